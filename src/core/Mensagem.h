@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+namespace tceto {
+
+enum class IconeMensagem { Nenhum, Informacao, Aviso, Erro, Pergunta };
+
+// Who owns the box: nobody, or the application's main window (the box then stays above it).
+enum class DonoMensagem { Nenhum, Aplicacao };
+
+// Sim/Não always has "Não" as the default button, so that Enter never confirms by accident.
+enum class BotoesMensagem { Ok, SimNao };
+
+enum class RespostaMensagem { Ok, Sim, Nao };
+
+// A message box as the logic decides it; the presenter only shows it. Texts keep the carriage
+// returns the users' texts are written with; the presenter turns them into line breaks.
+struct Mensagem {
+    QString texto;
+    QString titulo;
+    IconeMensagem icone = IconeMensagem::Erro;
+    DonoMensagem dono = DonoMensagem::Nenhum;
+    BotoesMensagem botoes = BotoesMensagem::Ok;
+    // After this box the program must end (once control returns to the event loop).
+    bool encerraPrograma = false;
+
+    bool operator==(const Mensagem&) const = default;
+};
+
+Mensagem mensagemErro(const QString& texto, const QString& titulo = QStringLiteral("Erro"));
+Mensagem mensagemAtencao(const QString& texto);
+Mensagem mensagemInformacao(const QString& texto, const QString& titulo);
+
+// Shows message boxes: a QMessageBox in the program, a recorder in tests.
+class ApresentadorMensagens {
+  public:
+    virtual ~ApresentadorMensagens() = default;
+    virtual RespostaMensagem mostra(const Mensagem& mensagem) = 0;
+};
+
+}  // namespace tceto
