@@ -1,0 +1,113 @@
+#include "db/TrataErro.h"
+
+#include "core/Win1252.h"
+
+namespace tceto {
+
+namespace {
+
+const QString kAtencaoInicio = QStringLiteral("Atenção!!! \r\r");
+
+Mensagem caixaBloqueio(const QString& mensagem, const BloqueioBanco& bloqueio) {
+    if (bloqueio.bloqueado != QStringLiteral("S")) {
+        return mensagemErro(mensagem);
+    }
+    return mensagemErro(kAtencaoInicio +
+                        QStringLiteral("Operação não permitida, banco de dados bloqueado para "
+                                       "manutenção!\r\rA Operação será cancelada.\r\rUsuário "
+                                       "responsável pelo bloqueio: ") +
+                        bloqueio.usuario + QStringLiteral("\rMensagem do usuário: ") +
+                        bloqueio.mensagem + QStringLiteral("\r\rErro:") + mensagem);
+}
+
+}  // namespace
+
+QString ExtraiTrecho(const QString& mensagem, qsizetype posicao) {
+    const qsizetype inicio = qMax<qsizetype>(posicao - 1, 0);
+    const qsizetype aspas = mensagem.indexOf(QLatin1Char('"'), inicio);
+    const qsizetype fim = aspas < 0 ? mensagem.size() : aspas + 1;
+    return QLatin1Char('\n') + mensagem.mid(inicio, fim - inicio);
+}
+
+QList<Mensagem> TrataErro(const QString& mensagem, const ConsultaBloqueio& consultaBloqueio) {
+    // Only a-z are raised: the lock keywords below keep their lower-case accented letters.
+    const QString maiusculas = maiusculasAscii(mensagem);
+    const auto posicao = [&](const char* chave) {
+        return maiusculas.indexOf(QString::fromUtf8(chave));
+    };
+    QList<Mensagem> caixas;
+    bool reconhecida = false;
+    bool checagemFalhou = false;
+
+    if (posicao("DEADLOCK") >= 0) {
+        reconhecida = true;
+        Mensagem caixa = mensagemAtencao(
+            QStringLiteral("Ocorreram Problemas e o sistema será finalizado!\r\rTente novamente! "
+                           "Se persistir o problema entre em contato com seu representante ou "
+                           "suporte técnico, informando o problema abaixo.\r\rDescrição do "
+                           "problema: \r") +
+            mensagem);
+        caixa.dono = DonoMensagem::Aplicacao;
+        caixa.encerraPrograma = true;
+        caixas.append(caixa);
+    }
+    if (const qsizetype p = posicao("VALOR_MENOR_ANULADO"); p >= 0) {
+        reconhecida = true;
+        caixas.append(mensagemErro(
+            kAtencaoInicio +
+            QStringLiteral("Erro de checagem! Com essa alteração o valor poderá ficar negativo "
+                           "devido já existir uma anulação! \rA Operação será cancelada.\r\r "
+                           "Checagem:") +
+            ExtraiTrecho(mensagem, p + 1)));
+    }
+    if (const qsizetype p = posicao("FK_"); p >= 0) {
+        reconhecida = true;
+        caixas.append(mensagemErro(
+            kAtencaoInicio +
+            QStringLiteral("Existem Registros que dependem do Registro que você está tentando "
+                           "alterar ou excluir...\rA Operação será cancelada.\r\r Erro de chave "
+                           "estrangeira:") +
+            ExtraiTrecho(mensagem, p + 1)));
+    }
+    if (posicao("UNIQUE INDEX") >= 0 || posicao("PK_") >= 0) {
+        reconhecida = true;
+        caixas.append(mensagemErro(kAtencaoInicio +
+                                   QStringLiteral("Violação de Chave Primária! Registro já "
+                                                  "Existe...\r\rA Operação será cancelada.\r") +
+                                   maiusculas));
+    }
+    if (posicao("MUST HAVE A VALUE") >= 0) {
+        reconhecida = true;
+        caixas.append(mensagemErro(
+            kAtencaoInicio +
+            QStringLiteral("Campo de Preencimento Obrigatório!!!\r\rFavor Informar um Valor")));
+    }
+    if (posicao("COLUMN UNKNOWN") >= 0) {
+        reconhecida = true;
+        caixas.append(mensagemErro(
+            kAtencaoInicio +
+            QStringLiteral("Campo não encontrado na Tabela do Banco de Dados...\rEfetuar "
+                           "Atualização do TABDEF...\r\rPode ser Necessário Atualizar o Banco do "
+                           "Exercicio Anterior\r\rErro Campo Não Encontrado:") +
+            maiusculas));
+    }
+    if (posicao("OPERAçãO NãO PERMITIDA, BANCO DE DADOS BLOQUEADO!") >= 0 ||
+        posicao("FALHA CATASTRóFICA") >= 0) {
+        reconhecida = true;
+        std::optional<BloqueioBanco> bloqueio;
+        if (consultaBloqueio) {
+            bloqueio = consultaBloqueio();
+        }
+        if (bloqueio) {
+            caixas.append(caixaBloqueio(mensagem, *bloqueio));
+        } else {
+            checagemFalhou = true;
+        }
+    }
+    if (checagemFalhou || !reconhecida) {
+        caixas.append(mensagemErro(QStringLiteral("Ocorreram Problemas...\r") + mensagem));
+    }
+    return caixas;
+}
+
+}  // namespace tceto

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "core/Mensagem.h"
+
+namespace tceto {
+
+// The maintenance lock columns of the parameter row, as the lock check reads them.
+struct BloqueioBanco {
+    QString bloqueado;  // BLOQBANCO: "S" when locked
+    QString usuario;    // BLOQNOME
+    QString mensagem;   // BLOQMSG
+};
+
+// Reads the lock columns on a connection of its own; an empty result means the check failed.
+using ConsultaBloqueio = std::function<std::optional<BloqueioBanco>()>;
+
+// A line feed and the piece of the message from the 1-based position up to and including the
+// next double quote (or to the end): the constraint name that the database quotes.
+QString ExtraiTrecho(const QString& mensagem, qsizetype posicao);
+
+// The message boxes that explain a database error to the user, in the order they must be shown.
+// There is always at least one. The lock check runs only when the message speaks of a locked
+// database.
+QList<Mensagem> TrataErro(const QString& mensagem, const ConsultaBloqueio& consultaBloqueio);
+
+}  // namespace tceto
