@@ -1,0 +1,204 @@
+#include "data/Value.h"
+
+#include <QTimeZone>
+
+namespace tceto {
+
+namespace {
+
+QDateTime semFuso(QDate date, QTime time) {
+    return QDateTime(date, time, QTimeZone::utc());
+}
+
+// Numbers compare across the integer and decimal kinds.
+std::optional<Decimal> comoNumero(const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::Int32:
+        case Value::Kind::Int64:
+        case Value::Kind::Decimal:
+            return v.toDecimal();
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+Value::Value(QDate date) {
+    if (date.isValid()) {
+        v_ = date;
+    }
+}
+
+Value::Value(const QDateTime& timestamp) {
+    if (timestamp.isValid()) {
+        v_ = semFuso(timestamp.date(), timestamp.time());
+    }
+}
+
+Value::Value(QDate date, QTime time) {
+    if (date.isValid() && time.isValid()) {
+        v_ = semFuso(date, time);
+    }
+}
+
+QString textoData(QDate date) {
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString textoDataHora(const QDateTime& timestamp) {
+    if (timestamp.time() == QTime(0, 0)) {
+        return textoData(timestamp.date());
+    }
+    return textoData(timestamp.date()) + u' ' +
+           timestamp.time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+QString Value::toText() const {
+    switch (kind()) {
+        case Kind::Null:
+            return {};
+        case Kind::Text:
+            return std::get<QString>(v_);
+        case Kind::Int32:
+            return QString::number(std::get<qint32>(v_));
+        case Kind::Int64:
+            return QString::number(std::get<qint64>(v_));
+        case Kind::Date:
+            return textoData(std::get<QDate>(v_));
+        case Kind::Timestamp:
+            return textoDataHora(std::get<QDateTime>(v_));
+        case Kind::Decimal:
+            return std::get<Decimal>(v_).toText();
+    }
+    return {};
+}
+
+std::optional<qint64> Value::toInt64() const {
+    switch (kind()) {
+        case Kind::Int32:
+            return std::get<qint32>(v_);
+        case Kind::Int64:
+            return std::get<qint64>(v_);
+        case Kind::Decimal: {
+            const Decimal d = std::get<Decimal>(v_).normalized();
+            if (d.scale() == 0) {
+                return d.units();
+            }
+            return std::nullopt;
+        }
+        case Kind::Text: {
+            bool ok = false;
+            const qint64 n = std::get<QString>(v_).trimmed().toLongLong(&ok);
+            return ok ? std::optional<qint64>(n) : std::nullopt;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<QDate> Value::toDate() const {
+    switch (kind()) {
+        case Kind::Date:
+            return std::get<QDate>(v_);
+        case Kind::Timestamp:
+            return std::get<QDateTime>(v_).date();
+        case Kind::Text: {
+            const QString t = std::get<QString>(v_).trimmed();
+            QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+            if (!d.isValid()) {
+                d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+            }
+            if (!d.isValid()) {
+                d = QDate::fromString(t, Qt::ISODate);
+            }
+            if (!d.isValid()) {
+                if (const auto dt = toDateTime()) {
+                    d = dt->date();
+                }
+            }
+            return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<QDateTime> Value::toDateTime() const {
+    switch (kind()) {
+        case Kind::Date:
+            return semFuso(std::get<QDate>(v_), QTime(0, 0));
+        case Kind::Timestamp:
+            return std::get<QDateTime>(v_);
+        case Kind::Text: {
+            const QString t = std::get<QString>(v_).trimmed();
+            for (const auto* formato :
+                 {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "dd/MM/yyyy", "yyyy-MM-ddThh:mm:ss",
+                  "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd"}) {
+                const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(formato));
+                if (dt.isValid()) {
+                    return semFuso(dt.date(), dt.time());
+                }
+            }
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Decimal> Value::toDecimal() const {
+    switch (kind()) {
+        case Kind::Int32:
+            return Decimal::fromScaled(std::get<qint32>(v_), 0);
+        case Kind::Int64:
+            return Decimal::fromScaled(std::get<qint64>(v_), 0);
+        case Kind::Decimal:
+            return std::get<Decimal>(v_);
+        case Kind::Text:
+            return Decimal::fromText(std::get<QString>(v_));
+        default:
+            return std::nullopt;
+    }
+}
+
+std::strong_ordering compare(const Value& a, const Value& b) {
+    if (a.isNull() || b.isNull()) {
+        return b.isNull() <=> a.isNull();
+    }
+    if (a.kind() == b.kind()) {
+        switch (a.kind()) {
+            case Value::Kind::Text: {
+                const int c = QString::compare(*a.text(), *b.text(), Qt::CaseSensitive);
+                return c <=> 0;
+            }
+            case Value::Kind::Int32:
+                return std::get<qint32>(a.v_) <=> std::get<qint32>(b.v_);
+            case Value::Kind::Int64:
+                return std::get<qint64>(a.v_) <=> std::get<qint64>(b.v_);
+            case Value::Kind::Date:
+                return std::get<QDate>(a.v_).toJulianDay() <=> std::get<QDate>(b.v_).toJulianDay();
+            case Value::Kind::Timestamp:
+                return std::get<QDateTime>(a.v_).toMSecsSinceEpoch() <=>
+                       std::get<QDateTime>(b.v_).toMSecsSinceEpoch();
+            case Value::Kind::Decimal:
+                return std::get<Decimal>(a.v_) <=> std::get<Decimal>(b.v_);
+            case Value::Kind::Null:
+                break;
+        }
+        return std::strong_ordering::equal;
+    }
+    const auto na = comoNumero(a);
+    const auto nb = comoNumero(b);
+    if (na && nb) {
+        return *na <=> *nb;
+    }
+    const bool datas = (a.kind() == Value::Kind::Date || a.kind() == Value::Kind::Timestamp) &&
+                       (b.kind() == Value::Kind::Date || b.kind() == Value::Kind::Timestamp);
+    if (datas) {
+        return a.toDateTime()->toMSecsSinceEpoch() <=> b.toDateTime()->toMSecsSinceEpoch();
+    }
+    return a.kind() <=> b.kind();
+}
+
+}  // namespace tceto
