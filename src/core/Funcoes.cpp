@@ -87,7 +87,7 @@ QString corta(QString texto, int tamanho) {
     return texto;
 }
 
-// Reads 1 or 2 (or exactly `minimo` to `maximo`) digits at pos; -1 when there are none or more.
+// Reads `minimo` to `maximo` digits at pos; -1 when there are fewer or more.
 int numero(QStringView t, qsizetype& pos, int minimo, int maximo) {
     int n = 0;
     int lidos = 0;

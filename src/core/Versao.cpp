@@ -4,6 +4,8 @@
 
 namespace tceto {
 
-QString VersaoExe() { return QStringLiteral(TCETO_VERSION_TEXT); }
+QString VersaoExe() {
+    return QStringLiteral(TCETO_VERSION_TEXT);
+}
 
 }  // namespace tceto
