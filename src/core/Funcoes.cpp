@@ -160,7 +160,7 @@ QString formataData(QStringView valor, int tamanho) {
         ok = ok && horaValida(t, pos);
     }
     if (!ok) {
-        throw ErroConversao(QStringLiteral("'%1' is not a valid date").arg(valor));
+        throw ErroConversao(QStringLiteral("'%1' não é uma data válida").arg(valor));
     }
     char16_t buf[10] = {
         static_cast<char16_t>(u'0' + ano / 1000),
@@ -221,7 +221,7 @@ QString formataValor(QStringView valor, int tamanho) {
         }
     }
     if (!temDigito || i != t.size()) {
-        throw ErroConversao(QStringLiteral("'%1' is not a valid floating point value").arg(valor));
+        throw ErroConversao(QStringLiteral("'%1' não é um valor numérico válido").arg(valor));
     }
     for (; decimais < 4; ++decimais) {
         unidades *= 10;
@@ -230,7 +230,7 @@ QString formataValor(QStringView valor, int tamanho) {
         ++unidades;
     }
     if (estouro || unidades > kMaximo) {
-        throw ErroConversao(QStringLiteral("'%1' is out of range for an amount").arg(valor));
+        throw ErroConversao(QStringLiteral("'%1' está fora da faixa permitida para um valor").arg(valor));
     }
     const auto u = static_cast<qint64>(unidades);
     return Decimal::fromScaled(negativo ? -u : u, 4).toFixed(casas);
