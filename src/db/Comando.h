@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/Decimal.h"
+#include "data/Value.h"
+#include "db/Conexao.h"
+
+namespace tceto {
+
+// One column of a statement's result, as the server describes it.
+struct Coluna {
+    QString nome;          // the name the query gives it (its alias)
+    QString campo;         // its name in its table; empty for an expression
+    QString tabela;        // its table; empty for an expression
+    unsigned tipo = 0;     // SQL_TEXT, SQL_VARYING, SQL_LONG... (without the nullable bit)
+    int subtipo = 0;       // 1 for text blobs
+    int escala = 0;        // negative for NUMERIC and DECIMAL
+    unsigned tamanho = 0;  // bytes in the row buffer (the declared size for texts)
+    unsigned charset = 0;
+    bool anulavel = false;
+    unsigned offset = 0;
+    unsigned offsetNulo = 0;
+
+    // NUMERIC or DECIMAL held as a scaled integer.
+    bool exato() const;
+};
+
+namespace detalhe {
+struct EstadoComando;
+}
+
+// The rows of an open statement, read one at a time into one buffer laid out from the statement's
+// metadata: nothing is decoded until asked for, and no row allocates unless a text is read.
+// Columns are numbered from 0. Reading a null gives "" as text and nullopt when typed. A value
+// that cannot be read as the type asked for throws ErroBanco.
+class Cursor {
+  public:
+    Cursor() = default;
+    ~Cursor();
+    Cursor(Cursor&&) noexcept;
+    Cursor& operator=(Cursor&&) noexcept;
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    // Fetches the next row; false after the last. The first call fetches the first row.
+    bool proximo();
+    void fecha() noexcept;
+    bool aberto() const;
+
+    int quantidadeColunas() const;
+    const Coluna& coluna(int i) const;
+    // The column named so (case-insensitive), -1 when there is none.
+    int indice(QStringView nome) const;
+
+    bool nulo(int i) const;
+    // The value as the original program's datasets showed it: integers as digits, NULL as "",
+    // DATE dd/mm/yyyy, TIMESTAMP dd/mm/yyyy (with " hh:mm:ss" unless at midnight), NUMERIC and
+    // DECIMAL exact with a decimal comma and no trailing zeros, DOUBLE PRECISION with 15
+    // significant digits and a decimal comma, CHAR with its trailing blanks, text blobs in full.
+    QString texto(int i);
+    // The raw Windows-1252 bytes of a text or blob column.
+    QByteArray bytes(int i);
+    std::optional<qint64> inteiro(int i);
+    std::optional<Decimal> decimal(int i);
+    std::optional<double> real(int i);
+    std::optional<QDate> data(int i) const;
+    std::optional<QDateTime> dataHora(int i) const;
+    // The value for an in-memory table: integers, exact decimals, dates, timestamps, texts.
+    Value valor(int i);
+
+  private:
+    friend class Comando;
+    const unsigned char* campo(int i) const;
+    QByteArray leBlob(int i);
+    [[noreturn]] void falhaConversao(int i, const char* tipo) const;
+
+    std::shared_ptr<detalhe::EstadoComando> comando_;
+    Firebird::IResultSet* resultado_ = nullptr;
+    std::vector<unsigned char> buffer_;
+    Transacao propria_;
+    std::uint64_t idTransacao_ = 0;
+    bool linhaUnica_ = false;  // a procedure's output: one row, already in the buffer
+    bool temLinha_ = false;
+};
+
+// A prepared SQL statement with parameters (?), bound by position from 0. Values travel as bound
+// parameters only; texts are sent as Windows-1252. The statement can be run many times.
+//
+// Given no transaction, a statement runs in the connection's active transaction, or in one of its
+// own that is committed when it ends (for a cursor: when it reaches its end or is closed).
+class Comando {
+  public:
+    Comando(Conexao& conexao, const QString& sql, Transacao* transacao = nullptr);
+    ~Comando();
+    Comando(Comando&&) noexcept;
+    Comando& operator=(Comando&&) noexcept;
+    Comando(const Comando&) = delete;
+    Comando& operator=(const Comando&) = delete;
+
+    const QString& sql() const { return sql_; }
+    int quantidadeParametros() const;
+    const std::vector<Coluna>& colunas() const;
+
+    // A parameter not given is NULL.
+    void define(int indice, const Value& valor);
+    void defineTodos(const std::vector<Value>& valores);
+    void limpaParametros();
+
+    // Runs a statement that returns no rows; the number of rows it changed.
+    std::uint64_t executa(Transacao* transacao = nullptr);
+    Cursor abre(Transacao* transacao = nullptr);
+
+  private:
+    struct Escolha;
+    Escolha escolheTransacao(Transacao* transacao);
+    Firebird::IMessageMetadata* montaEntrada(Firebird::ITransaction* tra);
+
+    Conexao* conexao_ = nullptr;
+    QString sql_;
+    std::shared_ptr<detalhe::EstadoComando> estado_;
+    std::vector<Value> parametros_;
+    Firebird::IMessageMetadata* metaEntrada_ = nullptr;
+    std::vector<std::uint64_t> assinatura_;
+    std::vector<unsigned char> bufferEntrada_;
+};
+
+// DOUBLE PRECISION as the original's datasets wrote it: 15 significant digits, a decimal comma,
+// exponent form ("1E20", "1,5E-7") outside the fixed range.
+QString textoReal(double valor);
+
+}  // namespace tceto

@@ -1,0 +1,221 @@
+#include "db/Conexao.h"
+
+#include <QFile>
+
+#include "core/Win1252.h"
+#include "db/ErroBanco.h"
+
+namespace tceto {
+
+namespace detalhe {
+
+Firebird::ITransaction* EstadoConexao::handle(std::uint64_t id) const {
+    auto it = transacoes.find(id);
+    return it == transacoes.end() ? nullptr : it->second.handle;
+}
+
+void EstadoConexao::encerraTransacao(std::uint64_t id, bool commit) {
+    auto it = transacoes.find(id);
+    if (it == transacoes.end()) {
+        throw ErroBanco(QStringLiteral("A transação não está ativa."));
+    }
+    Firebird::ITransaction* tra = it->second.handle;
+    StatusFb status(*cliente);
+    if (commit) {
+        // On failure the handle stays registered, still active, for the caller's rollback.
+        tra->commit(&status);
+        transacoes.erase(it);
+        return;
+    }
+    transacoes.erase(it);
+    try {
+        tra->rollback(&status);
+    } catch (const ErroBanco&) {
+        // The server is gone or refused: the client's handle must still be freed, and the
+        // transaction counts as ended, as the server ends it with the attachment.
+        tra->release();
+        throw;
+    }
+}
+
+void EstadoConexao::descartaTodas() noexcept {
+    while (!transacoes.empty()) {
+        try {
+            encerraTransacao(transacoes.rbegin()->first, false);
+        } catch (...) {
+        }
+    }
+}
+
+}  // namespace detalhe
+
+// ---------------------------------------------------------------------------------- Transacao
+
+Transacao::Transacao(std::shared_ptr<detalhe::EstadoConexao> conexao, std::uint64_t id)
+    : conexao_(std::move(conexao)), id_(id) {}
+
+Transacao::~Transacao() {
+    abandona();
+}
+
+Transacao::Transacao(Transacao&& outra) noexcept
+    : conexao_(std::move(outra.conexao_)), id_(std::exchange(outra.id_, 0)) {}
+
+Transacao& Transacao::operator=(Transacao&& outra) noexcept {
+    if (this != &outra) {
+        abandona();
+        conexao_ = std::move(outra.conexao_);
+        id_ = std::exchange(outra.id_, 0);
+    }
+    return *this;
+}
+
+void Transacao::abandona() noexcept {
+    if (ativa()) {
+        try {
+            rollback();
+        } catch (...) {
+        }
+    }
+    conexao_.reset();
+    id_ = 0;
+}
+
+bool Transacao::ativa() const {
+    return conexao_ && conexao_->handle(id_) != nullptr;
+}
+
+Firebird::ITransaction* Transacao::handle() const {
+    return conexao_ ? conexao_->handle(id_) : nullptr;
+}
+
+void Transacao::commit() {
+    if (!conexao_) {
+        throw ErroBanco(QStringLiteral("A transação não está ativa."));
+    }
+    conexao_->encerraTransacao(id_, true);
+}
+
+void Transacao::rollback() {
+    if (!conexao_) {
+        throw ErroBanco(QStringLiteral("A transação não está ativa."));
+    }
+    conexao_->encerraTransacao(id_, false);
+}
+
+// ---------------------------------------------------------------------------------- Conexao
+
+Conexao::Conexao(std::shared_ptr<ClienteFirebird> cliente) : cliente_(std::move(cliente)) {}
+
+Conexao::~Conexao() {
+    desconecta();
+}
+
+void Conexao::conecta(const ParametrosConexao& parametros) {
+    abre(parametros, false, {});
+}
+
+void Conexao::criaBanco(const ParametrosConexao& parametros, const QString& charset) {
+    abre(parametros, true, charset);
+}
+
+void Conexao::abre(const ParametrosConexao& parametros, bool criar, const QString& charset) {
+    desconecta();
+    StatusFb status(*cliente_);
+    Firebird::IXpbBuilder* dpb =
+        cliente_->util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    struct Descarta {
+        Firebird::IXpbBuilder* b;
+        ~Descarta() { b->dispose(); }
+    } descarta{dpb};
+    auto texto = [&](unsigned char tag, const QString& valor) {
+        const QByteArray bytes = paraWin1252(valor);
+        dpb->insertBytes(&status, tag, bytes.constData(), unsigned(bytes.size()));
+    };
+    texto(isc_dpb_user_name, parametros.usuario);
+    texto(isc_dpb_password, parametros.senha);
+    if (!parametros.papel.isEmpty()) {
+        texto(isc_dpb_sql_role_name, parametros.papel);
+    }
+    dpb->insertString(&status, isc_dpb_lc_ctype, "NONE");
+    dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
+    if (criar) {
+        dpb->insertInt(&status, isc_dpb_page_size, 8192);
+        dpb->insertString(&status, isc_dpb_set_db_charset, charset.toLatin1().constData());
+    }
+    const QByteArray caminho = QFile::encodeName(parametros.banco);
+    const unsigned tamanho = dpb->getBufferLength(&status);
+    const unsigned char* buffer = dpb->getBuffer(&status);
+    Firebird::IAttachment* anexo =
+        criar ? cliente_->provedor()->createDatabase(&status, caminho.constData(), tamanho, buffer)
+              : cliente_->provedor()->attachDatabase(&status, caminho.constData(), tamanho, buffer);
+    estado_ = std::make_shared<detalhe::EstadoConexao>();
+    estado_->cliente = cliente_;
+    estado_->anexo = anexo;
+}
+
+void Conexao::desconecta() noexcept {
+    if (!estado_) {
+        return;
+    }
+    std::shared_ptr<detalhe::EstadoConexao> estado = std::move(estado_);
+    estado->descartaTodas();
+    if (estado->anexo) {
+        try {
+            StatusFb status(*cliente_);
+            estado->anexo->detach(&status);
+        } catch (...) {
+            // A connection that cannot say goodbye (server gone) is dropped all the same.
+            estado->anexo->release();
+        }
+        estado->anexo = nullptr;
+    }
+}
+
+bool Conexao::conectada() const {
+    return estado_ && estado_->anexo;
+}
+
+Firebird::IAttachment* Conexao::anexo() const {
+    if (!conectada()) {
+        throw ErroBanco(QStringLiteral("A conexão com a base de dados não está aberta."));
+    }
+    return estado_->anexo;
+}
+
+Transacao Conexao::iniciaTransacao() {
+    return inicia(true);
+}
+
+Transacao Conexao::iniciaTransacaoInterna() {
+    return inicia(false);
+}
+
+Transacao Conexao::inicia(bool explicita) {
+    Firebird::IAttachment* att = anexo();
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                        isc_tpb_rec_version, isc_tpb_wait};
+    StatusFb status(*cliente_);
+    Firebird::ITransaction* tra = att->startTransaction(&status, sizeof tpb, tpb);
+    const std::uint64_t id = estado_->proximoId++;
+    estado_->transacoes[id] = {tra, explicita};
+    return Transacao(estado_, id);
+}
+
+bool Conexao::emTransacao() const {
+    return idTransacaoAtual() != 0;
+}
+
+std::uint64_t Conexao::idTransacaoAtual() const {
+    if (!estado_) {
+        return 0;
+    }
+    for (auto it = estado_->transacoes.rbegin(); it != estado_->transacoes.rend(); ++it) {
+        if (it->second.explicita) {
+            return it->first;
+        }
+    }
+    return 0;
+}
+
+}  // namespace tceto

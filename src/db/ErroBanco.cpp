@@ -1,0 +1,14 @@
+#include "db/ErroBanco.h"
+
+#include <algorithm>
+
+namespace tceto {
+
+ErroBanco::ErroBanco(const QString& texto, std::vector<std::intptr_t> codigos)
+    : std::runtime_error(texto.toStdString()), texto_(texto), codigos_(std::move(codigos)) {}
+
+bool ErroBanco::temCodigo(std::intptr_t codigo) const {
+    return std::find(codigos_.begin(), codigos_.end(), codigo) != codigos_.end();
+}
+
+}  // namespace tceto
