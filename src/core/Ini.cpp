@@ -1,0 +1,168 @@
+#include "core/Ini.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "core/Win1252.h"
+
+namespace tceto {
+
+namespace {
+
+bool mesmoNome(QStringView a, QStringView b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// The section a header line opens, or nothing when the line is not a header.
+std::optional<QStringView> secaoDaLinha(QStringView linha) {
+    const QStringView t = linha.trimmed();
+    if (!t.startsWith(u'[')) {
+        return std::nullopt;
+    }
+    const qsizetype fim = t.indexOf(u']');
+    return (fim < 0 ? t.mid(1) : t.mid(1, fim - 1)).trimmed();
+}
+
+const QByteArray kFimDeLinha = QByteArrayLiteral("\r\n");
+
+}  // namespace
+
+IniFile::IniFile(QString path) : path_(std::move(path)) {
+    QFile f(path_);
+    if (f.open(QIODevice::ReadOnly)) {
+        parse(f.readAll());
+    }
+}
+
+IniFile IniFile::fromBytes(const QByteArray& bytes) {
+    IniFile ini;
+    ini.parse(bytes);
+    return ini;
+}
+
+void IniFile::parse(const QByteArray& bytes) {
+    lines_.clear();
+    qsizetype inicio = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            continue;
+        }
+        const qsizetype tamanhoFim = (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ? 2 : 1;
+        lines_.push_back({deWin1252(QByteArrayView(bytes).sliced(inicio, i - inicio)),
+                          bytes.mid(i, tamanhoFim)});
+        i += tamanhoFim - 1;
+        inicio = i + 1;
+    }
+    if (inicio < n) {
+        lines_.push_back({deWin1252(QByteArrayView(bytes).sliced(inicio)), QByteArray()});
+    }
+}
+
+int IniFile::findKey(QStringView section, QStringView key, int* insertAt) const {
+    int ocorrencias = 0;
+    bool naSecao = false;
+    bool naPrimeira = false;  // new keys go at the end of the first section of that name
+    int inserir = -1;
+    int achada = -1;
+    for (size_t i = 0; i < lines_.size() && achada < 0; ++i) {
+        const QString& linha = lines_[i].text;
+        if (const auto s = secaoDaLinha(linha)) {
+            naSecao = mesmoNome(*s, section);
+            naPrimeira = naSecao && ++ocorrencias == 1;
+            if (naPrimeira) {
+                inserir = static_cast<int>(i) + 1;
+            }
+            continue;
+        }
+        if (!naSecao) {
+            continue;
+        }
+        const qsizetype igual = linha.indexOf(u'=');
+        if (igual >= 0 && mesmoNome(QStringView(linha).first(igual), key)) {
+            achada = static_cast<int>(i);
+        } else if (naPrimeira && !linha.trimmed().isEmpty()) {
+            inserir = static_cast<int>(i) + 1;
+        }
+    }
+    if (insertAt) {
+        *insertAt = inserir;
+    }
+    return achada;
+}
+
+bool IniFile::hasSection(QStringView section) const {
+    for (const Line& l : lines_) {
+        if (const auto s = secaoDaLinha(l.text); s && mesmoNome(*s, section)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IniFile::hasKey(QStringView section, QStringView key) const {
+    return findKey(section, key) >= 0;
+}
+
+QString IniFile::readString(QStringView section, QStringView key,
+                            const QString& defaultValue) const {
+    const int i = findKey(section, key);
+    if (i < 0) {
+        return defaultValue;
+    }
+    const QString& linha = lines_[static_cast<size_t>(i)].text;
+    return linha.mid(linha.indexOf(u'=') + 1).trimmed();
+}
+
+void IniFile::setString(QStringView section, QStringView key, const QString& value) {
+    QString valor = value;
+    valor.replace(u'\r', u' ').replace(u'\n', u' ');
+    int inserir = -1;
+    const int i = findKey(section, key, &inserir);
+    if (i >= 0) {
+        QString& linha = lines_[static_cast<size_t>(i)].text;
+        linha = linha.first(linha.indexOf(u'=')).trimmed() + u'=' + valor;
+        return;
+    }
+    const auto terminaUltima = [this](int ate) {
+        if (ate > 0 && lines_[static_cast<size_t>(ate - 1)].ending.isEmpty()) {
+            lines_[static_cast<size_t>(ate - 1)].ending = kFimDeLinha;
+        }
+    };
+    if (inserir < 0) {
+        terminaUltima(static_cast<int>(lines_.size()));
+        lines_.push_back({u'[' + section.toString() + u']', kFimDeLinha});
+        inserir = static_cast<int>(lines_.size());
+    }
+    terminaUltima(inserir);
+    lines_.insert(lines_.begin() + inserir, {key.toString() + u'=' + valor, kFimDeLinha});
+}
+
+QByteArray IniFile::toBytes() const {
+    QByteArray out;
+    for (const Line& l : lines_) {
+        out += paraWin1252(l.text);
+        out += l.ending;
+    }
+    return out;
+}
+
+bool IniFile::save() const {
+    if (path_.isEmpty()) {
+        return false;
+    }
+    QSaveFile f(path_);
+    if (!f.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    f.write(toBytes());
+    return f.commit();
+}
+
+bool IniFile::writeString(QStringView section, QStringView key, const QString& value) {
+    setString(section, key, value);
+    return save();
+}
+
+}  // namespace tceto

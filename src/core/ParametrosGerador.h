@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "core/Ini.h"
+
+namespace tceto {
+
+// The generator's own settings, TCETOPARAM.INI in the exercise's data folder, section PCETO:
+// the last output folder (CAMINHO) and the position of the last chosen entity in the entity
+// list (UNIDADE).
+class ParametrosGerador {
+  public:
+    // pastaDados: the data folder as PegaCaminho("D") gives it. The file is read at once.
+    explicit ParametrosGerador(const QString& pastaDados);
+
+    // The file's native path (an existing tcetoparam.ini in any case is the same file).
+    const QString& arquivo() const { return ini_.path(); }
+
+    // The last output folder; empty when missing.
+    QString caminho() const;
+    // UNIDADE as written.
+    QString unidadeTexto() const;
+    // The entity's position when UNIDADE holds a digit and reads as a whole number; nothing
+    // otherwise.
+    std::optional<int> unidade() const;
+
+    // Writes both keys, keeping the rest of the file; false when the file cannot be written.
+    [[nodiscard]] bool grava(const QString& caminho, int unidade);
+
+  private:
+    IniFile ini_;
+};
+
+}  // namespace tceto
