@@ -297,7 +297,8 @@ void MemTable::post() {
     if (passaFiltro(rows_[static_cast<size_t>(linha)].values)) {
         const auto onde = std::upper_bound(view_.begin(), view_.end(), linha,
                                            [this](int a, int b) { return menor(a, b); });
-        pos_ = static_cast<int>(view_.insert(onde, linha) - view_.begin());
+        const auto inserido = view_.insert(onde, linha);
+        pos_ = static_cast<int>(inserido - view_.begin());
         bof_ = eof_ = false;
     } else {
         ajustaCursor();

@@ -214,6 +214,10 @@ class MemTable {
     // separated by ";".
     bool locate(const QString& fields, const std::vector<Value>& values,
                 LocateOptions options = {});
+    bool locate(const QString& fields, std::initializer_list<Value> values,
+                LocateOptions options = {}) {
+        return locate(fields, std::vector<Value>(values), options);
+    }
     bool locate(const QString& field, const Value& value, LocateOptions options = {}) {
         return locate(field, std::vector<Value>{value}, options);
     }
