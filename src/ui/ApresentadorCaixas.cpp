@@ -1,0 +1,59 @@
+#include "ui/ApresentadorCaixas.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tceto {
+
+QString textoParaTela(const QString& texto) {
+    QString tela = texto;
+    tela.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    tela.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return tela;
+}
+
+RespostaMensagem ApresentadorCaixas::mostra(const Mensagem& mensagem) {
+    // Pending events run first, so the windows behind the box are drawn as they now are.
+    QCoreApplication::processEvents();
+    QMessageBox::Icon icone = QMessageBox::NoIcon;
+    switch (mensagem.icone) {
+        case IconeMensagem::Nenhum:
+            break;
+        case IconeMensagem::Informacao:
+            icone = QMessageBox::Information;
+            break;
+        case IconeMensagem::Aviso:
+            icone = QMessageBox::Warning;
+            break;
+        case IconeMensagem::Erro:
+            icone = QMessageBox::Critical;
+            break;
+        case IconeMensagem::Pergunta:
+            icone = QMessageBox::Question;
+            break;
+    }
+    QWidget* dono = mensagem.dono == DonoMensagem::Aplicacao ? janelaPrincipal_.data() : nullptr;
+    QMessageBox caixa(icone, mensagem.titulo, textoParaTela(mensagem.texto), QMessageBox::NoButton,
+                      dono);
+    caixa.setTextFormat(Qt::PlainText);
+    RespostaMensagem resposta = RespostaMensagem::Ok;
+    if (mensagem.botoes == BotoesMensagem::SimNao) {
+        QPushButton* sim = caixa.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+        QPushButton* nao = caixa.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+        caixa.setDefaultButton(nao);
+        caixa.setEscapeButton(nao);
+        caixa.exec();
+        resposta = caixa.clickedButton() == sim ? RespostaMensagem::Sim : RespostaMensagem::Nao;
+    } else {
+        caixa.addButton(QMessageBox::Ok);
+        caixa.exec();
+    }
+    if (mensagem.encerraPrograma) {
+        // The program ends once control is back in the event loop, as the caller finishes.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+    return resposta;
+}
+
+}  // namespace tceto

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <stdexcept>
+
+#include "ApresentadorGravador.h"
+#include "core/Caminhos.h"
+#include "core/Versao.h"
+#include "ui/AguardeVista.h"
+#include "ui/FrmPrincipalQuintarel.h"
+#include "ui/RelatorioBandas.h"
+
+using namespace tceto;
+
+namespace {
+
+// Points the executable's folder at a fresh temporary folder for one test.
+class PastaPrograma {
+  public:
+    PastaPrograma() { definePastaExecutavel(pasta_.path()); }
+    ~PastaPrograma() { definePastaExecutavel({}); }
+    QString arquivo(const QString& nome) const { return pasta_.filePath(nome); }
+    void cria(const QString& nome, const QDateTime& alterado = {}) const {
+        QFile f(arquivo(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        if (alterado.isValid()) {
+            ASSERT_TRUE(f.setFileTime(alterado, QFileDevice::FileModificationTime));
+        }
+    }
+
+  private:
+    QTemporaryDir pasta_;
+};
+
+const QStringList kArgs = {QStringLiteral("Quintarel")};
+
+}  // namespace
+
+TEST(FrmPrincipal, CaptionTellsUpdateDateVersionAndDebugSwitch) {
+    const QString versao = VersaoExe();
+    const QString prefixo = QStringLiteral("ZORV 8.0 - MÓDULO TCE-TO - Atualizado dia ");
+    {
+        PastaPrograma pasta;
+        EXPECT_EQ(legendaPrincipal(kArgs), QStringLiteral("FrmPrincipalQuintarel"));
+        EXPECT_EQ(legendaPrincipal({"Quintarel", "x", "design"}),
+                  QStringLiteral("FrmPrincipalQuintarel (Debug)"));
+        // Only the exact lower-case word, and only as the second argument.
+        EXPECT_EQ(legendaPrincipal({"Quintarel", "x", "Design"}),
+                  QStringLiteral("FrmPrincipalQuintarel"));
+        EXPECT_EQ(legendaPrincipal({"Quintarel", "design"}),
+                  QStringLiteral("FrmPrincipalQuintarel"));
+    }
+    {
+        PastaPrograma pasta;
+        pasta.cria(QStringLiteral("quintarel.exe"), QDateTime(QDate(2013, 3, 5), QTime(14, 7, 9)));
+        EXPECT_EQ(legendaPrincipal(kArgs),
+                  prefixo + QStringLiteral("05/03/2013 14:07:09 - Versão: ") + versao);
+        EXPECT_EQ(legendaPrincipal({"Quintarel", "x", "design"}),
+                  prefixo + QStringLiteral("05/03/2013 14:07:09 - Versão: ") + versao +
+                      QStringLiteral(" (Debug)"));
+    }
+    {
+        PastaPrograma pasta;
+        pasta.cria(QStringLiteral("Quintarel"), QDateTime(QDate(2014, 12, 31), QTime(0, 0)));
+        EXPECT_EQ(legendaPrincipal(kArgs),
+                  prefixo + QStringLiteral("31/12/2014 - Versão: ") + versao);
+    }
+}
+
+TEST(FrmPrincipal, SidePanelsKeepACentralBandOf1024Pixels) {
+    const std::pair<int, int> casos[] = {{1920, 448}, {1025, 1}, {1027, 2},
+                                         {1024, 0},   {1023, 0}, {800, 0}};
+    for (const auto& [janela, lado] : casos) {
+        EXPECT_EQ(larguraPaineisLaterais(janela), lado) << janela;
+    }
+    test::ApresentadorGravador apresentador;
+    TFrmPrincipalQuintarel janela(apresentador, kArgs);
+    janela.resize(1600, 900);
+    janela.show();
+    EXPECT_EQ(janela.larguraLaterais(), larguraPaineisLaterais(janela.frameGeometry().width()));
+    EXPECT_EQ(janela.textoVersao(), QStringLiteral("Vrs: ") + VersaoExe());
+}
+
+TEST(FrmPrincipal, CommandsWithoutTheirWindowStayDisabled) {
+    test::ApresentadorGravador apresentador;
+    TFrmPrincipalQuintarel janela(apresentador, kArgs);
+    const std::pair<ComandoPrincipal, const char*> comandos[] = {
+        {ComandoPrincipal::GeradorXml, "Gerador XML"},
+        {ComandoPrincipal::LogDeErros, "Log de Erros"},
+        {ComandoPrincipal::PublicacaoRgfRreo, "Publ. RGF/RREO"},
+        {ComandoPrincipal::OrgaoUnidadeReceitas, "Org/Unid. Receitas"},
+        {ComandoPrincipal::TipoUnidadeOrcamentaria, "Tipo Unid.Orçam."},
+        {ComandoPrincipal::TipoContaBancaria, "Tipo Conta Banc."},
+        {ComandoPrincipal::TipoFichaExtra, "Tipo Ficha Extra"},
+        {ComandoPrincipal::CadastroVinculo, "Cad. Vinculo"},
+        {ComandoPrincipal::VinculoTce, "Vinculo TCE/TO"},
+        {ComandoPrincipal::ReceitasDeducao, "Receitas Deduç."},
+        {ComandoPrincipal::Sair, "Sair"}};
+    for (const auto& [comando, legenda] : comandos) {
+        QAbstractButton* b = janela.botao(comando);
+        ASSERT_NE(b, nullptr) << legenda;
+        EXPECT_EQ(b->text(), QString::fromUtf8(legenda));
+        const bool sempre =
+            comando == ComandoPrincipal::LogDeErros || comando == ComandoPrincipal::Sair;
+        EXPECT_EQ(b->isEnabled(), sempre) << legenda;
+    }
+
+    // A plugged-in register window is created, shown modally and freed.
+    QPointer<QDialog> aberta;
+    janela.defineJanelaModal(ComandoPrincipal::TipoContaBancaria, [&](QWidget* dono) {
+        auto* dialogo = new QDialog(dono);
+        QTimer::singleShot(0, dialogo, &QDialog::reject);
+        aberta = dialogo;
+        return dialogo;
+    });
+    QAbstractButton* contas = janela.botao(ComandoPrincipal::TipoContaBancaria);
+    ASSERT_TRUE(contas->isEnabled());
+    contas->click();
+    EXPECT_TRUE(aberta.isNull());
+    EXPECT_TRUE(apresentador.caixas.isEmpty());
+
+    // An error while a window opens is reported, not thrown into the event loop.
+    janela.defineJanelaModal(ComandoPrincipal::TipoFichaExtra, [](QWidget*) -> QDialog* {
+        throw std::runtime_error("Tabela EXTRA não encontrada");
+    });
+    janela.botao(ComandoPrincipal::TipoFichaExtra)->click();
+    ASSERT_EQ(apresentador.caixas.size(), 1);
+    EXPECT_EQ(apresentador.caixas[0], mensagemErro(QStringLiteral("Tabela EXTRA não encontrada"),
+                                                   QStringLiteral("TCE-TO")));
+}
+
+TEST(FrmPrincipal, GeneratorIsTheOnlyChildAndSairClosesItBeforeAsking) {
+    test::ApresentadorGravador apresentador;
+    TFrmPrincipalQuintarel janela(apresentador, kArgs);
+    int encerrou = 0;
+    janela.defineEncerramento([&] { ++encerrou; });
+    QList<QPointer<QWidget>> criadas;
+    janela.defineGerador([&] {
+        // The wait window is up while the generator window is being built.
+        EXPECT_NE(frmAguardeVista(), nullptr);
+        auto* w = new QWidget;
+        criadas.append(w);
+        return w;
+    });
+    janela.show();
+    ASSERT_TRUE(janela.painelCentralVisivel());
+
+    janela.botao(ComandoPrincipal::GeradorXml)->click();
+    janela.botao(ComandoPrincipal::GeradorXml)->click();
+    ASSERT_EQ(criadas.size(), 2);
+    EXPECT_TRUE(criadas[0].isNull());
+    ASSERT_FALSE(criadas[1].isNull());
+    ASSERT_EQ(janela.areaMdi()->subWindowList().size(), 1);
+    EXPECT_TRUE(janela.areaMdi()->subWindowList().first()->isMaximized());
+    EXPECT_FALSE(janela.painelCentralVisivel());
+    EXPECT_EQ(frmAguardeVista(), nullptr);
+
+    const Mensagem pergunta{QStringLiteral("Deseja Finalizar o Módulo TCE-TO?"),
+                            QStringLiteral("Atenção"), IconeMensagem::Nenhum, DonoMensagem::Nenhum,
+                            BotoesMensagem::SimNao};
+    janela.botao(ComandoPrincipal::Sair)->click();
+    EXPECT_TRUE(criadas[1].isNull());
+    EXPECT_TRUE(apresentador.caixas.isEmpty());
+    EXPECT_TRUE(janela.painelCentralVisivel());
+
+    apresentador.respostas = {RespostaMensagem::Nao, RespostaMensagem::Sim};
+    janela.botao(ComandoPrincipal::Sair)->click();
+    EXPECT_EQ(encerrou, 0);
+    janela.botao(ComandoPrincipal::Sair)->click();
+    EXPECT_EQ(encerrou, 1);
+    EXPECT_EQ(apresentador.caixas, (QList{pergunta, pergunta}));
+}
+
+TEST(FrmPrincipal, LogDeErrosLoadsTheFileBesideTheProgramOrSaysThereIsNone) {
+    PastaPrograma pasta;
+    test::ApresentadorGravador apresentador;
+    TFrmPrincipalQuintarel janela(apresentador, kArgs);
+    QStringList carregados;
+    qsizetype exibidos = -1;
+    janela.defineCarregaLog([&](const QString& arquivo) {
+        carregados << arquivo;
+        auto log = std::make_unique<TabelaRelatorio>(QStringList{QStringLiteral("ARQUIVO")});
+        log->adiciona({QStringLiteral("Orgao.xml")});
+        return log;
+    });
+    janela.defineExibicaoLog([&](const FonteRelatorio& log) { exibidos = log.registros(); });
+
+    janela.botao(ComandoPrincipal::LogDeErros)->click();
+    EXPECT_EQ(apresentador.caixas,
+              QList{mensagemInformacao(QStringLiteral("Não há registros de Log!"),
+                                       QStringLiteral("Atenção"))});
+    EXPECT_TRUE(carregados.isEmpty());
+    EXPECT_EQ(exibidos, -1);
+
+    pasta.cria(QStringLiteral("log_tceal.xml"));
+    janela.botao(ComandoPrincipal::LogDeErros)->click();
+    EXPECT_EQ(carregados, QStringList{pasta.arquivo(QStringLiteral("log_tceal.xml"))});
+    EXPECT_EQ(exibidos, 1);
+    EXPECT_EQ(apresentador.caixas.size(), 1);
+}
