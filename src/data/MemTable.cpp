@@ -223,7 +223,7 @@ Value MemTable::converte(int field, const Value& value) const {
             if (!d) {
                 throw invalido(QStringLiteral("um valor decimal válido"));
             }
-            if (d->scale() == f.scale) {
+            if (f.scale < 0 || d->scale() == f.scale) {
                 return Value(*d);
             }
             try {

@@ -32,7 +32,7 @@ struct FieldDef {
     QString label;  // display label; the name when empty
     FieldType type = FieldType::Text;
     int size = 0;   // Text: most characters kept (0: no limit). Decimal: total digits.
-    int scale = 0;  // Decimal: digits after the comma; values are rounded to it.
+    int scale = 0;  // Decimal: digits after the comma; values are rounded to it (-1: kept).
     bool required = false;
 
     static FieldDef text(QString name, int size, QString label = {}) {
@@ -172,6 +172,12 @@ class MemTable {
     }
     const std::vector<Value>& rowValues(int row) const {
         return rows_[static_cast<size_t>(view_[static_cast<size_t>(row)])].values;
+    }
+
+    // ---- every stored record, whatever the filter, in the order of entry ----
+    int storedRowCount() const { return static_cast<int>(rows_.size()); }
+    const std::vector<Value>& storedRow(int index) const {
+        return rows_[static_cast<size_t>(index)].values;
     }
 
     // ---- editing ----
