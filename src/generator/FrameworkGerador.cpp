@@ -1,0 +1,213 @@
+#include "generator/FrameworkGerador.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/Funcoes.h"
+#include "xml/GeraXml.h"
+
+namespace tceto {
+
+std::vector<FieldDef> camposLog() {
+    return {FieldDef::text(QStringLiteral("ARQUIVO"), 100),
+            FieldDef::text(QStringLiteral("TIPOERRO"), 30),
+            FieldDef::text(QStringLiteral("PROBLEMA"), 255),
+            FieldDef::text(QStringLiteral("CORRECAO"), 255)};
+}
+
+EstadoArquivo estadoArquivo(int registros, std::optional<TipoProblema> ultimoProblema) {
+    if (registros == 0) {
+        return EstadoArquivo::SemRegistros;
+    }
+    if (!ultimoProblema) {
+        return EstadoArquivo::Sucesso;
+    }
+    return *ultimoProblema == TipoProblema::Impeditivo ? EstadoArquivo::Impeditivo
+                                                       : EstadoArquivo::Indicativo;
+}
+
+QString textoTamanhoKb(qint64 bytes) {
+    // bytes / 1024 to three decimals, halves up: exact in integers, as bytes * 1000 / 1024 is
+    // bytes * 125 / 128.
+    const qint64 milesimos = (bytes * 125 + 64) / 128;
+    return QString::number(milesimos / 1000) + QLatin1Char(',') +
+           QStringLiteral("%1").arg(milesimos % 1000, 3, 10, QLatin1Char('0')) +
+           QStringLiteral(" Kb");
+}
+
+namespace {
+
+QString textoTipo(TipoProblema tipo) {
+    return tipo == TipoProblema::Impeditivo ? QStringLiteral("Impeditivo")
+                                            : QStringLiteral("Indicativo");
+}
+
+void removeSeExiste(const QString& caminho) {
+    // A file that cannot be removed is replaced by the writer or reported by it.
+    QFile::remove(caminho);
+}
+
+}  // namespace
+
+FrameworkGerador::FrameworkGerador(ContextoGeracao& contexto, VisaoGeracao& visao,
+                                   DadosGeracao& dados, ModuloLayouts& layouts)
+    : contexto_(contexto), visao_(visao), dados_(dados), layouts_(layouts) {}
+
+void FrameworkGerador::iniciaExecucao(int totalArquivos) {
+    erro_ = false;
+    erroTipo_.reset();
+    erroGeral_ = false;
+    erroTipoGeral_.reset();
+    arquivo_.clear();
+    linha_ = -1;
+    feitosGeral_ = 0;
+    totalGeral_ = totalArquivos;
+    MemTable& log = dados_.cdsLog();
+    if (log.fieldCount() > 0) {
+        log.emptyTable();
+    }
+    visao_.progressoGeral(0, totalGeral_);
+}
+
+void FrameworkGerador::CRIAR_ARQ(const QString& tipo, const QString& arq) {
+    if (contexto_.cancelado) {
+        // The row in hand belongs to the file the cancel stopped; a later close must not fill it.
+        linha_ = -1;
+        return;
+    }
+    removeSeExiste(QDir(contexto_.caminho).filePath(arq));
+    arquivo_ = arq;
+    linha_ = visao_.adicionaArquivo(arq, tipo);
+    feitosArquivo_ = 0;
+    totalArquivo_ = 0;
+    visao_.processaEventos();
+    erro_ = false;
+    erroTipo_.reset();
+}
+
+void FrameworkGerador::SQL(const QString& texto, const std::vector<Value>& parametros,
+                           bool filtrar) {
+    visao_.processaEventos();
+    MemTable& cds = dados_.cdsGeral();
+    cds.clearFilter();
+    dados_.consultaGeral(texto, parametros);
+    cds.clearFilter();
+    if (filtrar) {
+        if (contexto_.entidade.isEmpty()) {
+            contexto_.entidade = QStringLiteral("0");
+        }
+        bool ok = false;
+        const qint64 entidade = contexto_.entidade.toLongLong(&ok);
+        if (!ok) {
+            throw ErroConversao(QStringLiteral("\"%1\" não é um código de entidade válido")
+                                    .arg(contexto_.entidade));
+        }
+        if (entidade != 0) {
+            const int coluna = cds.fieldIndexOrThrow(QStringLiteral("EMPRESA"));
+            const bool texto = cds.field(coluna).type == FieldType::Text;
+            const QString codigo = contexto_.entidade;
+            cds.setFilter([coluna, texto, entidade, codigo](const RowView& linha) {
+                const Value& v = linha.value(coluna);
+                if (texto) {
+                    return !v.isNull() && v.toText() == codigo;
+                }
+                const auto n = v.toInt64();
+                return n && *n == entidade;
+            });
+            cds.setFiltered(true);
+        }
+    }
+    cds.first();
+    feitosArquivo_ = 0;
+    totalArquivo_ = cds.recordCount();
+    if (linha_ >= 0) {
+        visao_.progressoArquivo(linha_, feitosArquivo_, totalArquivo_);
+    }
+}
+
+void FrameworkGerador::LOG(TipoProblema tipo, const QString& problema, const QString& correcao) {
+    erro_ = true;
+    erroGeral_ = true;
+    erroTipo_ = tipo;
+    if (erroTipoGeral_ != TipoProblema::Impeditivo) {
+        erroTipoGeral_ = tipo;
+    }
+    MemTable& log = dados_.cdsLog();
+    if (log.fieldCount() == 0) {
+        log.create(camposLog());
+    }
+    log.append();
+    log.setValue(0, Value(arquivo_));
+    log.setValue(1, Value(textoTipo(tipo)));
+    log.setValue(2, Value(problema));
+    log.setValue(3, Value(correcao));
+    log.post();
+}
+
+void FrameworkGerador::Fecha_arq(const QString& /*tipo*/, const QString& arquivo, MemTable& cds,
+                                 int registros) {
+    if (contexto_.cancelado) {
+        return;
+    }
+    const QString caminho = QDir(contexto_.caminho).filePath(arquivo);
+    removeSeExiste(caminho);
+    const ResultadoXml gravacao = GeraXML(contexto_.caminho, arquivo, cds);
+    if (!gravacao.gravado) {
+        visao_.mostraMensagem(mensagemFalhaXml(elementoRegistro(arquivo), gravacao.erro));
+        LOG(TipoProblema::Impeditivo,
+            QStringLiteral("Falha ao gravar o arquivo ") + arquivo + QStringLiteral(": ") +
+                gravacao.erro,
+            QStringLiteral("Verifique a pasta de destino e gere os arquivos novamente."));
+    }
+
+    if (linha_ >= 0) {
+        const QFileInfo info(caminho);
+        const qint64 bytes = info.exists() ? info.size() : (cds.recordCount() > 0 ? 1024 : 0);
+        FechamentoArquivo f;
+        f.registros = registros;
+        f.data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        f.tamanho = textoTamanhoKb(bytes);
+        // A file that could not be written is never one to send, whatever its record count.
+        f.estado = gravacao.gravado ? estadoArquivo(registros, erro_ ? erroTipo_ : std::nullopt)
+                                    : EstadoArquivo::Impeditivo;
+        visao_.atualizaArquivo(linha_, f);
+    }
+    erro_ = false;
+    visao_.progressoGeral(++feitosGeral_, totalGeral_);
+    visao_.processaEventos();
+}
+
+void FrameworkGerador::avancaRegistro() {
+    visao_.processaEventos();
+    ++feitosArquivo_;
+    if (linha_ >= 0) {
+        visao_.progressoArquivo(linha_, feitosArquivo_, totalArquivo_);
+    }
+}
+
+bool executaGerador(FrameworkGerador& fw, GeradorArquivo& gerador) {
+    const Layout& layout = gerador.layout();
+    const QString arquivo = QString::fromLatin1(layout.arquivo);
+    fw.CRIAR_ARQ(fw.contexto().tipoArq, gerador.nomeLista());
+    MemTable& tabela = fw.layouts().tabela(layout);
+    reiniciaTabelaLayout(tabela, layout);
+    for (const ConsultaGerador& consulta : gerador.consultas(fw.contexto())) {
+        fw.SQL(consulta.sql, consulta.parametros, consulta.filtrar);
+        MemTable& linha = fw.CdsGeral();
+        for (linha.first(); !linha.eof(); linha.next()) {
+            tabela.append();
+            gerador.preenche(linha, tabela, fw);
+            tabela.post();
+            fw.avancaRegistro();
+            if (fw.cancelado()) {
+                return false;
+            }
+        }
+    }
+    fw.Fecha_arq(fw.contexto().tipoArq, arquivo, tabela, tabela.recordCount());
+    return true;
+}
+
+}  // namespace tceto

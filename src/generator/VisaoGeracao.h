@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/Mensagem.h"
+
+namespace tceto {
+
+// The state of a closed file; the value is the state image the file list shows for it.
+enum class EstadoArquivo : int { Indicativo = 0, Sucesso = 1, SemRegistros = 2, Impeditivo = 4 };
+
+// The file list's "Status" text of a state.
+QString textoEstado(EstadoArquivo estado);
+
+// What a closed file's row shows besides its name and kind.
+struct FechamentoArquivo {
+    int registros = 0;
+    QString data;     // day of generation, dd/mm/yyyy
+    QString tamanho;  // "2,000 Kb"
+    EstadoArquivo estado = EstadoArquivo::Sucesso;
+
+    bool operator==(const FechamentoArquivo&) const = default;
+};
+
+// Where a run shows its progress: the generator window's file list and bars in the program, a
+// recorder in tests and headless runs. Called on the thread that runs the generation.
+class VisaoGeracao {
+  public:
+    virtual ~VisaoGeracao() = default;
+    // Appends a row for a file now being generated, with an empty status and a hidden per-file
+    // bar over its status cell, and keeps it in view. Returns the row's number.
+    virtual int adicionaArquivo(const QString& arquivo, const QString& tipo) = 0;
+    // Fills the row of a closed file; its per-file bar stays hidden from then on.
+    virtual void atualizaArquivo(int linha, const FechamentoArquivo& fechamento) = 0;
+    // Shows the per-file bar of a row with `feitos` of `total` parts done.
+    virtual void progressoArquivo(int linha, int feitos, int total) = 0;
+    // The overall bar: one part per file closed.
+    virtual void progressoGeral(int feitos, int total) = 0;
+    // Lets the window system handle pending events: repaints, and the Cancel button.
+    virtual void processaEventos() = 0;
+    virtual void mostraMensagem(const Mensagem& mensagem) = 0;
+};
+
+// Keeps everything a run shows, for tests and runs without a window.
+class VisaoGeracaoMemoria : public VisaoGeracao {
+  public:
+    struct Linha {
+        QString arquivo;
+        QString tipo;
+        std::optional<FechamentoArquivo> fechamento;  // empty while the file is open
+        int feitos = 0;
+        int total = 0;
+        bool barraVisivel = false;
+    };
+
+    std::vector<Linha> linhas;
+    int geralFeitos = 0;
+    int geralTotal = 0;
+    std::vector<Mensagem> mensagens;
+    int eventosProcessados = 0;
+    // Runs at every event pump, e.g. to press Cancel in the middle of a file.
+    std::function<void()> aoProcessarEventos;
+
+    int adicionaArquivo(const QString& arquivo, const QString& tipo) override;
+    void atualizaArquivo(int linha, const FechamentoArquivo& fechamento) override;
+    void progressoArquivo(int linha, int feitos, int total) override;
+    void progressoGeral(int feitos, int total) override;
+    void processaEventos() override;
+    void mostraMensagem(const Mensagem& mensagem) override;
+};
+
+}  // namespace tceto

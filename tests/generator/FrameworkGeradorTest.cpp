@@ -1,0 +1,390 @@
+#include "generator/FrameworkGerador.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include "core/Funcoes.h"
+#include "xml/GeraXml.h"
+
+namespace tceto {
+namespace {
+
+// Query results by SQL text; remembers what was asked and with which values.
+class DadosFalsos : public DadosGeracao {
+  public:
+    struct Resultado {
+        std::vector<FieldDef> campos;
+        std::vector<std::vector<Value>> linhas;
+    };
+    QMap<QString, Resultado> resultados;
+    std::vector<std::pair<QString, std::vector<Value>>> consultas;
+    MemTable geral;
+    MemTable log;
+
+    void consultaGeral(const QString& sql, const std::vector<Value>& parametros) override {
+        consultas.emplace_back(sql, parametros);
+        const Resultado r = resultados.value(sql);
+        geral.create(r.campos);
+        for (const auto& l : r.linhas) {
+            geral.loadRow(l);
+        }
+    }
+    MemTable& cdsGeral() override { return geral; }
+    MemTable& cdsLog() override { return log; }
+};
+
+QByteArray le(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Problema {
+    QString arquivo, tipo, problema, correcao;
+    bool operator==(const Problema&) const = default;
+};
+
+std::vector<Problema> problemas(MemTable& log) {
+    std::vector<Problema> p;
+    for (int r = 0; r < log.rowCount(); ++r) {
+        const auto& v = log.rowValues(r);
+        p.push_back({v[0].toText(), v[1].toText(), v[2].toText(), v[3].toText()});
+    }
+    return p;
+}
+
+class Framework : public ::testing::Test {
+  protected:
+    Framework() : fw(contexto, visao, dados, layouts) {
+        contexto.caminho = pasta.path();
+        contexto.entidade = QStringLiteral("10");
+        contexto.tipoArq = QStringLiteral("03º Bimestre");
+        fw.iniciaExecucao(3);
+    }
+
+    QString hoje() const { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+    QTemporaryDir pasta;
+    ContextoGeracao contexto;
+    VisaoGeracaoMemoria visao;
+    DadosFalsos dados;
+    ModuloLayouts layouts;
+    FrameworkGerador fw;
+};
+
+// ---- the example generator ----
+
+constexpr CampoLayout kCamposTeste[] = {
+    {"idUnidadeGestora", "idUnidadeGestora", TipoCampoLayout::Texto, 14},
+    {"bimestre", "bimestre", TipoCampoLayout::Inteiro, 0},
+    {"nomeCompleto", "nome", TipoCampoLayout::Texto, 5},
+};
+constexpr Layout kLayoutTeste{"Teste", "Teste.xml", kCamposTeste};
+
+// A creditor-like file: one query per kind of row, every value bound, a check per row.
+class GeradorTeste : public GeradorArquivo {
+  public:
+    const Layout& layout() const override { return kLayoutTeste; }
+    QString nomeLista() const override { return QStringLiteral("Teste.XML"); }
+    std::vector<ConsultaGerador> consultas(const ContextoGeracao& c) const override {
+        return {{QStringLiteral("SELECT EMPRESA, CGC, NOME FROM A WHERE D >= ?"),
+                 {Value(c.periodo.inicio)},
+                 c.filtraEntidade},
+                {QStringLiteral("SELECT EMPRESA, CGC, NOME FROM B"), {}, false}};
+    }
+    void preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) override {
+        registro.setValue(QStringLiteral("idUnidadeGestora"),
+                          FormataCampo('I', linha.asText(QStringLiteral("CGC")), 14));
+        registro.setValue(QStringLiteral("bimestre"),
+                          FormataCampo('I', fw.contexto().periodo.bim, 1));
+        registro.setValue(QStringLiteral("nomeCompleto"),
+                          FormataCampo('S', linha.asText(QStringLiteral("NOME")), 5));
+        if (linha.asText(QStringLiteral("NOME")).trimmed().isEmpty()) {
+            fw.LOG(TipoProblema::Indicativo, QStringLiteral("Nome vazio"),
+                   QStringLiteral("Informe o nome"));
+        }
+    }
+};
+
+const std::vector<FieldDef> kColunas{FieldDef::integer(QStringLiteral("EMPRESA")),
+                                     FieldDef::text(QStringLiteral("CGC"), 18),
+                                     FieldDef::text(QStringLiteral("NOME"), 40)};
+
+TEST_F(Framework, ExampleGeneratorWritesItsFileAndFillsItsRow) {
+    contexto.periodo = *periodo(QStringLiteral("03"), 2013);
+    dados.resultados[QStringLiteral("SELECT EMPRESA, CGC, NOME FROM A WHERE D >= ?")] = {
+        kColunas,
+        {{Value(10), Value("01.234.567/0001-89"), Value("Maria & Cia")},
+         {Value(11), Value("99"), Value("Outra")},
+         {Value(10), Value("1"), Value("")}}};
+    dados.resultados[QStringLiteral("SELECT EMPRESA, CGC, NOME FROM B")] = {
+        kColunas, {{Value(12), Value("2"), Value("Zé")}}};
+
+    GeradorTeste g;
+    ASSERT_TRUE(executaGerador(fw, g));
+
+    ASSERT_EQ(dados.consultas.size(), 2u);
+    EXPECT_EQ(dados.consultas[0].second, std::vector<Value>{Value(QDate(2013, 5, 1))});
+    const QByteArray esperado =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n"
+        "<Teste>\r\n<idUnidadeGestora>01234567000189</idUnidadeGestora>\r\n"
+        "<bimestre>3</bimestre>\r\n<nome>Maria</nome>\r\n</Teste>\r\n"
+        "<Teste>\r\n<idUnidadeGestora>00000000000001</idUnidadeGestora>\r\n"
+        "<bimestre>3</bimestre>\r\n<nome></nome>\r\n</Teste>\r\n"
+        "<Teste>\r\n<idUnidadeGestora>00000000000002</idUnidadeGestora>\r\n"
+        "<bimestre>3</bimestre>\r\n<nome>Ze</nome>\r\n</Teste>\r\n"
+        "</Sicap>\r\n";
+    EXPECT_EQ(le(pasta.filePath(QStringLiteral("Teste.xml"))), esperado);
+
+    ASSERT_EQ(visao.linhas.size(), 1u);
+    const auto& linha = visao.linhas[0];
+    EXPECT_EQ(linha.arquivo, QStringLiteral("Teste.XML"));
+    EXPECT_EQ(linha.tipo, QStringLiteral("03º Bimestre"));
+    EXPECT_EQ(linha.feitos, 1);  // the last query's one row
+    EXPECT_EQ(linha.total, 1);
+    ASSERT_TRUE(linha.fechamento);
+    EXPECT_EQ(*linha.fechamento, (FechamentoArquivo{3, hoje(), textoTamanhoKb(esperado.size()),
+                                                    EstadoArquivo::Indicativo}));
+    EXPECT_EQ(problemas(dados.log),
+              (std::vector<Problema>{{"Teste.XML", "Indicativo", "Nome vazio", "Informe o nome"}}));
+    EXPECT_EQ(visao.geralFeitos, 1);
+    EXPECT_EQ(visao.geralTotal, 3);
+    // The layout table keeps its content after the file is written.
+    EXPECT_EQ(layouts.tabela(kLayoutTeste).recordCount(), 3);
+}
+
+TEST_F(Framework, CancelStopsTheFileAndNoLaterCloseFillsItsRow) {
+    dados.resultados[QStringLiteral("SELECT EMPRESA, CGC, NOME FROM A WHERE D >= ?")] = {
+        kColunas,
+        {{Value(10), Value("1"), Value("a")},
+         {Value(10), Value("2"), Value("b")},
+         {Value(10), Value("3"), Value("c")}}};
+    // Cancel is pressed while the second record is in hand.
+    visao.aoProcessarEventos = [&] {
+        if (layouts.tabela(kLayoutTeste).recordCount() == 2) {
+            contexto.cancelado = true;
+        }
+    };
+    GeradorTeste g;
+    EXPECT_FALSE(executaGerador(fw, g));
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("Teste.xml"))));
+    EXPECT_EQ(layouts.tabela(kLayoutTeste).recordCount(), 2);
+
+    // A later generator whose query has no rows still reaches its close.
+    MemTable vazia(camposDoLayout(kLayoutTeste));
+    fw.CRIAR_ARQ(contexto.tipoArq, QStringLiteral("Outro.xml"));
+    fw.SQL(QStringLiteral("SELECT EMPRESA FROM C"), false);
+    fw.Fecha_arq(contexto.tipoArq, QStringLiteral("Outro.xml"), vazia, 0);
+
+    ASSERT_EQ(visao.linhas.size(), 1u);
+    EXPECT_FALSE(visao.linhas[0].fechamento);
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("Outro.xml"))));
+    EXPECT_EQ(visao.geralFeitos, 0);
+}
+
+// ---- entity filter ----
+
+TEST_F(Framework, EntityFilterKeepsOnlyTheChosenEntityWhenAskedAndNotZero) {
+    const struct {
+        const char* caso;
+        const char* entidade;
+        bool filtrar;
+        FieldType tipoEmpresa;
+        std::vector<int> linhas;  // positions of the rows left in view
+    } casos[] = {
+        {"entity 10", "10", true, FieldType::Integer, {0, 2}},
+        {"entity 0", "0", true, FieldType::Integer, {0, 1, 2, 3}},
+        {"empty entity", "", true, FieldType::Integer, {0, 1, 2, 3}},
+        {"flag off (the consolidated remittance)", "10", false, FieldType::Integer, {0, 1, 2, 3}},
+        {"text column compared as text", "10", true, FieldType::Text, {0}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString sql = QStringLiteral("SELECT EMPRESA, NOME FROM T");
+        FieldDef empresa{QStringLiteral("EMPRESA"), {}, c.tipoEmpresa, 5, 0, false};
+        std::vector<std::vector<Value>> linhas = {{Value("10"), Value("a")},
+                                                  {Value("11"), Value("b")},
+                                                  {Value("010"), Value("c")},
+                                                  {Value(), Value("d")}};
+        dados.resultados[sql] = {{empresa, FieldDef::text(QStringLiteral("NOME"), 5)}, linhas};
+        contexto.entidade = QString::fromLatin1(c.entidade);
+        fw.CRIAR_ARQ(contexto.tipoArq, QStringLiteral("T.xml"));
+        fw.SQL(sql, c.filtrar);
+
+        MemTable& cds = fw.CdsGeral();
+        std::vector<int> vistas;
+        for (cds.first(); !cds.eof(); cds.next()) {
+            vistas.push_back(cds.asText(QStringLiteral("NOME")).front().unicode() - u'a');
+        }
+        EXPECT_EQ(vistas, c.linhas);
+        EXPECT_EQ(visao.linhas.back().total, static_cast<int>(c.linhas.size()));
+        EXPECT_TRUE(visao.linhas.back().barraVisivel);
+    }
+}
+
+TEST_F(Framework, EntityFilterErrors) {
+    const QString sql = QStringLiteral("SELECT NOME FROM T");
+    dados.resultados[sql] = {{FieldDef::text(QStringLiteral("NOME"), 5)}, {}};
+    EXPECT_THROW(fw.SQL(sql, true), MemTableError);  // no EMPRESA column to filter on
+    contexto.entidade = QStringLiteral("x");
+    EXPECT_THROW(fw.SQL(sql, true), ErroConversao);
+    contexto.entidade.clear();
+    fw.SQL(sql, true);
+    EXPECT_EQ(contexto.entidade, QStringLiteral("0"));
+}
+
+// ---- closing a file ----
+
+TEST_F(Framework, StatusOfAClosedFile) {
+    using T = TipoProblema;
+    const struct {
+        const char* caso;
+        int registros;
+        std::vector<T> problemas;
+        EstadoArquivo estado;
+        std::optional<T> tipoGeral;
+    } casos[] = {
+        {"no problem", 2, {}, EstadoArquivo::Sucesso, std::nullopt},
+        {"indicative", 2, {T::Indicativo}, EstadoArquivo::Indicativo, T::Indicativo},
+        {"the last problem decides",
+         2,
+         {T::Impeditivo, T::Indicativo},
+         EstadoArquivo::Indicativo,
+         T::Impeditivo},
+        {"impeditive last",
+         2,
+         {T::Indicativo, T::Impeditivo},
+         EstadoArquivo::Impeditivo,
+         T::Impeditivo},
+        {"no records wins over problems",
+         0,
+         {T::Impeditivo},
+         EstadoArquivo::SemRegistros,
+         T::Impeditivo},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        fw.iniciaExecucao(1);
+        MemTable t({FieldDef::text(QStringLiteral("a"), 3)});
+        for (int i = 0; i < c.registros; ++i) {
+            t.append();
+            t.setValue(0, Value("x"));
+            t.post();
+        }
+        fw.CRIAR_ARQ(contexto.tipoArq, QStringLiteral("S.xml"));
+        for (T p : c.problemas) {
+            fw.LOG(p, QStringLiteral("p"), QStringLiteral("c"));
+        }
+        fw.Fecha_arq(contexto.tipoArq, QStringLiteral("S.xml"), t, c.registros);
+        ASSERT_TRUE(visao.linhas.back().fechamento);
+        EXPECT_EQ(visao.linhas.back().fechamento->estado, c.estado);
+        EXPECT_EQ(fw.ErroTipoGeral(), c.tipoGeral);
+        EXPECT_EQ(fw.ErroGeral(), !c.problemas.empty());
+        EXPECT_FALSE(fw.Erro());
+        EXPECT_EQ(problemas(dados.log).size(), c.problemas.size());
+    }
+}
+
+TEST(FrameworkTexts, SizeInKilobytesWithADecimalComma) {
+    const struct {
+        qint64 bytes;
+        const char* texto;
+    } casos[] = {
+        {0, "0,000 Kb"},    {1, "0,001 Kb"},    {64, "0,063 Kb"},
+        {2048, "2,000 Kb"}, {1535, "1,499 Kb"}, {1024 * 1234 + 512, "1234,500 Kb"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(textoTamanhoKb(c.bytes), QString::fromLatin1(c.texto)) << c.bytes;
+    }
+    EXPECT_EQ(textoEstado(EstadoArquivo::SemRegistros), QStringLiteral("Arquivo sem Registros"));
+    EXPECT_EQ(textoEstado(EstadoArquivo::Impeditivo),
+              QStringLiteral("Arquivo com Erros Impeditivos"));
+}
+
+// A folder the writer cannot create files in; where permissions do not bind (a root user), a
+// path whose parent is a plain file fails the same way.
+QString pastaSemEscrita(const QTemporaryDir& base) {
+    const QString pasta = base.filePath(QStringLiteral("somente-leitura"));
+    QDir().mkpath(pasta);
+    QFile::setPermissions(pasta, QFile::ReadOwner | QFile::ExeOwner);
+    QFile teste(QDir(pasta).filePath(QStringLiteral("teste")));
+    if (!teste.open(QIODevice::WriteOnly)) {
+        return pasta;
+    }
+    teste.close();
+    teste.remove();
+    QFile arquivo(base.filePath(QStringLiteral("arquivo")));
+    arquivo.open(QIODevice::WriteOnly);
+    return arquivo.fileName();
+}
+
+TEST_F(Framework, UnwritableFolderShowsTheMessageLogsTheProblemAndTheRunGoesOn) {
+    const QString destino = pastaSemEscrita(pasta);
+    contexto.caminho = destino;
+    MemTable t({FieldDef::text(QStringLiteral("a"), 3)});
+    for (const char* nome : {"Orgao.xml", "Funcao.xml"}) {
+        fw.CRIAR_ARQ(contexto.tipoArq, QString::fromLatin1(nome));
+        fw.Fecha_arq(contexto.tipoArq, QString::fromLatin1(nome), t, 0);
+    }
+
+    ASSERT_EQ(visao.mensagens.size(), 2u);
+    EXPECT_TRUE(visao.mensagens[0].texto.startsWith(
+        QStringLiteral("Ocorreu um erro ao gerar o arquivo XML para Orgao!\rErro: ")));
+    const auto log = problemas(dados.log);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].arquivo, QStringLiteral("Funcao.xml"));
+    EXPECT_EQ(log[1].tipo, QStringLiteral("Impeditivo"));
+    EXPECT_TRUE(
+        log[1].problema.startsWith(QStringLiteral("Falha ao gravar o arquivo Funcao.xml: ")))
+        << log[1].problema.toStdString();
+    EXPECT_EQ(log[1].correcao,
+              QStringLiteral("Verifique a pasta de destino e gere os arquivos novamente."));
+    // Even without records the row must not pass for a file that could be sent.
+    for (const auto& linha : visao.linhas) {
+        ASSERT_TRUE(linha.fechamento);
+        EXPECT_EQ(linha.fechamento->estado, EstadoArquivo::Impeditivo);
+        EXPECT_EQ(linha.fechamento->tamanho, QStringLiteral("0,000 Kb"));
+    }
+    EXPECT_EQ(fw.ErroTipoGeral(), TipoProblema::Impeditivo);
+    EXPECT_EQ(visao.geralFeitos, 2);
+    EXPECT_FALSE(QFile::exists(QDir(destino).filePath(QStringLiteral("Orgao.xml"))));
+
+    // The next file of the run, in a folder that works, is written as usual.
+    contexto.caminho = pasta.path();
+    fw.CRIAR_ARQ(contexto.tipoArq, QStringLiteral("Programa.xml"));
+    fw.Fecha_arq(contexto.tipoArq, QStringLiteral("Programa.xml"), t, 0);
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("Programa.xml"))));
+    EXPECT_EQ(visao.linhas.back().fechamento->estado, EstadoArquivo::SemRegistros);
+}
+
+TEST_F(Framework, ProblemLogIsCreatedOnFirstUseAndEmptiedByTheNextRun) {
+    EXPECT_EQ(dados.log.fieldCount(), 0);
+    fw.CRIAR_ARQ(contexto.tipoArq, QStringLiteral("BalanceteVerificacao.XML"));
+    fw.LOG(TipoProblema::Impeditivo, QStringLiteral("P"), QStringLiteral("C"));
+    EXPECT_EQ(problemas(dados.log),
+              (std::vector<Problema>{{"BalanceteVerificacao.XML", "Impeditivo", "P", "C"}}));
+    fw.iniciaExecucao(27);
+    EXPECT_EQ(dados.log.recordCount(), 0);
+    EXPECT_FALSE(fw.ErroGeral());
+    EXPECT_EQ(visao.geralTotal, 27);
+}
+
+TEST(FrameworkLayouts, TablesCarryTheLayoutsNamesLabelsAndTypes) {
+    ModuloLayouts layouts;
+    MemTable& loa = layouts.tabela("LoaReceita");
+    const int i = loa.fieldIndex(QStringLiteral("ididUnidadeOrcamentaria"));
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(loa.field(i).displayLabel(), QStringLiteral("idUnidadeOrcamentaria"));
+    EXPECT_EQ(loa.field(i).size, 4);
+    MemTable& orgao = layouts.tabela("Orgao");
+    EXPECT_EQ(orgao.field(orgao.fieldIndex(QStringLiteral("bimestre"))).type, FieldType::Integer);
+    EXPECT_EQ(&layouts.tabela("Orgao"), &orgao);
+    EXPECT_THROW(layouts.tabela("Nenhum"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace tceto
