@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "core/Funcoes.h"
+#include "data/Pacote.h"
 #include "xml/GeraXml.h"
 
 namespace tceto {
@@ -150,6 +151,12 @@ void FrameworkGerador::Fecha_arq(const QString& /*tipo*/, const QString& arquivo
                                  int registros) {
     if (contexto_.cancelado) {
         return;
+    }
+    if (contexto_.design) {
+        const QString pasta =
+            contexto_.pastaDepuracao.isEmpty() ? pastaDepuracaoPadrao() : contexto_.pastaDepuracao;
+        QDir().mkpath(pasta);
+        gravaPacote(cds, QDir(pasta).filePath(arquivo));
     }
     const QString caminho = QDir(contexto_.caminho).filePath(arquivo);
     removeSeExiste(caminho);

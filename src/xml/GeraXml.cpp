@@ -77,7 +77,8 @@ class Saida {
     qsizetype usado_ = 0;
 };
 
-// Bytes escaped for the element text: the three characters that would end or open markup.
+// Bytes escaped for the element text: the three characters that would end or open markup, and
+// blanks for the control characters that no XML text may hold.
 char* escapaByte(char b, char* p) {
     switch (b) {
         case '&':
@@ -89,9 +90,11 @@ char* escapaByte(char b, char* p) {
         case '>':
             std::memcpy(p, "&gt;", 4);
             return p + 4;
-        default:
-            *p = b;
+        default: {
+            const auto u = static_cast<unsigned char>(b);
+            *p = (u < 0x20 && u != '\t' && u != '\n' && u != '\r') ? ' ' : b;
             return p + 1;
+        }
     }
 }
 

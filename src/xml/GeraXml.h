@@ -22,7 +22,8 @@ QString elementoRegistro(QStringView nomeArquivo);
 // Writes one layout table as the court file pasta/nome: the declaration, "<Sicap>", one element
 // per record named by elementoRegistro(nome) with one line per field named by its display label,
 // "</Sicap>"; every line ends in CRLF and the bytes are Windows-1252 ("?" for what the code page
-// lacks). "&", "<" and ">" in values are escaped, so that no value can make the file malformed.
+// lacks). "&", "<" and ">" in values are escaped and the control characters XML forbids become
+// blanks, so that no value can make the file malformed.
 //
 // Records go in the table's current order; the table's filter is cleared first. Two files have a
 // rule of their own: "Empenho" leaves out an empty dataContrato, and "Receita" skips the records

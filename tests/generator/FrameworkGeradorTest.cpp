@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "core/Funcoes.h"
+#include "data/Pacote.h"
 #include "xml/GeraXml.h"
 
 namespace tceto {
@@ -359,6 +360,24 @@ TEST_F(Framework, UnwritableFolderShowsTheMessageLogsTheProblemAndTheRunGoesOn) 
     fw.Fecha_arq(contexto.tipoArq, QStringLiteral("Programa.xml"), t, 0);
     EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("Programa.xml"))));
     EXPECT_EQ(visao.linhas.back().fechamento->estado, EstadoArquivo::SemRegistros);
+}
+
+TEST_F(Framework, DesignKeepsAPacketCopyOfTheLayoutTable) {
+    contexto.design = true;
+    contexto.pastaDepuracao = pasta.filePath(QStringLiteral("Temp/TO"));
+    MemTable t(
+        {FieldDef::text(QStringLiteral("nome"), 10), FieldDef::integer(QStringLiteral("n"))});
+    t.append();
+    t.setValue(0, Value("Gestão"));
+    t.setValue(1, Value(7));
+    t.post();
+    fw.CRIAR_ARQ(contexto.tipoArq, QStringLiteral("Orgao.xml"));
+    fw.Fecha_arq(contexto.tipoArq, QStringLiteral("Orgao.xml"), t, 1);
+
+    MemTable copia = lePacote(QDir(contexto.pastaDepuracao).filePath(QStringLiteral("Orgao.xml")));
+    ASSERT_EQ(copia.recordCount(), 1);
+    EXPECT_EQ(copia.rowValues(0), t.rowValues(0));
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("Orgao.xml"))));
 }
 
 TEST_F(Framework, ProblemLogIsCreatedOnFirstUseAndEmptiedByTheNextRun) {

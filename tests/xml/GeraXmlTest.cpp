@@ -112,16 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
                        adiciona(t, {Value("1")});
                        return t;
                    }},
-        // Markup characters escaped, Windows-1252 bytes, "?" for a character outside the code
-        // page (one for a surrogate pair), a null integer as an empty element, a date field.
+        // Markup characters escaped, a forbidden control character blanked, Windows-1252 bytes,
+        // "?" for a character outside the code page (one for a surrogate pair), a null integer
+        // as an empty element, a date field.
         CasoGolden{"Orgao.xml", "Orgao.xml",
                    [] {
                        MemTable t({FieldDef::text(QStringLiteral("nome"), 100),
                                    FieldDef::integer(QStringLiteral("bimestre")),
                                    FieldDef::integer(QStringLiteral("exercicio")),
                                    FieldDef::date(QStringLiteral("data"))});
-                       adiciona(t, {Value(QStringLiteral(u"Gestão & <Saúde> € 漢 😀")), Value(3),
-                                    Value(), Value(QDate(2013, 5, 1))});
+                       adiciona(t, {Value(QStringLiteral(u"Gestão & <Saúde> € 漢 😀\u0007|")),
+                                    Value(3), Value(), Value(QDate(2013, 5, 1))});
                        return t;
                    }}),
     [](const ::testing::TestParamInfo<CasoGolden>& info) {
