@@ -302,97 +302,102 @@ MemTable lePacoteBytes(const QByteArray& bytes, const QString& arquivo,
         }
     };
 
-    while (!r.atEnd()) {
-        const auto token = r.readNext();
-        if (token == QXmlStreamReader::DTD) {
-            falhaNaLinha(arquivo, r.lineNumber(),
-                         QStringLiteral("declarações de tipo de documento não são aceitas"));
-        }
-        if (token != QXmlStreamReader::StartElement) {
-            continue;
-        }
-        const QStringView nome = r.name();
-        if (!temRaiz) {
-            if (nome != u"DATAPACKET") {
+    // A value the field cannot hold surfaces from the table as it is stored.
+    try {
+        while (!r.atEnd()) {
+            const auto token = r.readNext();
+            if (token == QXmlStreamReader::DTD) {
                 falhaNaLinha(arquivo, r.lineNumber(),
-                             QStringLiteral("falta o elemento DATAPACKET"));
+                             QStringLiteral("declarações de tipo de documento não são aceitas"));
             }
-            temRaiz = true;
-        } else if (nome == u"FIELD") {
-            if (temMetadados) {
-                falhaNaLinha(arquivo, r.lineNumber(),
-                             QStringLiteral("definição de campo fora de METADATA"));
+            if (token != QXmlStreamReader::StartElement) {
+                continue;
             }
-            const auto a = r.attributes();
-            const QString atributo = a.value(QLatin1String("attrname")).toString();
-            QString nomeCampo = a.value(QLatin1String("fieldname")).toString();
-            if (nomeCampo.isEmpty()) {
-                nomeCampo = atributo;
-            }
-            if (atributo.isEmpty()) {
-                falhaNaLinha(arquivo, r.lineNumber(), QStringLiteral("campo sem nome"));
-            }
-            if (porAtributo.contains(atributo) ||
-                std::any_of(campos.begin(), campos.end(), [&](const Campo& c) {
-                    return c.def.name.compare(nomeCampo, Qt::CaseInsensitive) == 0;
-                })) {
-                falhaNaLinha(arquivo, r.lineNumber(),
-                             QStringLiteral("o campo %1 aparece duas vezes").arg(nomeCampo));
-            }
-            porAtributo.insert(atributo, static_cast<int>(campos.size()));
-            campos.push_back({definicao(a, nomeCampo, arquivo, r.lineNumber()), atributo});
-        } else if (nome == u"ROWDATA") {
-            if (!temMetadados) {
-                criaTabela();
-                temMetadados = true;
-            }
-        } else if (nome == u"ROW") {
-            if (!temMetadados) {
-                falhaNaLinha(arquivo, r.lineNumber(),
-                             QStringLiteral("registro antes da definição dos campos"));
-            }
-            const auto a = r.attributes();
-            bool ok = true;
-            const int estado = a.hasAttribute(QLatin1String("RowState"))
-                                   ? a.value(QLatin1String("RowState")).toInt(&ok)
-                                   : 0;
-            if (!ok) {
-                falhaNaLinha(arquivo, r.lineNumber(), QStringLiteral("RowState inválido"));
-            }
-            if (estado & 2) {
-                continue;  // deleted in the packet's change log
-            }
-            // A modified record is written as its original row followed by a row of the changed
-            // values only.
-            const bool alteracao = (estado & 8) && temAnterior;
-            if (!alteracao) {
-                despeja();
-                anterior.assign(campos.size(), Value());
-                temAnterior = true;
-            }
-            for (const auto& at : a) {
-                const auto it = porAtributo.constFind(at.name().toString());
-                if (it == porAtributo.cend()) {
-                    continue;
-                }
-                const FieldDef& f = campos[static_cast<size_t>(it.value())].def;
-                const QString valor = at.value().toString();
-                auto v = valorDoPacote(f, valor);
-                if (!v) {
+            const QStringView nome = r.name();
+            if (!temRaiz) {
+                if (nome != u"DATAPACKET") {
                     falhaNaLinha(arquivo, r.lineNumber(),
-                                 QStringLiteral("valor inválido para o campo %1: '%2'")
-                                     .arg(f.name, valor.left(60)));
+                                 QStringLiteral("falta o elemento DATAPACKET"));
                 }
-                anterior[static_cast<size_t>(it.value())] = std::move(*v);
+                temRaiz = true;
+            } else if (nome == u"FIELD") {
+                if (temMetadados) {
+                    falhaNaLinha(arquivo, r.lineNumber(),
+                                 QStringLiteral("definição de campo fora de METADATA"));
+                }
+                const auto a = r.attributes();
+                const QString atributo = a.value(QLatin1String("attrname")).toString();
+                QString nomeCampo = a.value(QLatin1String("fieldname")).toString();
+                if (nomeCampo.isEmpty()) {
+                    nomeCampo = atributo;
+                }
+                if (atributo.isEmpty()) {
+                    falhaNaLinha(arquivo, r.lineNumber(), QStringLiteral("campo sem nome"));
+                }
+                if (porAtributo.contains(atributo) ||
+                    std::any_of(campos.begin(), campos.end(), [&](const Campo& c) {
+                        return c.def.name.compare(nomeCampo, Qt::CaseInsensitive) == 0;
+                    })) {
+                    falhaNaLinha(arquivo, r.lineNumber(),
+                                 QStringLiteral("o campo %1 aparece duas vezes").arg(nomeCampo));
+                }
+                porAtributo.insert(atributo, static_cast<int>(campos.size()));
+                campos.push_back({definicao(a, nomeCampo, arquivo, r.lineNumber()), atributo});
+            } else if (nome == u"ROWDATA") {
+                if (!temMetadados) {
+                    criaTabela();
+                    temMetadados = true;
+                }
+            } else if (nome == u"ROW") {
+                if (!temMetadados) {
+                    falhaNaLinha(arquivo, r.lineNumber(),
+                                 QStringLiteral("registro antes da definição dos campos"));
+                }
+                const auto a = r.attributes();
+                bool ok = true;
+                const int estado = a.hasAttribute(QLatin1String("RowState"))
+                                       ? a.value(QLatin1String("RowState")).toInt(&ok)
+                                       : 0;
+                if (!ok) {
+                    falhaNaLinha(arquivo, r.lineNumber(), QStringLiteral("RowState inválido"));
+                }
+                if (estado & 2) {
+                    continue;  // deleted in the packet's change log
+                }
+                // A modified record is written as its original row followed by a row of the changed
+                // values only.
+                const bool alteracao = (estado & 8) && temAnterior;
+                if (!alteracao) {
+                    despeja();
+                    anterior.assign(campos.size(), Value());
+                    temAnterior = true;
+                }
+                for (const auto& at : a) {
+                    const auto it = porAtributo.constFind(at.name().toString());
+                    if (it == porAtributo.cend()) {
+                        continue;
+                    }
+                    const FieldDef& f = campos[static_cast<size_t>(it.value())].def;
+                    const QString valor = at.value().toString();
+                    auto v = valorDoPacote(f, valor);
+                    if (!v) {
+                        falhaNaLinha(arquivo, r.lineNumber(),
+                                     QStringLiteral("valor inválido para o campo %1: '%2'")
+                                         .arg(f.name, valor.left(60)));
+                    }
+                    anterior[static_cast<size_t>(it.value())] = std::move(*v);
+                }
+            } else if (nome == u"METADATA" || nome == u"FIELDS" || nome == u"PARAMS") {
+                continue;
+            } else {
+                r.skipCurrentElement();
             }
-        } else if (nome == u"METADATA" || nome == u"FIELDS" || nome == u"PARAMS") {
-            continue;
-        } else {
-            r.skipCurrentElement();
+            if (r.hasError()) {
+                break;
+            }
         }
-        if (r.hasError()) {
-            break;
-        }
+    } catch (const MemTableError& e) {
+        falhaNaLinha(arquivo, r.lineNumber(), e.message());
     }
     if (r.hasError()) {
         falhaNaLinha(arquivo, r.lineNumber(),

@@ -155,6 +155,7 @@ TEST(Pacote, BadInputsGiveAPortugueseErrorNamingFileAndLine) {
         {pacote("<ROW DIA=\"20130231\"/>"), {}, "campo DIA"},
         {pacote("<ROW HORA=\"20130228T25:00:00\"/>"), {}, "campo HORA"},
         {pacote("<ROW VCRRA=\"1,2,3\"/>"), {}, "campo VCRRA"},
+        {pacote("<ROW VCRRA=\"92233720368547759\"/>"), {}, "campo VCRRA"},  // overflows at 2
         {pacote("<ROW RowState=\"x\"/>"), {}, "RowState"},
         {pacote(""), {"COD", "DESCRICAO"}, "falta o campo DESCRICAO"},
     };
