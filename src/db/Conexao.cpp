@@ -111,6 +111,18 @@ Conexao::~Conexao() {
     desconecta();
 }
 
+void Conexao::defineCliente(std::shared_ptr<ClienteFirebird> cliente) {
+    desconecta();
+    cliente_ = std::move(cliente);
+}
+
+const ClienteFirebird& Conexao::cliente() const {
+    if (!cliente_) {
+        throw ErroBanco(QStringLiteral("A biblioteca cliente do Firebird não foi carregada."));
+    }
+    return *cliente_;
+}
+
 void Conexao::conecta(const ParametrosConexao& parametros) {
     abre(parametros, false, {});
 }
@@ -121,7 +133,7 @@ void Conexao::criaBanco(const ParametrosConexao& parametros, const QString& char
 
 void Conexao::abre(const ParametrosConexao& parametros, bool criar, const QString& charset) {
     desconecta();
-    StatusFb status(*cliente_);
+    StatusFb status(cliente());
     Firebird::IXpbBuilder* dpb =
         cliente_->util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
     struct Descarta {
@@ -162,7 +174,7 @@ void Conexao::desconecta() noexcept {
     estado->descartaTodas();
     if (estado->anexo) {
         try {
-            StatusFb status(*cliente_);
+            StatusFb status(*estado->cliente);
             estado->anexo->detach(&status);
         } catch (...) {
             // A connection that cannot say goodbye (server gone) is dropped all the same.

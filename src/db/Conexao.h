@@ -58,7 +58,8 @@ class Transacao {
 // Windows-1252 bytes and are decoded and encoded by this layer).
 class Conexao {
   public:
-    explicit Conexao(std::shared_ptr<ClienteFirebird> cliente);
+    // Without a client library every attempt to connect fails until one is given.
+    explicit Conexao(std::shared_ptr<ClienteFirebird> cliente = nullptr);
     ~Conexao();
     Conexao(const Conexao&) = delete;
     Conexao& operator=(const Conexao&) = delete;
@@ -81,7 +82,9 @@ class Conexao {
     // Statements given no transaction run in the most recently begun of those transactions;
     // with none active they run in one of their own, committed when they end.
 
-    const ClienteFirebird& cliente() const { return *cliente_; }
+    // Takes another client library; an open connection is closed first.
+    void defineCliente(std::shared_ptr<ClienteFirebird> cliente);
+    const ClienteFirebird& cliente() const;
     const std::shared_ptr<ClienteFirebird>& clienteCompartilhado() const { return cliente_; }
 
     // For the layer's statements: the attachment and its shared state.

@@ -1,0 +1,356 @@
+#include "db/ConsultaTabela.h"
+
+#include <algorithm>
+
+#include "db/ErroBanco.h"
+
+namespace tceto {
+
+namespace {
+
+constexpr unsigned kCsUnicodeFss = 3;
+constexpr unsigned kCsUtf8 = 4;
+
+FieldDef campoDaColuna(const Coluna& c, const QString& nome) {
+    switch (c.tipo) {
+        case SQL_TEXT:
+        case SQL_VARYING: {
+            const unsigned porCaractere =
+                c.charset == kCsUnicodeFss ? 3 : (c.charset == kCsUtf8 ? 4 : 1);
+            return FieldDef::text(nome, std::max(1, int(c.tamanho / porCaractere)));
+        }
+        case SQL_SHORT:
+        case SQL_LONG:
+            if (c.escala < 0) {
+                return FieldDef::decimal(nome, c.tipo == SQL_SHORT ? 4 : 9, -c.escala);
+            }
+            return FieldDef::integer(nome);
+        case SQL_INT64:
+            if (c.escala < 0) {
+                return FieldDef::decimal(nome, 18, -c.escala);
+            }
+            return FieldDef::bigInt(nome);
+        case SQL_TYPE_DATE:
+            return FieldDef::date(nome);
+        case SQL_TIMESTAMP:
+            return FieldDef::timestamp(nome);
+        default:
+            // Blobs in full; times, booleans and floating point as the text the datasets showed.
+            return FieldDef::text(nome, 0);
+    }
+}
+
+// Values that cannot be compared exactly in a WHERE clause.
+bool comparavel(const Coluna& c) {
+    return c.tipo != SQL_BLOB && c.tipo != SQL_FLOAT && c.tipo != SQL_DOUBLE &&
+           c.tipo != SQL_D_FLOAT;
+}
+
+QString identificador(const QString& nome) {
+    QString n = nome;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+const QString& textoNaoEncontrado() {
+    static const QString texto =
+        QStringLiteral("Registro não encontrado ou alterado por outro usuário.");
+    return texto;
+}
+
+}  // namespace
+
+struct ConsultaTabela::Escrita {
+    Transacao* transacao = nullptr;
+    QString tabela;
+    std::vector<int> gravaveis;
+    std::vector<int> localiza;
+    bool unico = false;
+};
+
+ConsultaTabela::ConsultaTabela(FonteConexao conexao) : fonte_(std::move(conexao)) {}
+
+Conexao& ConsultaTabela::conexao() {
+    return fonte_();
+}
+
+void ConsultaTabela::defineSql(const QString& sql) {
+    fecha();
+    sql_ = sql;
+    parametros_.clear();
+}
+
+void ConsultaTabela::defineParametros(std::vector<Value> valores) {
+    parametros_ = std::move(valores);
+}
+
+void ConsultaTabela::defineTabelaAtualizacao(const QString& tabela) {
+    tabelaDada_ = tabela;
+}
+
+void ConsultaTabela::abre() {
+    fecha();
+    Comando comando(conexao(), sql_);
+    comando.defineTodos(parametros_);
+    Cursor cursor = comando.abre();
+    std::vector<FieldDef> campos;
+    QSet<QString> usados;
+    for (const Coluna& c : comando.colunas()) {
+        // Two columns of one name (a join without aliases): the later ones get a suffix.
+        QString nome = c.nome;
+        for (int n = 1; usados.contains(nome.toUpper()); ++n) {
+            nome = c.nome + u'_' + QString::number(n);
+        }
+        usados.insert(nome.toUpper());
+        campos.push_back(campoDaColuna(c, nome));
+    }
+    create(std::move(campos));
+    colunas_ = comando.colunas();
+    const int n = cursor.quantidadeColunas();
+    while (cursor.proximo()) {
+        std::vector<Value> valores;
+        valores.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            valores.push_back(cursor.valor(i));
+        }
+        loadRow(std::move(valores));
+    }
+    first();
+    ativa_ = true;
+}
+
+void ConsultaTabela::fecha() {
+    if (!ativa_) {
+        return;
+    }
+    create({});
+    colunas_.clear();
+    ativa_ = false;
+}
+
+const QString& ConsultaTabela::tabelaAtualizacao() const {
+    if (!tabelaDada_.isEmpty()) {
+        return tabelaDada_;
+    }
+    for (const Coluna& c : colunas_) {
+        if (!c.tabela.isEmpty()) {
+            return c.tabela;
+        }
+    }
+    throw ErroBanco(
+        QStringLiteral("A consulta não lê nenhuma tabela que possa ser gravada: %1").arg(sql_));
+}
+
+// The primary key's columns, as fields of this table; empty when the table has none or the query
+// does not read all of them.
+std::vector<int> ConsultaTabela::camposChave() {
+    const QString& tabela = tabelaAtualizacao();
+    if (!chavesPrimarias_.contains(tabela)) {
+        ConsultaSql q([this]() -> Conexao& { return conexao(); });
+        q.defineSql(QStringLiteral(
+            "SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+            "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+            "WHERE C.RDB$RELATION_NAME = ? AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+            "ORDER BY S.RDB$FIELD_POSITION"));
+        q.defineParametros({Value(tabela)});
+        QStringList colunas;
+        for (q.abre(); !q.eof(); q.proximo()) {
+            colunas << q.cursor().texto(0);
+        }
+        chavesPrimarias_.insert(tabela, colunas);
+    }
+    std::vector<int> campos;
+    for (const QString& coluna : chavesPrimarias_.value(tabela)) {
+        auto it = std::find_if(colunas_.begin(), colunas_.end(), [&](const Coluna& c) {
+            return c.tabela == tabela && c.campo == coluna;
+        });
+        if (it == colunas_.end()) {
+            return {};
+        }
+        campos.push_back(int(it - colunas_.begin()));
+    }
+    return campos;
+}
+
+std::vector<int> ConsultaTabela::camposLocalizacao(bool* unico) {
+    const QString& tabela = tabelaAtualizacao();
+    const std::vector<int> chave = camposChave();
+    if (modo_ == ModoAtualizacao::SoChave) {
+        if (!chaveDada_.isEmpty()) {
+            std::vector<int> campos;
+            for (const QString& nome : chaveDada_) {
+                campos.push_back(fieldIndexOrThrow(nome));
+            }
+            *unico = false;
+            return campos;
+        }
+        if (!chave.empty()) {
+            *unico = true;
+            return chave;
+        }
+    }
+    std::vector<int> campos;
+    for (size_t i = 0; i < colunas_.size(); ++i) {
+        const Coluna& c = colunas_[i];
+        if (c.tabela == tabela && !c.campo.isEmpty() && comparavel(c)) {
+            campos.push_back(int(i));
+        }
+    }
+    *unico = !chave.empty() && std::all_of(chave.begin(), chave.end(), [&](int k) {
+        return std::find(campos.begin(), campos.end(), k) != campos.end();
+    });
+    return campos;
+}
+
+Comando& ConsultaTabela::comando(const QString& sql) {
+    Conexao& c = conexao();
+    if (preparadosEm_ != c.estado()) {
+        preparados_.clear();
+        preparadosEm_ = c.estado();
+    }
+    auto it = preparados_.find(sql);
+    if (it == preparados_.end()) {
+        it = preparados_.emplace(sql, Comando(c, sql)).first;
+    }
+    return it->second;
+}
+
+int ConsultaTabela::aplicaAlteracoes() {
+    if (changeCount() == 0) {
+        return 0;
+    }
+    Conexao& c = conexao();
+    Escrita e;
+    e.tabela = tabelaAtualizacao();
+    for (size_t i = 0; i < colunas_.size(); ++i) {
+        if (colunas_[i].tabela == e.tabela && !colunas_[i].campo.isEmpty()) {
+            e.gravaveis.push_back(int(i));
+        }
+    }
+    e.localiza = camposLocalizacao(&e.unico);
+    Transacao propria;
+    if (!c.emTransacao()) {
+        propria = c.iniciaTransacaoInterna();
+        e.transacao = &propria;
+    }
+    const int recusas =
+        applyUpdates([&](const Change& m) { return escreve(m, e); }, reconciliacao_);
+    if (propria.ativa()) {
+        propria.commit();
+    }
+    return recusas;
+}
+
+std::optional<QString> ConsultaTabela::escreve(const Change& m, Escrita& e) {
+    const QString tabela = identificador(e.tabela);
+    std::vector<Value> valores;
+    QString sql;
+    auto coluna = [&](int campo) { return identificador(colunas_[size_t(campo)].campo); };
+    if (m.kind == ChangeKind::Insert) {
+        QStringList nomes;
+        QStringList marcas;
+        for (int f : e.gravaveis) {
+            if (!m.value(f).isNull()) {
+                nomes << coluna(f);
+                marcas << QStringLiteral("?");
+                valores.push_back(m.value(f));
+            }
+        }
+        sql = nomes.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabela)
+                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(tabela, nomes.join(u", "), marcas.join(u", "));
+    } else {
+        if (e.localiza.empty()) {
+            return QStringLiteral("Não há campos para localizar o registro na tabela %1.")
+                .arg(e.tabela);
+        }
+        QStringList onde;
+        std::vector<Value> valoresOnde;
+        for (int f : e.localiza) {
+            const Value& original = m.originalValue(f);
+            if (original.isNull()) {
+                onde << coluna(f) + QStringLiteral(" IS NULL");
+            } else {
+                onde << coluna(f) + QStringLiteral(" = ?");
+                valoresOnde.push_back(original);
+            }
+        }
+        const QString condicao = onde.join(QStringLiteral(" AND "));
+        if (m.kind == ChangeKind::Modify) {
+            QStringList sets;
+            for (int f : e.gravaveis) {
+                if (m.value(f) != m.originalValue(f)) {
+                    sets << coluna(f) + QStringLiteral(" = ?");
+                    valores.push_back(m.value(f));
+                }
+            }
+            if (sets.isEmpty()) {
+                return std::nullopt;
+            }
+            sql =
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tabela, sets.join(u", "), condicao);
+        } else {
+            sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela, condicao);
+        }
+        valores.insert(valores.end(), valoresOnde.begin(), valoresOnde.end());
+        if (!e.unico) {
+            // Without the whole primary key the condition may match several rows; a change
+            // must reach exactly the one that was read.
+            try {
+                Comando& conta = comando(
+                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabela, condicao));
+                conta.defineTodos(valoresOnde);
+                Cursor cur = conta.abre(e.transacao);
+                if (!cur.proximo() || cur.inteiro(0) != 1) {
+                    return textoNaoEncontrado();
+                }
+            } catch (const ErroBanco& erro) {
+                return erro.texto();
+            }
+        }
+    }
+    try {
+        Comando& cmd = comando(sql);
+        cmd.defineTodos(valores);
+        const std::uint64_t linhas = cmd.executa(e.transacao);
+        if (m.kind != ChangeKind::Insert && linhas == 0) {
+            return textoNaoEncontrado();
+        }
+    } catch (const ErroBanco& erro) {
+        return erro.texto();
+    }
+    return std::nullopt;
+}
+
+bool ConsultaTabela::releRegistro() {
+    if (!ativa_ || isEmpty()) {
+        return false;
+    }
+    bool unico = false;
+    const std::vector<int> chave = camposLocalizacao(&unico);
+    std::vector<Value> atuais;
+    for (int f : chave) {
+        atuais.push_back(value(f));
+    }
+    Comando comando(conexao(), sql_);
+    comando.defineTodos(parametros_);
+    Cursor cursor = comando.abre();
+    const int n = cursor.quantidadeColunas();
+    while (cursor.proximo()) {
+        bool igual = true;
+        for (size_t k = 0; k < chave.size() && igual; ++k) {
+            igual = compare(cursor.valor(chave[k]), atuais[k]) == std::strong_ordering::equal;
+        }
+        if (igual) {
+            std::vector<Value> valores;
+            for (int i = 0; i < n; ++i) {
+                valores.push_back(cursor.valor(i));
+            }
+            refreshRecord(std::move(valores));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace tceto

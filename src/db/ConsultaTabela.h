@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "data/MemTable.h"
+#include "db/ConsultaSql.h"
+
+namespace tceto {
+
+// How a pending change finds its row in the database.
+enum class ModoAtualizacao {
+    // By the key: the given key fields, else the table's primary key. A table without one is
+    // located by every value read, as with TodosCampos.
+    SoChave,
+    // By every value read (blobs and floating-point columns left out: they cannot be compared
+    // exactly).
+    TodosCampos,
+};
+
+// A query chain into an in-memory table: set the SQL (with bound values), open it, and the
+// table holds the rows with one field per column (its name, type and size). Changes made to the
+// table (append, edit, delete) wait in its change log until aplicaAlteracoes writes them back to
+// the table the query reads: an INSERT of the values given, an UPDATE of the changed columns
+// only, a DELETE, each row located as the update mode says, every value a bound parameter.
+class ConsultaTabela : public MemTable {
+  public:
+    explicit ConsultaTabela(FonteConexao conexao);
+
+    // Closes the table (its fields and rows are dropped) and takes a new text.
+    void defineSql(const QString& sql);
+    const QString& sql() const { return sql_; }
+    void defineParametros(std::vector<Value> valores);
+
+    // Runs the query; the table then holds its rows, the cursor on the first.
+    void abre();
+    void fecha();
+    bool ativa() const { return ativa_; }
+
+    void defineModoAtualizacao(ModoAtualizacao modo) { modo_ = modo; }
+    // The table written to; by default the table of the query's first column.
+    void defineTabelaAtualizacao(const QString& tabela);
+    // Fields (names of this table's fields) that locate a row in the SoChave mode; by default
+    // the primary key of the table written to.
+    void defineCamposChave(const QStringList& campos) { chaveDada_ = campos; }
+    // Told of each change the database refuses; what it returns decides whether the change
+    // stays in the change log or is undone. Without it refused changes stay.
+    void defineReconciliacao(Reconciler reconciliacao) {
+        reconciliacao_ = std::move(reconciliacao);
+    }
+
+    // Writes every pending change, without stopping at a refusal, in the connection's active
+    // transaction, or in one of its own committed at the end. A change that fails, or whose row
+    // is not found exactly once, is refused: it goes to the reconciliation. Returns the number of
+    // refused changes.
+    int aplicaAlteracoes();
+
+    // Reads the current record again from the database (found by its key among the query's
+    // rows) and drops its pending change. False when the database no longer has it.
+    bool releRegistro();
+
+  private:
+    struct Escrita;
+    std::optional<QString> escreve(const Change& mudanca, Escrita& escrita);
+    const QString& tabelaAtualizacao() const;
+    std::vector<int> camposChave();
+    std::vector<int> camposLocalizacao(bool* unico);
+    Comando& comando(const QString& sql);
+    Conexao& conexao();
+
+    FonteConexao fonte_;
+    QString sql_;
+    std::vector<Value> parametros_;
+    bool ativa_ = false;
+    std::vector<Coluna> colunas_;
+    ModoAtualizacao modo_ = ModoAtualizacao::SoChave;
+    QString tabelaDada_;
+    QStringList chaveDada_;
+    Reconciler reconciliacao_;
+    QHash<QString, QStringList> chavesPrimarias_;
+    std::map<QString, Comando> preparados_;
+    std::shared_ptr<detalhe::EstadoConexao> preparadosEm_;
+};
+
+}  // namespace tceto

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/Caminhos.h"
+#include "core/Ini.h"
+#include "db/TDM.h"
+#include "support/TestDatabase.h"
+
+using namespace tceto;
+
+namespace {
+
+// A local installation (settings beside a stand-in executable folder, seeded database) shared by
+// the tests of this file; each test works on rows of its own.
+class DataModule : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        instalacao = new test::InstalacaoTeste(test::criaInstalacaoTeste(true));
+    }
+    static void TearDownTestSuite() {
+        definePastaExecutavel(QString());
+        delete instalacao;
+        instalacao = nullptr;
+    }
+    void SetUp() override { definePastaExecutavel(instalacao->raiz); }
+
+    // Another attachment to the same database (the embedded engine is exclusive to this
+    // process): runs the statements, separated by ";", in one transaction and returns the first
+    // column of the rows of the last one.
+    QStringList outraConexao(const QString& sql) {
+        dm.conecta();
+        Conexao c(dm.Conexao.clienteCompartilhado());
+        c.conecta(dm.config().parametros());
+        Transacao t = c.iniciaTransacao();
+        QStringList linhas;
+        for (const QString& texto : sql.split(u';', Qt::SkipEmptyParts)) {
+            Comando cmd(c, texto, &t);
+            linhas.clear();
+            if (cmd.colunas().empty()) {
+                cmd.executa(&t);
+                continue;
+            }
+            Cursor cur = cmd.abre(&t);
+            while (cur.proximo()) {
+                linhas << cur.texto(0);
+            }
+        }
+        t.commit();
+        return linhas;
+    }
+
+    static inline test::InstalacaoTeste* instalacao = nullptr;
+    TDM dm;
+};
+
+TEST_F(DataModule, ConnectsToTheExerciseDatabaseNamedByTheSettings) {
+    EXPECT_FALSE(dm.conectado());
+    dm.CdsCliente.abre();  // the chain connects by itself
+    EXPECT_TRUE(dm.conectado());
+    EXPECT_EQ(caminhoNativo(dm.config().banco), caminhoNativo(instalacao->banco));
+    EXPECT_EQ(dm.config().biblioteca, ClienteFirebird::bibliotecaPadrao());
+    ASSERT_EQ(dm.CdsCliente.recordCount(), 1);
+    EXPECT_EQ(dm.CdsCliente.asText("MEXER"), "2013");
+    EXPECT_EQ(dm.CdsCliente.field(dm.CdsCliente.fieldIndex("CLNT1")).size, 100);
+}
+
+TEST_F(DataModule, AMissingClientLibraryGivesTheBeforeConnectMessage) {
+    const QString ini = instalacao->zorvIni;
+    QFile::copy(ini, ini + ".orig");
+    IniFile zorv(ini);
+    ASSERT_TRUE(zorv.writeString(u"ZORV", u"DLL", "libfbclient-ausente.so"));
+    const auto mensagem = dm.antesDeConectar();
+    try {
+        dm.conecta();
+        ADD_FAILURE() << "connected without a client library";
+    } catch (const ErroBibliotecaCliente& e) {
+        EXPECT_EQ(e.mensagem(), *mensagem);
+    }
+    QFile::remove(ini);
+    QFile::rename(ini + ".orig", ini);
+    ASSERT_TRUE(mensagem);
+    EXPECT_EQ(mensagem->titulo, "Erro na Base de Dados");
+    EXPECT_EQ(mensagem->icone, IconeMensagem::Erro);
+    EXPECT_TRUE(mensagem->encerraPrograma);
+    EXPECT_EQ(mensagem->texto.toStdString(),
+              "Um arquivo DLL necessário para o correto funcionamento do sistema não foi "
+              "encontrado (libfbclient-ausente.so) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema "
+              "utilizando o atualizador automático e marque a opção \"Biblioteca para Conexão "
+              "Nova\" .\r\rO Sistema será finalizado.");
+    EXPECT_FALSE(dm.conectado());
+    // With the settings restored the same module connects.
+    EXPECT_FALSE(dm.antesDeConectar());
+    dm.conecta();
+    EXPECT_TRUE(dm.conectado());
+}
+
+// Query results land typed in the in-memory table; its changes go back as key-only statements
+// that touch only the changed columns.
+TEST_F(DataModule, ChainsLoadTypedRowsAndApplyInsertsUpdatesAndDeletes) {
+    dm.CdsGeral.defineSql("SELECT A.* FROM TCEAL_GRUPO A WHERE A.GRUPO STARTING WITH ?");
+    dm.CdsGeral.defineParametros({Value("Z")});
+    dm.CdsGeral.abre();
+    EXPECT_EQ(dm.CdsGeral.recordCount(), 0);
+    EXPECT_EQ(dm.CdsGeral.field(0).name, "GRUPO");
+    EXPECT_EQ(dm.CdsGeral.field(0).size, 4);
+    for (const char* grupo : {"Z1", "Z2", "Z3"}) {
+        dm.CdsGeral.append();
+        dm.CdsGeral.setValue("GRUPO", Value(grupo));
+        dm.CdsGeral.setValue("DESCRICAO", Value(QStringLiteral("Descrição ") + grupo));
+        dm.CdsGeral.setValue("TCE", Value("S"));
+        dm.CdsGeral.post();
+    }
+    EXPECT_EQ(dm.CdsGeral.aplicaAlteracoes(), 0);
+    EXPECT_EQ(dm.CdsGeral.changeCount(), 0);
+
+    dm.CdsGeral.abre();
+    ASSERT_TRUE(dm.CdsGeral.locate("GRUPO", Value("Z2")));
+    dm.CdsGeral.edit();
+    dm.CdsGeral.setValue("TCE", Value("N"));
+    dm.CdsGeral.post();
+    ASSERT_TRUE(dm.CdsGeral.locate("GRUPO", Value("Z3")));
+    dm.CdsGeral.deleteRecord();
+    // Someone else changes another column of Z2 meanwhile: the update must not overwrite it.
+    outraConexao("UPDATE TCEAL_GRUPO SET DESCRICAO = 'outra' WHERE GRUPO = 'Z2'");
+    EXPECT_EQ(dm.CdsGeral.aplicaAlteracoes(), 0);
+
+    EXPECT_EQ(outraConexao("SELECT GRUPO || ':' || DESCRICAO || ':' || TCE FROM TCEAL_GRUPO "
+                           "WHERE GRUPO STARTING WITH 'Z' ORDER BY GRUPO"),
+              QStringList({"Z1:Descrição Z1:S", "Z2:outra:N"}));
+}
+
+// A refused change is reported through the module's error handler; a refused deletion of the
+// parameter row comes back, a refused modification keeps its values pending.
+TEST_F(DataModule, RefusedChangesOfTheParameterRowAreReconciled) {
+    outraConexao("CREATE EXCEPTION E_TESTE 'linha protegida'");
+    Comando(dm.Conexao,
+            "CREATE TRIGGER CADCLI_TESTE FOR CADCLI BEFORE UPDATE OR DELETE AS "
+            "BEGIN IF (DELETING OR NEW.CLNT1 = 'RECUSADO') THEN EXCEPTION E_TESTE; END")
+        .executa();
+    QStringList erros;
+    dm.defineTratamentoErro([&](const QString& erro) { erros << erro; });
+    dm.CdsCliente.abre();
+    const QString nome = dm.CdsCliente.asText("CLNT1");
+
+    dm.CdsCliente.edit();
+    dm.CdsCliente.setValue("CLNT1", Value("RECUSADO"));
+    dm.CdsCliente.post();
+    EXPECT_EQ(dm.CdsCliente.aplicaAlteracoes(), 1);
+    EXPECT_EQ(dm.CdsCliente.changeCount(), 1);
+    EXPECT_EQ(dm.CdsCliente.asText("CLNT1"), "RECUSADO");
+    dm.CdsCliente.cancelUpdates();
+
+    dm.CdsCliente.deleteRecord();
+    EXPECT_EQ(dm.CdsCliente.aplicaAlteracoes(), 1);
+    EXPECT_EQ(dm.CdsCliente.recordCount(), 1);
+    EXPECT_EQ(dm.CdsCliente.changeCount(), 0);
+    EXPECT_EQ(dm.CdsCliente.asText("CLNT1"), nome);
+
+    ASSERT_EQ(erros.size(), 2);
+    for (const QString& erro : erros) {
+        EXPECT_TRUE(erro.contains("E_TESTE")) << erro.toStdString();
+        EXPECT_TRUE(erro.contains("linha protegida")) << erro.toStdString();
+    }
+    EXPECT_FALSE(dm.Conexao.emTransacao());
+    dm.desconecta();
+    dm.conecta();
+    outraConexao("DROP TRIGGER CADCLI_TESTE");
+    outraConexao("DROP EXCEPTION E_TESTE");
+}
+
+// Lifting and restoring the journal lock through the parameter row, as the run does. The row has
+// no key: it is found by every value read, so a row changed meanwhile is not overwritten.
+TEST_F(DataModule, LiftsAndRestoresTheJournalLockThroughTheParameterRow) {
+    dm.CdsCliente.abre();
+    const Value trava = dm.CdsCliente.value("TRAVADIARIO");
+    dm.CdsCliente.edit();
+    dm.CdsCliente.setNull("TRAVADIARIO");
+    dm.CdsCliente.post();
+    EXPECT_EQ(dm.CdsCliente.aplicaAlteracoes(), 0);
+    EXPECT_EQ(outraConexao("SELECT COALESCE(CAST(TRAVADIARIO AS VARCHAR(30)), 'nulo') FROM CADCLI"),
+              QStringList{"nulo"});
+
+    dm.CdsCliente.fecha();
+    dm.CdsCliente.abre();
+    dm.CdsCliente.edit();
+    dm.CdsCliente.setValue("TRAVADIARIO", Value(QDate(2013, 4, 30), QTime(0, 0)));
+    dm.CdsCliente.post();
+    EXPECT_EQ(dm.CdsCliente.aplicaAlteracoes(), 0);
+    EXPECT_EQ(outraConexao("SELECT CAST(TRAVADIARIO AS DATE) FROM CADCLI"),
+              QStringList{"30/04/2013"});
+
+    dm.CdsCliente.fecha();
+    dm.CdsCliente.abre();
+    dm.CdsCliente.edit();
+    dm.CdsCliente.setValue("TRAVADIARIO", trava);
+    dm.CdsCliente.post();
+    EXPECT_EQ(dm.CdsCliente.aplicaAlteracoes(), 0);
+
+    QStringList erros;
+    dm.defineTratamentoErro([&](const QString& erro) { erros << erro; });
+    dm.CdsCliente.edit();
+    dm.CdsCliente.setValue("TRAVADIARIO", Value(QDate(2013, 6, 30), QTime(0, 0)));
+    dm.CdsCliente.post();
+    outraConexao("UPDATE CADCLI SET BLOQMSG = 'mudou'");
+    EXPECT_EQ(dm.CdsCliente.aplicaAlteracoes(), 1);
+    EXPECT_EQ(erros, QStringList{"Registro não encontrado ou alterado por outro usuário."});
+    EXPECT_EQ(outraConexao("SELECT COUNT(*) FROM CADCLI WHERE TRAVADIARIO = '2013-06-30'"),
+              QStringList{"0"});
+}
+
+// The shared slot: begun only when the connection has no transaction, statements and applied
+// changes run in it, and it is always emptied by its end.
+TEST_F(DataModule, TheTransactionSlotGovernsWhatTheChainsWrite) {
+    EXPECT_TRUE(dm.Transacao.iniciaSeInativa());
+    EXPECT_FALSE(dm.Transacao.iniciaSeInativa());
+    EXPECT_FALSE(dm.TransacaoEntidade.iniciaSeInativa());
+    EXPECT_TRUE(dm.Conexao.emTransacao());
+    dm.qrAux1.defineSql("INSERT INTO TCEAL_GRUPO (GRUPO, DESCRICAO) VALUES (?, ?)");
+    dm.qrAux1.defineParametros({Value("Y1"), Value("desfeito")});
+    EXPECT_EQ(dm.qrAux1.executa(), 1u);
+    dm.Transacao.rollback();
+    EXPECT_FALSE(dm.Transacao.ativa());
+    EXPECT_FALSE(dm.Conexao.emTransacao());
+
+    EXPECT_TRUE(dm.Transacao.iniciaSeInativa());
+    dm.qrAux1.defineParametros({Value("Y2"), Value("gravado")});
+    dm.qrAux1.executa();
+    // A refused statement inside the slot leaves it usable; the caller ends it.
+    EXPECT_THROW(dm.qrAux1.executa(), ErroBanco);
+    EXPECT_TRUE(dm.Transacao.ativa());
+    dm.Transacao.commit();
+    EXPECT_FALSE(dm.Transacao.ativa());
+    dm.Transacao.commit();  // an empty slot has nothing to end
+
+    dm.QrAtualiza.defineSql("SELECT GRUPO FROM TCEAL_GRUPO WHERE GRUPO STARTING WITH 'Y'");
+    dm.QrAtualiza.abre();
+    ASSERT_FALSE(dm.QrAtualiza.eof());
+    EXPECT_EQ(dm.QrAtualiza.texto("GRUPO"), "Y2");
+    dm.QrAtualiza.proximo();
+    EXPECT_TRUE(dm.QrAtualiza.eof());
+}
+
+}  // namespace
