@@ -1,6 +1,9 @@
 #include "generator/Registro.h"
 
 #include "generator/FrameworkGerador.h"
+#include "generator/GerClassificacao.h"
+#include "generator/GerInfoRemessa.h"
+#include "generator/GerOrgaoUnidade.h"
 
 namespace tceto {
 
@@ -20,6 +23,14 @@ void RegistroGeradores::executa(FrameworkGerador& fw, GeradorArquivo& gerador) {
 const RegistroGeradores& registroPadrao() {
     static const RegistroGeradores registro = [] {
         RegistroGeradores r;
+        r.registraArquivo<GerOrgao>(QStringLiteral("Orgao"));
+        r.registraArquivo<GerUnidade>(QStringLiteral("Unidade"));
+        r.registraArquivo<GerFuncao>(QStringLiteral("Funcao"));
+        r.registraArquivo<GerSubFuncao>(QStringLiteral("SubFuncao"));
+        r.registraArquivo<GerPrograma>(QStringLiteral("Programa"));
+        r.registraArquivo<GerProjAtiv>(QStringLiteral("ProjAtiv"));
+        r.registra(QStringLiteral("InfoRemessa"),
+                   [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });
         return r;
     }();
     return registro;

@@ -1,0 +1,17 @@
+#include "generator/GerComum.h"
+
+#include "core/Funcoes.h"
+
+namespace tceto {
+
+CabecalhoArquivo::CabecalhoArquivo(const ContextoGeracao& contexto)
+    : bimestre(FormataCampo(u'I', contexto.periodo.bim, 1)),
+      exercicio(FormataCampo(u'I', QString::number(contexto.periodo.ano), 4)) {}
+
+void CabecalhoArquivo::preenche(MemTable& registro, const QString& cnpj) const {
+    registro.setValue(QStringLiteral("idUnidadeGestora"), Value(FormataCampo(u'I', cnpj, 14)));
+    registro.setValue(QStringLiteral("bimestre"), Value(bimestre));
+    registro.setValue(QStringLiteral("exercicio"), Value(exercicio));
+}
+
+}  // namespace tceto

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include "data/MemTable.h"
+#include "generator/ContextoGeracao.h"
+
+namespace tceto {
+
+// Every court file that describes the budget's structure begins with the same three elements:
+// who sends it, for which period and for which exercise. The period and the year come from the
+// run, not from the row, so that a file always names the remittance it belongs to.
+struct CabecalhoArquivo {
+    explicit CabecalhoArquivo(const ContextoGeracao& contexto);
+
+    // Sets idUnidadeGestora from the CNPJ text (punctuated or not), bimestre and exercicio.
+    void preenche(MemTable& registro, const QString& cnpj) const;
+
+    QString bimestre;  // formatted once per file: it is the same for every record
+    QString exercicio;
+};
+
+}  // namespace tceto

@@ -1,0 +1,67 @@
+#include "generator/GerInfoRemessa.h"
+
+#include "core/Funcoes.h"
+#include "generator/FrameworkLayouts.h"
+#include "generator/GerComum.h"
+
+namespace tceto {
+namespace {
+
+QString ddmmaaaa(QDate data) {
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+}  // namespace
+
+GerInfoRemessa::GerInfoRemessa(std::function<QDate()> hoje) : hoje_(std::move(hoje)) {}
+
+const Layout& GerInfoRemessa::layout() {
+    return *layoutDoDataset("InfoRemessa");
+}
+
+ConsultaGerador GerInfoRemessa::consulta() {
+    return {QStringLiteral("SELECT B.EMPRESA,  B.CGC FROM TABEMPRESA B"), {}, true};
+}
+
+bool GerInfoRemessa::executa(FrameworkGerador& fw) {
+    const ContextoGeracao& contexto = fw.contexto();
+    const Layout& lay = layout();
+    const QString arquivo = QString::fromLatin1(lay.arquivo);
+
+    fw.CRIAR_ARQ(contexto.tipoArq, arquivo);
+    MemTable& registro = fw.layouts().tabela(lay);
+    reiniciaTabelaLayout(registro, lay);
+    const ConsultaGerador c = consulta();
+    fw.SQL(c.sql, c.parametros, c.filtrar);
+    const MemTable& linha = fw.CdsGeral();
+    const QString cgc = linha.isEmpty() ? QString() : linha.asText(QStringLiteral("CGC"));
+
+    // The initial budget covers no span of the year; it is dated on the exercise's first day.
+    const Periodo& periodo = contexto.periodo;
+    const QString primeiroDia = QStringLiteral("01/01/") + QString::number(periodo.ano);
+    const QString inicio = periodo.orcamento() ? primeiroDia : ddmmaaaa(periodo.inicio);
+    const QString fim = periodo.orcamento() ? primeiroDia : ddmmaaaa(periodo.fim);
+
+    registro.append();
+    CabecalhoArquivo(contexto).preenche(registro, cgc);
+    registro.setValue(QStringLiteral("dataInicio"), FormataCampo(u'D', inicio, 10));
+    registro.setValue(QStringLiteral("dataFim"), FormataCampo(u'D', fim, 10));
+    registro.setValue(QStringLiteral("dataGeracao"), FormataCampo(u'D', ddmmaaaa(hoje_()), 10));
+    registro.post();
+
+    if (cgc.trimmed().isEmpty()) {
+        fw.LOG(TipoProblema::Impeditivo,
+               QStringLiteral("O Campo CNPJ não foi encontrado!, Inválido!!!"),
+               QStringLiteral("Entre no Módulo Contas, em \"Paramêtros\", \"Sistema\" acesse "
+                              "\"Informações da Entidade\"> Clique em Alterar e Selecione o Campo "
+                              "\"Minha Entidade é\"!"));
+    }
+    fw.avancaRegistro();
+    if (fw.cancelado()) {
+        return false;
+    }
+    fw.Fecha_arq(contexto.tipoArq, arquivo, registro, registro.recordCount());
+    return true;
+}
+
+}  // namespace tceto
