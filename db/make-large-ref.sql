@@ -95,11 +95,11 @@ INSERT INTO MKL_CLASSIF VALUES (10, '09', '272', '0060', '2060', '014', '000');
 
 INSERT INTO VINCODIGO VALUES ('001', '000', 'RECURSOS ORDINÁRIOS', 'O', '001000000');
 INSERT INTO VINCODIGO VALUES ('002', '000', 'MDE - 25% DA RECEITA DE IMPOSTOS', 'V', '002000000');
-INSERT INTO VINCODIGO VALUES ('003', '001', 'FUNDEB 60% - MAGISTÉRIO', 'V', '003001001');
+INSERT INTO VINCODIGO VALUES ('003', '001', 'FUNDEB 60% - MAGISTÉRIO', 'V', '003010000');
 INSERT INTO VINCODIGO VALUES ('004', '000', 'ASPS - 15% DA RECEITA DE IMPOSTOS', 'V', '004000000');
-INSERT INTO VINCODIGO VALUES ('005', '001', 'SUS - ATENÇÃO BÁSICA', 'V', '005001000');
+INSERT INTO VINCODIGO VALUES ('005', '001', 'SUS - ATENÇÃO BÁSICA', 'V', '005010000');
 INSERT INTO VINCODIGO VALUES ('006', '001', 'CIDE', 'V', '011000000');
-INSERT INTO VINCODIGO VALUES ('007', '001', 'FNAS - PROTEÇÃO SOCIAL BÁSICA', 'V', '007001000');
+INSERT INTO VINCODIGO VALUES ('007', '001', 'FNAS - PROTEÇÃO SOCIAL BÁSICA', 'V', '006010000');
 INSERT INTO VINCODIGO VALUES ('014', '000', 'RPPS - PLANO PREVIDENCIÁRIO', 'V', '014000000');
 
 /* The court's links that the local links above point at (the rest comes with the first-run
@@ -109,15 +109,15 @@ INSERT INTO TCEAL_GRUPO VALUES ('0020', 'Receitas de Impostos e de Transferênci
 INSERT INTO TCEAL_GRUPO VALUES ('0030', 'Transferências do FUNDEB', 'S', 'N');
 INSERT INTO TCEAL_GRUPO VALUES ('0040', 'Receitas de Impostos e de Transferências de Impostos - Saúde', 'S', 'S');
 INSERT INTO TCEAL_GRUPO VALUES ('0050', 'Transferências do Sistema Único de Saúde - SUS', 'S', 'S');
-INSERT INTO TCEAL_GRUPO VALUES ('0070', 'Transferências do Fundo Nacional de Assistência Social - FNAS', 'S', 'S');
+INSERT INTO TCEAL_GRUPO VALUES ('0060', 'Transferências do Fundo Nacional de Assistência Social - FNAS', 'S', 'S');
 INSERT INTO TCEAL_GRUPO VALUES ('0110', 'Contribuição de Intervenção no Domínio Econômico - CIDE', 'S', 'N');
 INSERT INTO TCEAL_GRUPO VALUES ('0140', 'Regime Próprio de Previdência Social - RPPS', 'S', 'S');
 INSERT INTO TCEAL_SUBGRUPO VALUES ('0010', '00', 'Recursos Ordinários - Livres', 'S', 'N');
 INSERT INTO TCEAL_SUBGRUPO VALUES ('0020', '00', 'Manutenção e Desenvolvimento do Ensino - MDE (25%)', 'S', 'S');
-INSERT INTO TCEAL_SUBGRUPO VALUES ('0030', '01', 'FUNDEB - Remuneração dos Profissionais do Magistério (60%)', 'S', 'S');
+INSERT INTO TCEAL_SUBGRUPO VALUES ('0030', '10', 'FUNDEB - Remuneração dos Profissionais do Magistério (60%)', 'S', 'S');
 INSERT INTO TCEAL_SUBGRUPO VALUES ('0040', '00', 'Ações e Serviços Públicos de Saúde - ASPS (15%)', 'S', 'S');
-INSERT INTO TCEAL_SUBGRUPO VALUES ('0050', '01', 'SUS - Bloco de Atenção Básica', 'S', 'S');
-INSERT INTO TCEAL_SUBGRUPO VALUES ('0070', '01', 'Proteção Social Básica', 'S', 'S');
+INSERT INTO TCEAL_SUBGRUPO VALUES ('0050', '10', 'SUS - Bloco de Atenção Básica', 'S', 'S');
+INSERT INTO TCEAL_SUBGRUPO VALUES ('0060', '10', 'Proteção Social Básica', 'S', 'S');
 INSERT INTO TCEAL_SUBGRUPO VALUES ('0110', '00', 'CIDE', 'S', 'N');
 INSERT INTO TCEAL_SUBGRUPO VALUES ('0140', '00', 'RPPS - Plano Previdenciário', 'S', 'S');
 INSERT INTO TCEAL_VINCULO (GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, FINALIDADE, TIPO, TCE, BALCO_TCE)
@@ -125,13 +125,13 @@ INSERT INTO TCEAL_VINCULO (GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, FINALIDADE, TIP
 INSERT INTO TCEAL_VINCULO (GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, FINALIDADE, TIPO, TCE, BALCO_TCE)
   VALUES ('0020', '00', '000', 'Manutenção e Desenvolvimento do Ensino - Exercício Corrente', 'Ensino', '3 - Municipal', 'S', '72111020000000000');
 INSERT INTO TCEAL_VINCULO (GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, FINALIDADE, TIPO, TCE, BALCO_TCE)
-  VALUES ('0030', '01', '001', 'FUNDEB 60% - Ensino Fundamental', 'Magistério', '2 - Estadual', 'S', '72111020000000000');
+  VALUES ('0030', '10', '000', 'FUNDEB 60% - Remuneração do Magistério', 'Magistério', '2 - Estadual', 'S', '72111020000000000');
 INSERT INTO TCEAL_VINCULO (GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, FINALIDADE, TIPO, TCE, BALCO_TCE)
   VALUES ('0040', '00', '000', 'Ações e Serviços Públicos de Saúde - Exercício Corrente', 'Saúde', '3 - Municipal', 'S', '72111020000000000');
 INSERT INTO TCEAL_VINCULO (GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, FINALIDADE, TIPO, TCE, BALCO_TCE)
-  VALUES ('0050', '01', '000', 'Piso da Atenção Básica Fixo - PAB Fixo', 'Atenção básica', '1 - Federal', 'S', '72111020000000000');
+  VALUES ('0050', '10', '000', 'Piso da Atenção Básica Fixo - PAB Fixo', 'Atenção básica', '1 - Federal', 'S', '72111020000000000');
 INSERT INTO TCEAL_VINCULO (GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, FINALIDADE, TIPO, TCE, BALCO_TCE)
-  VALUES ('0070', '01', '000', 'Piso Básico Fixo - CRAS', 'Proteção social básica', '1 - Federal', 'S', '72111020000000000');
+  VALUES ('0060', '10', '000', 'Piso Básico Fixo - CRAS', 'Proteção social básica', '1 - Federal', 'S', '72111020000000000');
 INSERT INTO TCEAL_VINCULO (GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, FINALIDADE, TIPO, TCE, BALCO_TCE)
   VALUES ('0110', '00', '000', 'Cota-Parte da CIDE', 'Infraestrutura de transportes', '1 - Federal', 'S', '72111020000000000');
 INSERT INTO TCEAL_VINCULO (GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, FINALIDADE, TIPO, TCE, BALCO_TCE)
