@@ -1,0 +1,95 @@
+#include "generator/AcertosBanco.h"
+
+#include <QTime>
+#include <exception>
+#include <optional>
+
+#include "db/TDM.h"
+
+namespace tceto {
+
+namespace {
+
+const QString kTrava = QStringLiteral("TRAVADIARIO");
+
+void releCliente(TDM& dm) {
+    dm.CdsCliente.fecha();
+    dm.CdsCliente.abre();
+}
+
+// The lock as read, nothing when it is null (or when the parameter row is missing).
+std::optional<Value> travaAtual(TDM& dm) {
+    if (dm.CdsCliente.isEmpty() || dm.CdsCliente.isNull(kTrava)) {
+        return std::nullopt;
+    }
+    return dm.CdsCliente.value(kTrava);
+}
+
+// Writes the lock and applies it at once; the number of changes the database refused.
+int gravaTrava(TDM& dm, const Value& valor) {
+    ConsultaTabela& cliente = dm.CdsCliente;
+    if (cliente.isEmpty()) {
+        return 0;
+    }
+    if (cliente.state() == MemTable::State::Browse) {
+        cliente.edit();
+    }
+    cliente.setValue(kTrava, valor);
+    cliente.post();
+    return cliente.aplicaAlteracoes();
+}
+
+}  // namespace
+
+void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita) {
+    std::optional<Value> salva;
+    std::exception_ptr falha;
+    try {
+        releCliente(dm);
+        salva = travaAtual(dm);
+        if (salva) {
+            gravaTrava(dm, Value());
+        }
+        escrita();
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    releCliente(dm);
+    const int recusadas = salva ? gravaTrava(dm, *salva) : 0;
+    if (falha) {
+        std::rethrow_exception(falha);
+    }
+    if (recusadas > 0) {
+        throw ErroTravaDiario(
+            QStringLiteral("A data de travamento do diário (%1) não pôde ser restaurada. "
+                           "Informe-a novamente no módulo contas antes de continuar.")
+                .arg(salva->toText()));
+    }
+}
+
+void ACERTA_ERRO(TDM& dm) {
+    static const char* const kTabelas[] = {
+        "UPDATE CONPLA_TCE SET BALCO = ? where BALCO = ?",
+        "UPDATE DESCON SET BALCO_TCE = ? where BALCO = ?",
+        "UPDATE CONDIA_TCE SET BALCO = ? where BALCO = ?",
+    };
+    comDiarioDestravado(dm, [&dm]() {
+        for (const char* sql : kTabelas) {
+            dm.QrAtualiza.defineSql(QString::fromLatin1(sql));
+            dm.QrAtualiza.defineParametros(
+                {Value("11111021000000000"), Value("111110210000000000")});
+            dm.QrAtualiza.executa();
+        }
+    });
+}
+
+bool TRAVA_DIARIO(TDM& dm, QDate data) {
+    releCliente(dm);
+    const std::optional<Value> atual = travaAtual(dm);
+    if (atual && atual->toDate() && *atual->toDate() > data) {
+        return true;
+    }
+    return gravaTrava(dm, Value(data, QTime(0, 0))) == 0;
+}
+
+}  // namespace tceto

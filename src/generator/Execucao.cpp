@@ -1,0 +1,332 @@
+#include "generator/Execucao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+
+#include "core/Caminhos.h"
+#include "core/ParametrosGerador.h"
+#include "data/Pacote.h"
+#include "db/TDM.h"
+#include "generator/AcertosBanco.h"
+#include "generator/FrameworkGerador.h"
+#include "generator/FrameworkLayouts.h"
+
+namespace tceto {
+
+namespace {
+
+const QString kArquivoOrgaoUnidade = QStringLiteral("EMP_ORGAO_UNIDADE_RECEITA_TO.XML");
+const QString kTabelaReceitas = QStringLiteral("TCETO_RECEITAS_2013.XML");
+const QString kArquivoLog = QStringLiteral("LOG_TCEAL.XML");
+
+// The generators read the data module's shared query table and problem log.
+class DadosTDM : public DadosGeracao {
+  public:
+    explicit DadosTDM(TDM& dm) : dm_(dm) {}
+    void consultaGeral(const QString& sql, const std::vector<Value>& parametros) override {
+        dm_.CdsGeral.defineSql(sql);
+        dm_.CdsGeral.defineParametros(parametros);
+        dm_.CdsGeral.abre();
+    }
+    MemTable& cdsGeral() override { return dm_.CdsGeral; }
+    MemTable& cdsLog() override { return dm_.CdsLog; }
+
+  private:
+    TDM& dm_;
+};
+
+// The checks show their messages through the run's view.
+class ApresentadorVisao : public ApresentadorMensagens {
+  public:
+    explicit ApresentadorVisao(VisaoGeracao& visao) : visao_(visao) {}
+    RespostaMensagem mostra(const Mensagem& mensagem) override {
+        visao_.mostraMensagem(mensagem);
+        return RespostaMensagem::Ok;
+    }
+
+  private:
+    VisaoGeracao& visao_;
+};
+
+// A file of the product's folders, found whatever the letter case of its name.
+QString arquivoEm(const QString& pasta, const QString& nome) {
+    return caminhoNativo(pasta + nome);
+}
+
+Mensagem interrompida(const QString& texto) {
+    return mensagemErro(texto, QStringLiteral("Geração Interrompida!!!"));
+}
+
+QString textoDoErro(const std::exception_ptr& falha) {
+    try {
+        std::rethrow_exception(falha);
+    } catch (const std::exception& erro) {
+        return QString::fromUtf8(erro.what());
+    } catch (...) {
+        return QStringLiteral("Erro desconhecido.");
+    }
+}
+
+}  // namespace
+
+Mensagem mensagemSemReferencia() {
+    Mensagem m = mensagemAtencao(QStringLiteral("Selecione o Bimestre de Referência!"));
+    m.icone = IconeMensagem::Aviso;
+    return m;
+}
+
+Mensagem mensagemSemEntidade() {
+    Mensagem m = mensagemAtencao(QStringLiteral("Selecione a Entidade!"));
+    m.icone = IconeMensagem::Aviso;
+    return m;
+}
+
+Mensagem mensagemPastaNaoInformada() {
+    Mensagem m =
+        mensagemAtencao(QStringLiteral("Local onde o Arquivo será gerado deve ser informado!"));
+    m.icone = IconeMensagem::Aviso;
+    return m;
+}
+
+Mensagem mensagemPastaInexistente() {
+    Mensagem m = mensagemAtencao(QStringLiteral("Local onde o Arquivo será gerado Inexistente!"));
+    m.icone = IconeMensagem::Aviso;
+    return m;
+}
+
+Mensagem mensagemSemArquivoOrgaoUnidade() {
+    return interrompida(
+        QStringLiteral("Parâmetros para Orgão/Unidade das Receitas não Informado, Preencha em "
+                       "Parâmetros!"));
+}
+
+Mensagem mensagemOrgaoUnidadeIncorreto() {
+    return interrompida(QStringLiteral(
+        "Parâmetros para Orgão/Unidade das Receitas Incorreto, Preencha em Parâmetros!"));
+}
+
+Mensagem mensagemSemTabelaReceitas() {
+    return mensagemErro(
+        QStringLiteral("Arquivo Auxiliar não Encontrado!, Efetue a atualização dos Arquivos "
+                       "Auxiliares do TABDEF(AUXTD8)!"));
+}
+
+Mensagem mensagemSucesso() {
+    return mensagemInformacao(QStringLiteral("Arquivos gerados com sucesso!"),
+                              QStringLiteral("OK"));
+}
+
+Mensagem mensagemErrosIndicativos() {
+    Mensagem m = mensagemAtencao(QStringLiteral("Arquivos gerados com erros Indicativos!"));
+    m.icone = IconeMensagem::Aviso;
+    return m;
+}
+
+Mensagem mensagemErrosImpeditivos() {
+    return mensagemErro(QStringLiteral("Arquivos gerados com erros Impeditivos!"));
+}
+
+Mensagem mensagemCancelamento() {
+    return mensagemInformacao(QStringLiteral("Geração dos Arquivos!"), QStringLiteral("Atenção"));
+}
+
+Execucao::Execucao(TDM& dm, ModuloLayouts& layouts, VisaoExecucao& visao,
+                   const RegistroGeradores& registro)
+    : dm_(dm), layouts_(layouts), visao_(visao), registro_(registro) {}
+
+void Execucao::defineDesign(bool design, const QString& pasta) {
+    contexto_.design = design;
+    contexto_.pastaDepuracao = pasta;
+}
+
+void Execucao::cancela() {
+    if (emAndamento_) {
+        contexto_.cancelado = true;
+        dm_.Cancelado = true;
+    }
+}
+
+void Execucao::mostra(const Mensagem& mensagem) {
+    visao_.mostraMensagem(mensagem);
+}
+
+void Execucao::mostraErro(const QString& texto) {
+    mostra(mensagemErro(texto, QString::fromUtf16(kTituloAplicacao)));
+}
+
+FimExecucao Execucao::executa(const PedidoExecucao& pedido) {
+    if (emAndamento_) {
+        // One run at a time: a second click while a run is in progress is ignored.
+        return FimExecucao::Erro;
+    }
+    emAndamento_ = true;
+    FimExecucao fim = FimExecucao::Erro;
+    try {
+        fim = executaEtapas(pedido);
+    } catch (...) {
+        // A database error in the checks, or a settings folder that cannot be used.
+        mostraErro(textoDoErro(std::current_exception()));
+        fim = FimExecucao::Erro;
+    }
+    emAndamento_ = false;
+    return fim;
+}
+
+FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
+    if (pedido.referencia.trimmed().isEmpty()) {
+        mostra(mensagemSemReferencia());
+        return FimExecucao::SemReferencia;
+    }
+    if (!pedido.entidade) {
+        mostra(mensagemSemEntidade());
+        return FimExecucao::SemEntidade;
+    }
+    dm_.CdsAux.defineSql(QStringLiteral("SELECT MEXER FROM CADCLI"));
+    dm_.CdsAux.abre();
+    const int ano = dm_.CdsAux.isEmpty()
+                        ? 0
+                        : static_cast<int>(dm_.CdsAux.asInt(QStringLiteral("MEXER")).value_or(0));
+    const auto periodo = tceto::periodo(pedido.referencia.left(2), ano);
+    if (!periodo) {
+        mostra(mensagemSemReferencia());
+        return FimExecucao::SemReferencia;
+    }
+    const std::vector<EntradaOrdem> ordem = ordemGeradores(periodo->bim);
+    const int totalArquivos = static_cast<int>(ordem.size());
+    visao_.progressoGeral(0, totalArquivos);
+
+    if (pedido.pasta.trimmed().isEmpty()) {
+        mostra(mensagemPastaNaoInformada());
+        return FimExecucao::SemPasta;
+    }
+    const QString pasta = caminhoNativo(pedido.pasta);
+    if (!QFileInfo(pasta).isDir()) {
+        mostra(mensagemPastaInexistente());
+        return FimExecucao::PastaInexistente;
+    }
+
+    const QString pastaDados = PegaCaminho(QStringLiteral("D"));
+    {
+        ParametrosGerador parametros(pastaDados);
+        // Remembering the choices is a convenience: a settings file that cannot be written
+        // must not keep the user from generating.
+        (void)parametros.grava(pedido.pasta, pedido.posicaoEntidade);
+    }
+
+    contexto_.periodo = *periodo;
+    contexto_.entidade = QString::number(*pedido.entidade);
+    contexto_.cancelado = false;
+    contexto_.orgaoReceita.clear();
+    contexto_.unidadeReceita.clear();
+    dm_.Cancelado = false;
+    visao_.inicioGeracao();
+    DadosTDM dados(dm_);
+    FrameworkGerador fw(contexto_, visao_, dados, layouts_);
+    fw.iniciaExecucao(totalArquivos);
+
+    const QString arquivoOrgaoUnidade = arquivoEm(pastaDados, kArquivoOrgaoUnidade);
+    if (!QFileInfo(arquivoOrgaoUnidade).isFile()) {
+        mostra(mensagemSemArquivoOrgaoUnidade());
+        return FimExecucao::Interrompida;
+    }
+    // Its content is not used; the file must only be there and readable.
+    dm_.CdsXml = lePacote(arquivoOrgaoUnidade);
+
+    dm_.qrAux1.defineSql(QStringLiteral(
+        "SELECT SUBSTRING(TABEMPRESA.CODLO_TCE FROM 1 FOR 2) AS ORGAO, "
+        "SUBSTRING(TABEMPRESA.CODLO_TCE FROM 3 FOR 4) AS UNIDADE, TABEMPRESA.CODLO_TCE, "
+        "TABUNIDADE.NOME AS DESCRICAO FROM TABEMPRESA LEFT JOIN TABUNIDADE ON "
+        "TABUNIDADE.CODLO = TABEMPRESA.CODLO_TCE WHERE TABEMPRESA.EMPRESA = ?"));
+    dm_.qrAux1.defineParametros({Value(*pedido.entidade)});
+    dm_.qrAux1.abre();
+    if (!dm_.qrAux1.eof()) {
+        contexto_.orgaoReceita = dm_.qrAux1.texto(QStringLiteral("ORGAO"));
+        contexto_.unidadeReceita = dm_.qrAux1.texto(QStringLiteral("UNIDADE"));
+    }
+    const bool achou = !dm_.qrAux1.eof();
+    dm_.qrAux1.fecha();
+    if (!achou || contexto_.orgaoReceita.trimmed().isEmpty() ||
+        contexto_.unidadeReceita.trimmed().isEmpty()) {
+        mostra(mensagemOrgaoUnidadeIncorreto());
+        return FimExecucao::Interrompida;
+    }
+
+    if (!QFileInfo(arquivoEm(PegaCaminho(QStringLiteral("TD")), kTabelaReceitas)).isFile()) {
+        mostra(mensagemSemTabelaReceitas());
+        return FimExecucao::Interrompida;
+    }
+
+    ApresentadorVisao apresentador(visao_);
+    if (!verificaAntesDaGeracao(dm_.QrAtualiza, *periodo, *pedido.entidade, apresentador,
+                                QString::fromUtf16(kTituloAplicacao),
+                                [this](const std::vector<InconsistenciaVinculo>& linhas) {
+                                    visao_.imprimeInconsistencias(linhas);
+                                })) {
+        return FimExecucao::Interrompida;
+    }
+
+    contexto_.caminho = QDir(pasta).filePath(periodo->pasta());
+    return gera(fw);
+}
+
+FimExecucao Execucao::gera(FrameworkGerador& fw) {
+    RecursosGerador recursos{&dm_};
+    std::exception_ptr falha;
+    try {
+        ACERTA_ERRO(dm_);
+        const QFileInfo destino(contexto_.caminho);
+        if (!destino.exists()) {
+            // One level only; a folder that cannot be made shows up as files the writer cannot
+            // write.
+            destino.dir().mkdir(destino.fileName());
+        }
+        contexto_.filtraEntidade = !contexto_.periodo.consolidado();
+        for (const EntradaOrdem& entrada : ordemGeradores(contexto_.periodo.bim)) {
+            if (contexto_.cancelado) {
+                break;
+            }
+            contexto_.tipoArq = rotuloTipoArquivo(contexto_.periodo.bim, entrada.doPeriodo);
+            if (const FuncaoGerador* gerador =
+                    registro_.procura(QString::fromLatin1(entrada.gerador))) {
+                (*gerador)(fw, recursos);
+            }
+        }
+    } catch (...) {
+        falha = std::current_exception();
+    }
+
+    if (!contexto_.cancelado) {
+        const QString arquivoLog = arquivoEm(pastaExecutavel(), kArquivoLog);
+        QFile::remove(arquivoLog);
+        if (dm_.CdsLog.fieldCount() > 0) {
+            try {
+                gravaPacote(dm_.CdsLog, arquivoLog);
+            } catch (const std::exception& erro) {
+                // The files are written all the same; only the reprint will be missing.
+                mostraErro(QString::fromUtf8(erro.what()));
+            }
+        }
+        if (!fw.ErroGeral()) {
+            // A run that failed has not generated its files.
+            if (!falha) {
+                mostra(mensagemSucesso());
+            }
+        } else {
+            mostra(fw.ErroTipoGeral() == TipoProblema::Indicativo ? mensagemErrosIndicativos()
+                                                                  : mensagemErrosImpeditivos());
+            visao_.imprimeLog(dm_.CdsLog);
+        }
+    }
+    if (falha) {
+        mostraErro(textoDoErro(falha));
+        return FimExecucao::Erro;
+    }
+    if (contexto_.periodo.travaDiario()) {
+        TRAVA_DIARIO(dm_, contexto_.periodo.fim);
+    }
+    return contexto_.cancelado ? FimExecucao::Cancelada : FimExecucao::Concluida;
+}
+
+}  // namespace tceto

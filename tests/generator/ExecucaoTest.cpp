@@ -1,0 +1,497 @@
+#include "generator/Execucao.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "core/Caminhos.h"
+#include "core/ParametrosGerador.h"
+#include "data/Pacote.h"
+#include "db/Comando.h"
+#include "db/ErroBanco.h"
+#include "db/TDM.h"
+#include "generator/AcertosBanco.h"
+#include "generator/FrameworkGerador.h"
+#include "generator/FrameworkLayouts.h"
+#include "support/TestDatabase.h"
+
+using namespace tceto;
+
+namespace {
+
+// Keeps what a run shows, as the window would show it.
+class VisaoTeste : public VisaoExecucao {
+  public:
+    int adicionaArquivo(const QString& a, const QString& t) override {
+        return m.adicionaArquivo(a, t);
+    }
+    void atualizaArquivo(int l, const FechamentoArquivo& f) override { m.atualizaArquivo(l, f); }
+    void progressoArquivo(int l, int f, int t) override { m.progressoArquivo(l, f, t); }
+    void progressoGeral(int f, int t) override { m.progressoGeral(f, t); }
+    void processaEventos() override { m.processaEventos(); }
+    void mostraMensagem(const Mensagem& msg) override { m.mostraMensagem(msg); }
+    void inicioGeracao() override {
+        ++inicios;
+        m.linhas.clear();
+    }
+    void imprimeLog(const MemTable& log) override { problemasImpressos = log.recordCount(); }
+    void imprimeInconsistencias(const std::vector<InconsistenciaVinculo>& l) override {
+        inconsistencias = l;
+    }
+
+    QStringList mensagens() const {
+        QStringList t;
+        for (const Mensagem& msg : m.mensagens) {
+            t << msg.titulo + QStringLiteral(": ") + msg.texto;
+        }
+        return t;
+    }
+    QStringList arquivos() const {
+        QStringList t;
+        for (const auto& l : m.linhas) {
+            t << l.arquivo;
+        }
+        return t;
+    }
+
+    VisaoGeracaoMemoria m;
+    int inicios = 0;
+    int problemasImpressos = -1;
+    std::vector<InconsistenciaVinculo> inconsistencias;
+};
+
+// Stands in for every generator of the order table: opens its file, runs a query through the
+// framework (with the run's entity filter) and writes the file. `extra` runs before the close.
+struct GeradoresFalsos {
+    std::function<void(FrameworkGerador&, const QString& nome)> extra;
+    QStringList chamados;
+    RegistroGeradores registro;
+
+    GeradoresFalsos() {
+        for (const char* bim : {"00", "03", "07"}) {
+            for (const EntradaOrdem& e : ordemGeradores(QString::fromLatin1(bim))) {
+                const QString nome = QString::fromLatin1(e.gerador);
+                const QString arquivo = QString::fromLatin1(e.arquivo);
+                registro.registra(
+                    nome, [this, nome, arquivo](FrameworkGerador& fw, RecursosGerador& recursos) {
+                        EXPECT_NE(recursos.dm, nullptr);
+                        chamados << nome;
+                        const QString tipo = fw.contexto().tipoArq;
+                        fw.CRIAR_ARQ(tipo, arquivo);
+                        fw.SQL(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA"),
+                               fw.contexto().filtraEntidade);
+                        const Layout& layout = *layoutDoArquivo(arquivo);
+                        MemTable& tabela = fw.layouts().tabela(layout);
+                        reiniciaTabelaLayout(tabela, layout);
+                        if (extra) {
+                            extra(fw, nome);
+                        }
+                        fw.Fecha_arq(tipo, arquivo, tabela, fw.CdsGeral().recordCount());
+                    });
+            }
+        }
+    }
+};
+
+// A local installation with the seed database, the run's data module connected to it, and an
+// empty output folder.
+class ExecucaoTeste : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        inst = test::criaInstalacaoTeste(true);
+        definePastaExecutavel(inst.raiz);
+        dm = std::make_unique<TDM>();
+        dm->defineTratamentoErro([this](const QString& erro) { recusas << erro; });
+        dm->conecta();
+        // The entity the runs choose, with its revenue unit, whatever the seed holds.
+        sql("MERGE INTO TABEMPRESA T USING RDB$DATABASE ON T.EMPRESA = 1 WHEN NOT MATCHED THEN "
+            "INSERT (EMPRESA, NOME, CGC, TIPO) VALUES (1, 'PREFEITURA', '00000000000191', 0)");
+        sql("UPDATE TABEMPRESA SET CODLO_TCE = COALESCE(CODLO_TCE, '0102001') WHERE EMPRESA = 1");
+        sql("MERGE INTO CONDIA_TCE C USING RDB$DATABASE ON C.SEQUENCIA = 900001 WHEN NOT MATCHED "
+            "THEN INSERT (SEQUENCIA, UG, DATAE, IE, BALCO, DEBIT, CREDI) "
+            "VALUES (900001, 1, '2013-12-31', 33, '999', 0, 0)");
+        ASSERT_TRUE(saida.isValid());
+        execucao = std::make_unique<Execucao>(*dm, layouts, visao, falsos.registro);
+    }
+    void TearDown() override {
+        execucao.reset();
+        dm.reset();
+        definePastaExecutavel(QString());
+    }
+
+    void sql(const QString& texto) { Comando(dm->conexaoAberta(), texto).executa(); }
+    QString um(const QString& texto) {
+        Comando c(dm->conexaoAberta(), texto);
+        Cursor cur = c.abre();
+        return cur.proximo() ? cur.texto(0) : QStringLiteral("<nenhuma linha>");
+    }
+
+    FimExecucao executa(const char* referencia, std::optional<qint64> entidade = 1) {
+        PedidoExecucao p;
+        p.referencia = QString::fromUtf8(referencia);
+        p.entidade = entidade;
+        p.posicaoEntidade = 2;
+        p.pasta = saida.path() + QLatin1Char('/');
+        return execucao->executa(p);
+    }
+
+    QString ultimaMensagem() const {
+        const QStringList m = visao.mensagens();
+        return m.isEmpty() ? QString() : m.last();
+    }
+    QStringList arquivosGravados(const QString& pasta) const {
+        return QDir(saida.filePath(pasta)).entryList(QDir::Files, QDir::Name);
+    }
+    QString arquivoLog() const { return inst.raiz + QStringLiteral("/LOG_TCEAL.XML"); }
+
+    test::InstalacaoTeste inst;
+    std::unique_ptr<TDM> dm;
+    QStringList recusas;
+    ModuloLayouts layouts;
+    VisaoTeste visao;
+    GeradoresFalsos falsos;
+    QTemporaryDir saida;
+    std::unique_ptr<Execucao> execucao;
+};
+
+TEST_F(ExecucaoTeste, ThirdBimesterWritesItsFilesInOrderAndLocksTheJournal) {
+    sql("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, BALCO, DEBIT, CREDI) "
+        "VALUES (900002, 1, '2013-06-10', 10, '111110210000000000', 0, 0)");
+    ASSERT_EQ(executa("03 - BIMESTRE"), FimExecucao::Concluida) << ultimaMensagem().toStdString();
+
+    QStringList esperados;
+    for (const EntradaOrdem& e : ordemGeradores(QStringLiteral("03"))) {
+        esperados << QString::fromLatin1(e.arquivo);
+    }
+    EXPECT_EQ(visao.arquivos(), esperados);
+    EXPECT_EQ(falsos.chamados.size(), 27);
+    EXPECT_EQ(visao.m.geralFeitos, 27);
+    EXPECT_EQ(visao.m.geralTotal, 27);
+    EXPECT_EQ(arquivosGravados(QStringLiteral("BIM032013")).size(), 27);
+    EXPECT_EQ(visao.m.linhas[9].tipo, QStringLiteral("Relacional"));     // Credor.xml
+    EXPECT_EQ(visao.m.linhas[10].tipo, QStringLiteral("03º Bimestre"));  // MovimentoContabil.xml
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("OK: Arquivos gerados com sucesso!"));
+    EXPECT_EQ(visao.problemasImpressos, -1);
+
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/06/2013"));
+    EXPECT_EQ(um("SELECT BALCO FROM CONDIA_TCE WHERE SEQUENCIA = 900002"),
+              QStringLiteral("11111021000000000"));
+    const ParametrosGerador parametros(PegaCaminho(QStringLiteral("D")));
+    EXPECT_EQ(parametros.caminho(), saida.path() + QLatin1Char('/'));
+    EXPECT_EQ(parametros.unidade(), 2);
+    EXPECT_EQ(execucao->contexto().orgaoReceita + execucao->contexto().unidadeReceita,
+              um("SELECT SUBSTRING(CODLO_TCE FROM 1 FOR 6) FROM TABEMPRESA WHERE EMPRESA = 1"));
+}
+
+TEST_F(ExecucaoTeste, YearEndRemittancesAndTheBudgetFollowTheirOwnTables) {
+    const struct {
+        const char* referencia;
+        const char* pasta;
+        int arquivos;
+        const char* rotulo;
+        const char* trava;
+        bool filtra;
+    } casos[] = {
+        {"07ª  REMESSA", "BIM072013", 19, "07ª Remessa", "31/12/2013", true},
+        {"08ª  REMESSA", "BIM082013", 18, "08ª Remessa", "31/12/2013", false},
+        {"00 - ORÇAMENTO", "ORC_INICIAL", 15, "Relacional", "", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.referencia);
+        sql("UPDATE CADCLI SET TRAVADIARIO = NULL");
+        falsos.chamados.clear();
+        visao.m.mensagens.clear();
+        std::optional<bool> filtrou;
+        falsos.extra = [&](FrameworkGerador& fw, const QString&) {
+            filtrou = fw.contexto().filtraEntidade;
+        };
+        ASSERT_EQ(executa(c.referencia), FimExecucao::Concluida) << ultimaMensagem().toStdString();
+        EXPECT_EQ(arquivosGravados(QString::fromLatin1(c.pasta)).size(), c.arquivos);
+        EXPECT_EQ(int(visao.m.linhas.size()), c.arquivos);
+        EXPECT_EQ(visao.m.linhas.front().tipo, QString::fromUtf8(c.rotulo));
+        EXPECT_EQ(filtrou, c.filtra);
+        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QString::fromUtf8(c.trava));
+    }
+}
+
+TEST_F(ExecucaoTeste, StopsLeaveFilesAndDatabaseUntouched) {
+    const QString dados = inst.pastaDados + QStringLiteral("/EMP_ORGAO_UNIDADE_RECEITA_TO.XML");
+    const QString receitas = inst.pastaTabdef + QStringLiteral("/TCETO_RECEITAS_2013.XML");
+    const struct {
+        const char* nome;
+        std::function<void()> prepara;
+        const char* referencia;
+        std::optional<qint64> entidade;
+        FimExecucao fim;
+        const char* mensagem;
+    } casos[] = {
+        {"no period", [] {}, "", 1, FimExecucao::SemReferencia,
+         "Atenção: Selecione o Bimestre de Referência!"},
+        {"no entity", [] {}, "03 - BIMESTRE", std::nullopt, FimExecucao::SemEntidade,
+         "Atenção: Selecione a Entidade!"},
+        {"revenue unit file missing", [&] { QFile::rename(dados, dados + ".bak"); },
+         "03 - BIMESTRE", 1, FimExecucao::Interrompida,
+         "Geração Interrompida!!!: Parâmetros para Orgão/Unidade das Receitas não Informado, "
+         "Preencha em Parâmetros!"},
+        {"entity without a row", [&] { QFile::rename(dados + ".bak", dados); }, "03 - BIMESTRE",
+         424242, FimExecucao::Interrompida,
+         "Geração Interrompida!!!: Parâmetros para Orgão/Unidade das Receitas Incorreto, "
+         "Preencha em Parâmetros!"},
+        {"blank revenue unit",
+         [&] {
+             sql("UPDATE TABEMPRESA SET CODLO_TCE = '  ' WHERE "
+                 "EMPRESA = 1");
+         },
+         "03 - BIMESTRE", 1, FimExecucao::Interrompida,
+         "Geração Interrompida!!!: Parâmetros para Orgão/Unidade das Receitas Incorreto, "
+         "Preencha em Parâmetros!"},
+        {"court revenue table missing",
+         [&] {
+             sql("UPDATE TABEMPRESA SET CODLO_TCE = '0102001' WHERE EMPRESA = 1");
+             QFile::rename(receitas, receitas + ".bak");
+         },
+         "03 - BIMESTRE", 1, FimExecucao::Interrompida,
+         "Erro: Arquivo Auxiliar não Encontrado!, Efetue a atualização dos Arquivos Auxiliares "
+         "do TABDEF(AUXTD8)!"},
+        {"inconsistent links",
+         [&] {
+             QFile::rename(receitas + ".bak", receitas);
+             sql("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCULO_TCE) "
+                 "VALUES ('T1', 'T01', '001000000')");
+             sql("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCULO_TCE) "
+                 "VALUES ('T2', 'T02', '102000000')");
+             sql("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, VINGRUPO, VINCODIGO, DOTAC) "
+                 "VALUES (900001, 1, 'N', 'T1', 'T01', 10)");
+             sql("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, TPEM, VINGRUPO, "
+                 "VINCODIGO) VALUES (900001, 77, 900001, '2013-03-01', 5, 'OR', 'T2', 'T02')");
+         },
+         "03 - BIMESTRE", 1, FimExecucao::Interrompida,
+         "TCE-TO: Inconsistência encontrada, operação cancelada!"},
+        {"seventh remittance without closing entries",
+         [&] {
+             sql("DELETE FROM DESPES WHERE PKEMP = 900001");
+             sql("DELETE FROM CONDIA_TCE WHERE IE IN (33, 34)");
+         },
+         "07ª  REMESSA", 1, FimExecucao::Interrompida,
+         "Geração Com Problemas!!!: Não foram encontrados Lançamentos de Finalização!\rFinalize "
+         "o Diário antes de Gerar as Remessas 7ª e 8ª"},
+    };
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'");
+    sql("INSERT INTO CONPLA_TCE (BALCO) VALUES ('111110210000000000')");
+    QFile log(arquivoLog());
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("anterior");
+    log.close();
+
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        visao.m.mensagens.clear();
+        visao.inconsistencias.clear();
+        PedidoExecucao p;
+        p.referencia = QString::fromUtf8(c.referencia);
+        p.entidade = c.entidade;
+        p.pasta = saida.path();
+        EXPECT_EQ(execucao->executa(p), c.fim);
+        EXPECT_EQ(ultimaMensagem(), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(
+            visao.inconsistencias.size(),
+            c.fim == FimExecucao::Interrompida && ultimaMensagem().startsWith("TCE-TO") ? 1u : 0u);
+        EXPECT_TRUE(falsos.chamados.isEmpty());
+        EXPECT_TRUE(visao.m.linhas.empty());
+        EXPECT_TRUE(QDir(saida.path()).isEmpty());
+        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("28/02/2013"));
+        EXPECT_EQ(um("SELECT COUNT(*) FROM CONPLA_TCE WHERE BALCO = '111110210000000000'"),
+                  QStringLiteral("1"));
+        QFile anterior(arquivoLog());
+        ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+        EXPECT_EQ(anterior.readAll(), QByteArray("anterior"));
+    }
+}
+
+TEST_F(ExecucaoTeste, FolderStopsComeBeforeTheRunStarts) {
+    PedidoExecucao p;
+    p.referencia = QStringLiteral("03 - BIMESTRE");
+    p.entidade = 1;
+    p.pasta = QStringLiteral("   ");
+    EXPECT_EQ(execucao->executa(p), FimExecucao::SemPasta);
+    EXPECT_EQ(ultimaMensagem(),
+              QStringLiteral("Atenção: Local onde o Arquivo será gerado deve ser informado!"));
+    p.pasta = saida.filePath(QStringLiteral("nao-existe"));
+    EXPECT_EQ(execucao->executa(p), FimExecucao::PastaInexistente);
+    EXPECT_EQ(ultimaMensagem(),
+              QStringLiteral("Atenção: Local onde o Arquivo será gerado Inexistente!"));
+    EXPECT_EQ(visao.m.mensagens.back().icone, IconeMensagem::Aviso);
+    EXPECT_EQ(visao.inicios, 0);
+    EXPECT_EQ(visao.m.geralTotal, 27);
+}
+
+TEST_F(ExecucaoTeste, ProblemsDecideTheEndMessageAndAreSavedBesideTheExecutable) {
+    falsos.extra = [](FrameworkGerador& fw, const QString& nome) {
+        if (nome == QLatin1String("Funcao")) {
+            fw.LOG(TipoProblema::Impeditivo, QStringLiteral("p1"), QStringLiteral("c1"));
+        }
+        if (nome == QLatin1String("Credor")) {
+            fw.LOG(TipoProblema::Indicativo, QStringLiteral("p2"), QStringLiteral("c2"));
+        }
+    };
+    ASSERT_EQ(executa("01 - BIMESTRE"), FimExecucao::Concluida);
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Erro: Arquivos gerados com erros Impeditivos!"));
+    EXPECT_EQ(visao.problemasImpressos, 2);
+    const MemTable salvo = lePacote(arquivoLog());
+    ASSERT_EQ(salvo.rowCount(), 2);
+    EXPECT_EQ(salvo.valueAt(0, 0).toText(), QStringLiteral("Funcao.xml"));
+    EXPECT_EQ(salvo.valueAt(1, 1).toText(), QStringLiteral("Indicativo"));
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("28/02/2013"));
+
+    // The next run empties the log; only indicative problems now.
+    falsos.extra = [](FrameworkGerador& fw, const QString& nome) {
+        if (nome == QLatin1String("Orgao")) {
+            fw.LOG(TipoProblema::Indicativo, QStringLiteral("p3"), QStringLiteral("c3"));
+        }
+    };
+    ASSERT_EQ(executa("01 - BIMESTRE"), FimExecucao::Concluida);
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Atenção: Arquivos gerados com erros Indicativos!"));
+    EXPECT_EQ(visao.problemasImpressos, 1);
+    EXPECT_EQ(lePacote(arquivoLog()).rowCount(), 1);
+
+    // A clean run deletes the old log and, with an empty log, writes none.
+    falsos.extra = {};
+    dm->CdsLog.create({});
+    ASSERT_EQ(executa("01 - BIMESTRE"), FimExecucao::Concluida);
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("OK: Arquivos gerados com sucesso!"));
+    EXPECT_FALSE(QFileInfo::exists(arquivoLog()));
+}
+
+TEST_F(ExecucaoTeste, AnErrorStopsTheGeneratorsAndNeverEndsInSuccess) {
+    falsos.extra = [](FrameworkGerador& fw, const QString& nome) {
+        if (nome == QLatin1String("Funcao")) {
+            fw.LOG(TipoProblema::Indicativo, QStringLiteral("p"), QStringLiteral("c"));
+        }
+        if (nome == QLatin1String("Programa")) {
+            throw ErroBanco(QStringLiteral("Dynamic SQL Error\nColumn unknown"));
+        }
+    };
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Erro);
+    EXPECT_EQ(falsos.chamados.last(), QStringLiteral("Programa"));
+    EXPECT_EQ(arquivosGravados(QStringLiteral("BIM032013")).size(), 4);
+    EXPECT_EQ(visao.mensagens(),
+              (QStringList{QStringLiteral("Atenção: Arquivos gerados com erros Indicativos!"),
+                           QStringLiteral("TCE-TO: Dynamic SQL Error\nColumn unknown")}));
+    EXPECT_EQ(lePacote(arquivoLog()).rowCount(), 1);
+    EXPECT_EQ(um("SELECT COALESCE(CAST(TRAVADIARIO AS VARCHAR(30)), 'nula') FROM CADCLI"),
+              QStringLiteral("nula"));
+
+    falsos.extra = [](FrameworkGerador&, const QString& nome) {
+        if (nome == QLatin1String("Orgao")) {
+            throw ErroBanco(QStringLiteral("falhou"));
+        }
+    };
+    visao.m.mensagens.clear();
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Erro);
+    EXPECT_EQ(visao.mensagens(), QStringList{QStringLiteral("TCE-TO: falhou")});
+}
+
+TEST_F(ExecucaoTeste, CancelCallsNoFurtherGeneratorButStillLocksTheJournal) {
+    QFile log(arquivoLog());
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("anterior");
+    log.close();
+    falsos.extra = [this](FrameworkGerador& fw, const QString& nome) {
+        if (nome == QLatin1String("Funcao")) {
+            execucao->cancela();
+            fw.LOG(TipoProblema::Impeditivo, QStringLiteral("p"), QStringLiteral("c"));
+        }
+    };
+    EXPECT_EQ(executa("02 - BIMESTRE"), FimExecucao::Cancelada);
+    EXPECT_EQ(falsos.chamados, (QStringList{QStringLiteral("Orgao"), QStringLiteral("Unidade"),
+                                            QStringLiteral("Funcao")}));
+    EXPECT_EQ(
+        arquivosGravados(QStringLiteral("BIM022013")),
+        (QStringList{QStringLiteral("Orgao.xml"), QStringLiteral("UnidadeOrcamentaria.xml")}));
+    EXPECT_FALSE(visao.m.linhas[2].fechamento);
+    EXPECT_TRUE(visao.m.mensagens.empty());
+    QFile anterior(arquivoLog());
+    ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+    EXPECT_EQ(anterior.readAll(), QByteArray("anterior"));
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/04/2013"));
+    EXPECT_TRUE(dm->Cancelado);
+
+    // The next run starts afresh.
+    falsos.extra = {};
+    falsos.chamados.clear();
+    EXPECT_EQ(executa("02 - BIMESTRE"), FimExecucao::Concluida);
+    EXPECT_EQ(falsos.chamados.size(), 27);
+    EXPECT_FALSE(dm->Cancelado);
+}
+
+// ---- the database fix-ups ----
+
+TEST_F(ExecucaoTeste, BankCodeRewriteLiftsTheJournalLockAndRestoresIt) {
+    sql("INSERT INTO CONPLA_TCE (BALCO) VALUES ('111110210000000000')");
+    sql("INSERT INTO DESCON (CONTA, BALCO, BALCO_TCE) VALUES ('T1', '111110210000000000', 'x')");
+    sql("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, BALCO) "
+        "VALUES (900003, 1, '2013-03-15', 10, '111110210000000000')");
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-04-30 10:00'");
+
+    ACERTA_ERRO(*dm);
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/04/2013 10:00:00"));
+    EXPECT_EQ(um("SELECT BALCO FROM CONDIA_TCE WHERE SEQUENCIA = 900003"),
+              QStringLiteral("11111021000000000"));
+    EXPECT_EQ(um("SELECT BALCO || '|' || BALCO_TCE FROM DESCON WHERE CONTA = 'T1'"),
+              QStringLiteral("111110210000000000|11111021000000000"));
+    EXPECT_EQ(um("SELECT COUNT(*) FROM CONPLA_TCE WHERE BALCO = '11111021000000000'"),
+              QStringLiteral("1"));
+    EXPECT_TRUE(recusas.isEmpty());
+
+    // Without lifting the lock, the journal's trigger refuses the same update.
+    EXPECT_THROW(sql("UPDATE CONDIA_TCE SET BALCO = 'X' WHERE SEQUENCIA = 900003"), ErroBanco);
+}
+
+TEST_F(ExecucaoTeste, BankCodeRewriteRestoresTheLockWhenAStatementFails) {
+    sql("INSERT INTO CONPLA_TCE (BALCO) VALUES ('111110210000000000')");
+    sql("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, BALCO) "
+        "VALUES (900003, 1, '2013-03-15', 10, '111110210000000000')");
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-04-30'");
+    sql("CREATE EXCEPTION TESTE_FALHA 'descon recusado'");
+    sql("CREATE TRIGGER DESCON_FALHA FOR DESCON BEFORE UPDATE AS BEGIN EXCEPTION TESTE_FALHA; END");
+    sql("INSERT INTO DESCON (CONTA, BALCO) VALUES ('T1', '111110210000000000')");
+
+    EXPECT_THROW(ACERTA_ERRO(*dm), ErroBanco);
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/04/2013"));
+    EXPECT_EQ(um("SELECT COUNT(*) FROM CONPLA_TCE WHERE BALCO = '11111021000000000'"),
+              QStringLiteral("1"));
+    EXPECT_EQ(um("SELECT BALCO FROM CONDIA_TCE WHERE SEQUENCIA = 900003"),
+              QStringLiteral("111110210000000000"));
+
+    // Within a run the failure ends the generation before any file, without the lock moving.
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Erro);
+    EXPECT_TRUE(falsos.chamados.isEmpty());
+    EXPECT_TRUE(ultimaMensagem().startsWith(QStringLiteral("TCE-TO: ")));
+    EXPECT_TRUE(ultimaMensagem().contains(QStringLiteral("descon recusado")));
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/04/2013"));
+}
+
+TEST_F(ExecucaoTeste, JournalLockOnlyMovesForward) {
+    const struct {
+        const char* antes;
+        QDate data;
+        const char* depois;
+    } casos[] = {
+        {"NULL", QDate(2013, 6, 30), "30/06/2013"},
+        {"'2013-04-30'", QDate(2013, 6, 30), "30/06/2013"},
+        {"'2013-12-31'", QDate(2013, 6, 30), "31/12/2013"},
+        {"'2013-06-30 08:00'", QDate(2013, 6, 30), "30/06/2013"},
+        {"'2013-07-01'", QDate(2013, 6, 30), "01/07/2013"},
+    };
+    for (const auto& c : casos) {
+        sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = ") + QString::fromLatin1(c.antes));
+        EXPECT_TRUE(TRAVA_DIARIO(*dm, c.data)) << c.antes;
+        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QString::fromLatin1(c.depois)) << c.antes;
+    }
+}
+
+}  // namespace
