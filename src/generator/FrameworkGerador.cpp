@@ -7,16 +7,10 @@
 
 #include "core/Funcoes.h"
 #include "data/Pacote.h"
+#include "db/TDM.h"
 #include "xml/GeraXml.h"
 
 namespace tceto {
-
-std::vector<FieldDef> camposLog() {
-    return {FieldDef::text(QStringLiteral("ARQUIVO"), 100),
-            FieldDef::text(QStringLiteral("TIPOERRO"), 30),
-            FieldDef::text(QStringLiteral("PROBLEMA"), 255),
-            FieldDef::text(QStringLiteral("CORRECAO"), 255)};
-}
 
 EstadoArquivo estadoArquivo(int registros, std::optional<TipoProblema> ultimoProblema) {
     if (registros == 0) {
@@ -137,7 +131,7 @@ void FrameworkGerador::LOG(TipoProblema tipo, const QString& problema, const QSt
     }
     MemTable& log = dados_.cdsLog();
     if (log.fieldCount() == 0) {
-        log.create(camposLog());
+        log.create(TDM::camposCdsLog());
     }
     log.append();
     log.setValue(0, Value(arquivo_));

@@ -27,9 +27,6 @@ class DadosGeracao {
 
 enum class TipoProblema : char { Indicativo = 'I', Impeditivo = 'E' };
 
-// The problem log's fields: ARQUIVO, TIPOERRO ("Indicativo" or "Impeditivo"), PROBLEMA, CORRECAO.
-std::vector<FieldDef> camposLog();
-
 // The state of a closed file: no records first, then the type of its last problem.
 EstadoArquivo estadoArquivo(int registros, std::optional<TipoProblema> ultimoProblema);
 
