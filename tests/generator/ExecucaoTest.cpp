@@ -475,6 +475,22 @@ TEST_F(ExecucaoTeste, BankCodeRewriteRestoresTheLockWhenAStatementFails) {
     EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/04/2013"));
 }
 
+TEST_F(ExecucaoTeste, ARefusedRestoreOfTheLockIsAnErrorOfTheRun) {
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-04-30'");
+    sql("CREATE EXCEPTION TESTE_TRAVA 'trava recusada'");
+    sql("CREATE TRIGGER CADCLI_RECUSA FOR CADCLI BEFORE UPDATE AS BEGIN "
+        "IF (NEW.TRAVADIARIO IS NOT NULL) THEN EXCEPTION TESTE_TRAVA; END");
+
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Erro);
+    EXPECT_TRUE(falsos.chamados.isEmpty());
+    ASSERT_EQ(recusas.size(), 1);
+    EXPECT_TRUE(recusas[0].contains(QStringLiteral("trava recusada")));
+    EXPECT_FALSE(visao.mensagens().join('\n').contains(QStringLiteral("sucesso")));
+    EXPECT_TRUE(ultimaMensagem().startsWith(
+        QStringLiteral("TCE-TO: A data de travamento do diário (30/04/2013) não pôde ser "
+                       "restaurada.")));
+}
+
 TEST_F(ExecucaoTeste, JournalLockOnlyMovesForward) {
     const struct {
         const char* antes;
