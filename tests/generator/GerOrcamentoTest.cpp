@@ -226,8 +226,8 @@ TEST_F(BancoOrcamento, EachFileHoldsThePeriodsCodesWithTheirNamesAndProblems) {
         a.periodo(caso.periodo, caso.entidade);
         auto g = gerador(QString::fromLatin1(caso.gerador));
         ASSERT_TRUE(executaGerador(a.fw, *g));
-        EXPECT_EQ(a.registros(g->layout().dataset), caso.registros);
-        EXPECT_EQ(a.problemas(), caso.problemas);
+        EXPECT_EQ(a.linhas(a.registros(g->layout().dataset)), a.linhas(caso.registros));
+        EXPECT_EQ(a.linhas(a.problemas()), a.linhas(caso.problemas));
         EXPECT_FALSE(a.arquivo(QString::fromLatin1(g->layout().arquivo)).isEmpty());
     }
 }

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
-#include <ostream>
 #include <stdexcept>
+#include <string>
 
 #include "db/ClienteFirebird.h"
 #include "db/Comando.h"
@@ -14,11 +14,6 @@
 #include "generator/FrameworkGerador.h"
 #include "generator/FrameworkLayouts.h"
 #include "support/TestDatabase.h"
-
-// Readable failures: gtest prints a QString through this overload.
-inline void PrintTo(const QString& texto, std::ostream* saida) {
-    *saida << '"' << texto.toStdString() << '"';
-}
 
 namespace tceto::teste {
 
@@ -92,6 +87,9 @@ class AmbienteGerador {
     }
 
     const QString& banco() const { return banco_; }
+
+    // Lines as one text, so that a failed comparison shows them readably.
+    static std::string linhas(const QStringList& l) { return l.join(u'\n').toStdString(); }
 
   private:
     class Dados : public DadosGeracao {
