@@ -487,6 +487,7 @@ Cursor::~Cursor() {
 
 Cursor::Cursor(Cursor&& o) noexcept
     : comando_(std::move(o.comando_)),
+      status_(std::move(o.status_)),
       resultado_(std::exchange(o.resultado_, nullptr)),
       buffer_(std::move(o.buffer_)),
       propria_(std::move(o.propria_)),
@@ -498,6 +499,7 @@ Cursor& Cursor::operator=(Cursor&& o) noexcept {
     if (this != &o) {
         fecha();
         comando_ = std::move(o.comando_);
+        status_ = std::move(o.status_);
         resultado_ = std::exchange(o.resultado_, nullptr);
         buffer_ = std::move(o.buffer_);
         propria_ = std::move(o.propria_);
@@ -546,8 +548,10 @@ bool Cursor::proximo() {
         temLinha_ = false;
         return false;
     }
-    StatusFb status(*comando_->conexao->cliente);
-    if (resultado_->fetchNext(&status, buffer_.data()) == Firebird::IStatus::RESULT_OK) {
+    if (!status_) {
+        status_ = std::make_unique<StatusFb>(*comando_->conexao->cliente);
+    }
+    if (resultado_->fetchNext(status_.get(), buffer_.data()) == Firebird::IStatus::RESULT_OK) {
         temLinha_ = true;
         return true;
     }

@@ -84,6 +84,8 @@ class Cursor {
     [[noreturn]] void falhaConversao(int i, const char* tipo) const;
 
     std::shared_ptr<detalhe::EstadoComando> comando_;
+    // One status for every fetch: a row must not cost an allocation.
+    std::unique_ptr<StatusFb> status_;
     Firebird::IResultSet* resultado_ = nullptr;
     std::vector<unsigned char> buffer_;
     Transacao propria_;

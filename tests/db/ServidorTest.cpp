@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -49,6 +51,9 @@ QStringList escutasNaPorta3050() {
 // The same connection code against a Firebird server on the loopback address: "host:path" and
 // "inet://host/path", the server's own checks of the credentials.
 TEST(ServidorFirebird, ConnectsThroughALoopbackServer) {
+    // Test programs of several build trees may run at once: one server at a time on this port.
+    QLockFile vez(QDir::tempPath() + QStringLiteral("/tceto-servidor-firebird-3050.lock"));
+    ASSERT_TRUE(vez.tryLock(900000)) << "another run kept the server test's lock";
     const QString pasta = test::pastaTemporaria() + QStringLiteral("/servidor");
     const QString usuario = QStringLiteral("TESTE_SERVIDOR");
     const QString senha = QString::number(QRandomGenerator::system()->generate64(), 16);
@@ -64,7 +69,9 @@ TEST(ServidorFirebird, ConnectsThroughALoopbackServer) {
     }
     ASSERT_EQ(preparo.exitCode(), 0)
         << saida.toStdString() << preparo.readAllStandardError().toStdString();
-    ASSERT_TRUE(escutasNaPorta3050().isEmpty()) << "port 3050 is already taken";
+    if (!escutasNaPorta3050().isEmpty()) {
+        GTEST_SKIP() << "server mode not tested: port 3050 is taken by another program";
+    }
 
     ServidorFirebird servidor;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
