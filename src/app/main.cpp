@@ -1,12 +1,16 @@
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
+
+#include "ui/ApresentadorCaixas.h"
+#include "ui/Programa.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setCentralWidget(new QMdiArea(&window));
-    window.setWindowTitle(QStringLiteral("ZORV 8.0 - MÓDULO TCE-TO"));
-    window.showMaximized();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("TCE-TO"));
+    tceto::ApresentadorCaixas apresentador;
+    tceto::Programa programa(QApplication::arguments(), apresentador);
+    apresentador.setJanelaPrincipal(&programa.criaJanela());
+    if (!programa.conecta()) {
+        return 1;
+    }
+    return QApplication::exec();
 }

@@ -1,6 +1,10 @@
 #include "db/TrataErro.h"
 
 #include "core/Win1252.h"
+#include "db/ClienteFirebird.h"
+#include "db/Comando.h"
+#include "db/Conexao.h"
+#include "db/ConfigConexao.h"
 
 namespace tceto {
 
@@ -108,6 +112,37 @@ QList<Mensagem> TrataErro(const QString& mensagem, const ConsultaBloqueio& consu
         caixas.append(mensagemErro(QStringLiteral("Ocorreram Problemas...\r") + mensagem));
     }
     return caixas;
+}
+
+std::optional<BloqueioBanco> consultaBloqueioBanco() {
+    try {
+        const ConfigConexao config = leConfigConexao();
+        std::shared_ptr<ClienteFirebird> cliente = ClienteFirebird::carrega(config.biblioteca);
+        if (!cliente) {
+            return std::nullopt;
+        }
+        Conexao conexao(cliente);
+        conexao.conecta(config.parametros());
+        BloqueioBanco bloqueio;
+        {
+            Comando consulta(conexao,
+                             QStringLiteral("SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI"));
+            Cursor linha = consulta.abre();
+            if (linha.proximo()) {
+                bloqueio = {linha.texto(0), linha.texto(1), linha.texto(2)};
+            }
+        }
+        conexao.desconecta();
+        return bloqueio;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void TrataErro(const QString& mensagem, ApresentadorMensagens& apresentador) {
+    for (const Mensagem& caixa : TrataErro(mensagem, consultaBloqueioBanco)) {
+        apresentador.mostra(caixa);
+    }
 }
 
 }  // namespace tceto

@@ -28,4 +28,12 @@ QString ExtraiTrecho(const QString& mensagem, qsizetype posicao);
 // database.
 QList<Mensagem> TrataErro(const QString& mensagem, const ConsultaBloqueio& consultaBloqueio);
 
+// The lock check as the program runs it: a connection of its own, opened from the settings
+// (never the main connection, which may be the one in trouble), reads the first row's lock
+// columns and is closed again. Any failure on the way makes the check fail.
+std::optional<BloqueioBanco> consultaBloqueioBanco();
+
+// Shows the boxes for a database error, one after another, checking the lock when needed.
+void TrataErro(const QString& mensagem, ApresentadorMensagens& apresentador);
+
 }  // namespace tceto

@@ -18,7 +18,9 @@
 
 #include "core/Caminhos.h"
 #include "core/Versao.h"
+#include "data/Pacote.h"
 #include "data/Value.h"
+#include "db/TDM.h"
 #include "ui/AguardeVista.h"
 #include "ui/RelLog.h"
 #include "ui/RelatorioBandas.h"
@@ -31,6 +33,14 @@ const QString kLegendaProjeto = QStringLiteral("FrmPrincipalQuintarel");
 const QString kArquivoLog = QStringLiteral("LOG_TCEAL.XML");
 constexpr int kFaixaCentral = 1024;
 
+QStringList camposLog() {
+    QStringList nomes;
+    for (const FieldDef& campo : TDM::camposCdsLog()) {
+        nomes << campo.name;
+    }
+    return nomes;
+}
+
 // The status bar's scrolling text.
 class Letreiro : public QWidget {
   public:
@@ -39,6 +49,8 @@ class Letreiro : public QWidget {
         fonte.setPixelSize(11);
         setFont(fonte);
         setFixedWidth(159);
+        // The text starts in full view and then scrolls to the left.
+        deslocamento_ = width();
         auto* relogio = new QTimer(this);
         connect(relogio, &QTimer::timeout, this, [this] {
             const int largura = fontMetrics().horizontalAdvance(texto_);
@@ -109,9 +121,9 @@ int larguraPaineisLaterais(int larguraJanela) {
     return static_cast<int>(std::max(0L, lado));
 }
 
-TFrmPrincipalQuintarel::TFrmPrincipalQuintarel(ApresentadorMensagens& apresentador,
+TFrmPrincipalQuintarel::TFrmPrincipalQuintarel(TDM& dm, ApresentadorMensagens& apresentador,
                                                const QStringList& argumentos, QWidget* pai)
-    : QMainWindow(pai), apresentador_(apresentador) {
+    : QMainWindow(pai), dm_(dm), apresentador_(apresentador) {
     setObjectName(kLegendaProjeto);
     // The program's dates are written day first everywhere; Qt's own widgets follow suit.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -302,8 +314,8 @@ void TFrmPrincipalQuintarel::defineGerador(FabricaFilha fabrica) {
 void TFrmPrincipalQuintarel::defineExibicaoLog(ExibeLog exibe) {
     exibeLog_ = std::move(exibe);
 }
-void TFrmPrincipalQuintarel::defineCarregaLog(CarregaLog carrega) {
-    carregaLog_ = std::move(carrega);
+void TFrmPrincipalQuintarel::defineCargaInicial(std::function<void()> carga) {
+    cargaInicial_ = std::move(carga);
 }
 void TFrmPrincipalQuintarel::defineEncerramento(std::function<void()> encerra) {
     encerra_ = std::move(encerra);
@@ -351,16 +363,48 @@ void TFrmPrincipalQuintarel::atualizaPainelCentral() {
     centro_->setCurrentWidget(algumaVisivel ? static_cast<QWidget*>(mdi_) : pCenter_);
 }
 
+bool TFrmPrincipalQuintarel::FormShow() {
+    const Mensagem falhaConexao = [] {
+        Mensagem m = mensagemErro(
+            QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"));
+        m.encerraPrograma = true;
+        return m;
+    }();
+    try {
+        dm_.conecta();
+    } catch (const ErroBibliotecaCliente& erro) {
+        apresentador_.mostra(erro.mensagem());
+        apresentador_.mostra(falhaConexao);
+        return false;
+    } catch (const std::exception&) {
+        apresentador_.mostra(falhaConexao);
+        return false;
+    }
+    protege([this] {
+        dm_.CdsAux.fecha();
+        dm_.CdsAux.defineSql(QStringLiteral("select clnt1,mexer from cadcli"));
+        dm_.CdsAux.abre();
+        if (!dm_.CdsAux.isEmpty()) {
+            setExercicio(dm_.CdsAux.asText(QStringLiteral("MEXER")));
+            setCliente(dm_.CdsAux.asText(QStringLiteral("CLNT1")));
+        }
+    });
+    if (cargaInicial_) {
+        protege(cargaInicial_);
+    }
+    return true;
+}
+
 void TFrmPrincipalQuintarel::LogDeErros() {
     const QString arquivo = caminhoNativo(pastaExecutavel() + kArquivoLog);
-    if (!QFileInfo(arquivo).isFile() || !carregaLog_) {
+    if (!QFileInfo(arquivo).isFile()) {
         apresentador_.mostra(mensagemInformacao(QStringLiteral("Não há registros de Log!"),
                                                 QStringLiteral("Atenção")));
         return;
     }
-    const std::unique_ptr<FonteRelatorio> log = carregaLog_(arquivo);
-    if (log && exibeLog_) {
-        exibeLog_(*log);
+    dm_.CdsLog = lePacote(arquivo, camposLog());
+    if (exibeLog_) {
+        exibeLog_(FonteTabelaMemoria(dm_.CdsLog));
     }
 }
 

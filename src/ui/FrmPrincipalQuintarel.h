@@ -20,6 +20,7 @@ class QToolButton;
 namespace tceto {
 
 class FonteRelatorio;
+class TDM;
 
 // The commands of the main window, one button each.
 enum class ComandoPrincipal {
@@ -44,8 +45,8 @@ class TFrmPrincipalQuintarel : public QMainWindow {
 
   public:
     // `argumentos` are the program's command-line arguments, the program's name first.
-    TFrmPrincipalQuintarel(ApresentadorMensagens& apresentador, const QStringList& argumentos,
-                           QWidget* pai = nullptr);
+    TFrmPrincipalQuintarel(TDM& dm, ApresentadorMensagens& apresentador,
+                           const QStringList& argumentos, QWidget* pai = nullptr);
     ~TFrmPrincipalQuintarel() override;
 
     // ---- plugging windows in ----
@@ -58,9 +59,8 @@ class TFrmPrincipalQuintarel : public QMainWindow {
     // What "Log de Erros" does with the log it loaded: the preview, unless a test looks instead.
     using ExibeLog = std::function<void(const FonteRelatorio& log)>;
     void defineExibicaoLog(ExibeLog exibe);
-    // Reads the problem log file; the data module's loader.
-    using CarregaLog = std::function<std::unique_ptr<FonteRelatorio>(const QString& arquivo)>;
-    void defineCarregaLog(CarregaLog carrega);
+    // What the first show does last, once connected: the first-run import of the link tables.
+    void defineCargaInicial(std::function<void()> carga);
     // How "Sair" ends the program once the user agrees (the application quits by default).
     void defineEncerramento(std::function<void()> encerra);
 
@@ -80,6 +80,10 @@ class TFrmPrincipalQuintarel : public QMainWindow {
     int larguraLaterais() const;
     QMdiArea* areaMdi() const { return mdi_; }
 
+    // The first show: connects (the data module checks the client library first) and fills
+    // the status panes. False when the connection failed: the user has been told and the
+    // program must end.
+    bool FormShow();
     void LogDeErros();
     void Sair();
 
@@ -92,12 +96,13 @@ class TFrmPrincipalQuintarel : public QMainWindow {
     void protege(const std::function<void()>& acao);
     void atualizaPainelCentral();
 
+    TDM& dm_;
     ApresentadorMensagens& apresentador_;
     QHash<ComandoPrincipal, QToolButton*> botoes_;
     QHash<ComandoPrincipal, FabricaModal> modais_;
     FabricaFilha gerador_;
     ExibeLog exibeLog_;
-    CarregaLog carregaLog_;
+    std::function<void()> cargaInicial_;
     std::function<void()> encerra_;
     QWidget* pLeft_ = nullptr;
     QWidget* pCenter_ = nullptr;

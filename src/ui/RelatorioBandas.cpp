@@ -59,6 +59,14 @@ QString TabelaRelatorio::valor(qsizetype registro, const QString& campo) const {
     return linhas_[registro].value(coluna);
 }
 
+QString FonteTabelaMemoria::valor(qsizetype registro, const QString& campo) const {
+    const int coluna = tabela_.fieldIndex(campo);
+    if (coluna < 0 || registro < 0 || registro >= tabela_.rowCount()) {
+        return {};
+    }
+    return tabela_.valueAt(static_cast<int>(registro), coluna).toText();
+}
+
 namespace {
 
 constexpr double kMmPorPolegada = 25.4;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/MemTable.h"
+
 class QPagedPaintDevice;
 class QWidget;
 
@@ -89,6 +91,17 @@ class TabelaRelatorio : public FonteRelatorio {
   private:
     QStringList campos_;
     QList<QStringList> linhas_;
+};
+
+// The records of an in-memory table as they stand, in the table's order and filter.
+class FonteTabelaMemoria : public FonteRelatorio {
+  public:
+    explicit FonteTabelaMemoria(const MemTable& tabela) : tabela_(tabela) {}
+    qsizetype registros() const override { return tabela_.rowCount(); }
+    QString valor(qsizetype registro, const QString& campo) const override;
+
+  private:
+    const MemTable& tabela_;
 };
 
 // Draws the report on a device whose page layout is the definition's; returns the page count.

@@ -13,6 +13,8 @@
 #include "ApresentadorGravador.h"
 #include "core/Caminhos.h"
 #include "core/Versao.h"
+#include "data/Pacote.h"
+#include "db/TDM.h"
 #include "ui/AguardeVista.h"
 #include "ui/FrmPrincipalQuintarel.h"
 #include "ui/RelatorioBandas.h"
@@ -81,7 +83,8 @@ TEST(FrmPrincipal, SidePanelsKeepACentralBandOf1024Pixels) {
         EXPECT_EQ(larguraPaineisLaterais(janela), lado) << janela;
     }
     test::ApresentadorGravador apresentador;
-    TFrmPrincipalQuintarel janela(apresentador, kArgs);
+    TDM dm;
+    TFrmPrincipalQuintarel janela(dm, apresentador, kArgs);
     janela.resize(1600, 900);
     janela.show();
     EXPECT_EQ(janela.larguraLaterais(), larguraPaineisLaterais(janela.frameGeometry().width()));
@@ -90,7 +93,8 @@ TEST(FrmPrincipal, SidePanelsKeepACentralBandOf1024Pixels) {
 
 TEST(FrmPrincipal, CommandsWithoutTheirWindowStayDisabled) {
     test::ApresentadorGravador apresentador;
-    TFrmPrincipalQuintarel janela(apresentador, kArgs);
+    TDM dm;
+    TFrmPrincipalQuintarel janela(dm, apresentador, kArgs);
     const std::pair<ComandoPrincipal, const char*> comandos[] = {
         {ComandoPrincipal::GeradorXml, "Gerador XML"},
         {ComandoPrincipal::LogDeErros, "Log de Erros"},
@@ -138,7 +142,8 @@ TEST(FrmPrincipal, CommandsWithoutTheirWindowStayDisabled) {
 
 TEST(FrmPrincipal, GeneratorIsTheOnlyChildAndSairClosesItBeforeAsking) {
     test::ApresentadorGravador apresentador;
-    TFrmPrincipalQuintarel janela(apresentador, kArgs);
+    TDM dm;
+    TFrmPrincipalQuintarel janela(dm, apresentador, kArgs);
     int encerrou = 0;
     janela.defineEncerramento([&] { ++encerrou; });
     QList<QPointer<QWidget>> criadas;
@@ -178,30 +183,52 @@ TEST(FrmPrincipal, GeneratorIsTheOnlyChildAndSairClosesItBeforeAsking) {
     EXPECT_EQ(apresentador.caixas, (QList{pergunta, pergunta}));
 }
 
-TEST(FrmPrincipal, LogDeErrosLoadsTheFileBesideTheProgramOrSaysThereIsNone) {
+TEST(FrmPrincipal, LogDeErrosReloadsTheFileBesideTheProgramOrSaysThereIsNone) {
     PastaPrograma pasta;
     test::ApresentadorGravador apresentador;
-    TFrmPrincipalQuintarel janela(apresentador, kArgs);
-    QStringList carregados;
-    qsizetype exibidos = -1;
-    janela.defineCarregaLog([&](const QString& arquivo) {
-        carregados << arquivo;
-        auto log = std::make_unique<TabelaRelatorio>(QStringList{QStringLiteral("ARQUIVO")});
-        log->adiciona({QStringLiteral("Orgao.xml")});
-        return log;
+    TDM dm;
+    TFrmPrincipalQuintarel janela(dm, apresentador, kArgs);
+    QStringList impressos;
+    janela.defineExibicaoLog([&](const FonteRelatorio& log) {
+        for (qsizetype r = 0; r < log.registros(); ++r) {
+            impressos << log.valor(r, QStringLiteral("ARQUIVO")) + '|' +
+                             log.valor(r, QStringLiteral("TIPOERRO")) + '|' +
+                             log.valor(r, QStringLiteral("PROBLEMA")) + '|' +
+                             log.valor(r, QStringLiteral("CORRECAO"));
+        }
     });
-    janela.defineExibicaoLog([&](const FonteRelatorio& log) { exibidos = log.registros(); });
 
     janela.botao(ComandoPrincipal::LogDeErros)->click();
-    EXPECT_EQ(apresentador.caixas,
-              QList{mensagemInformacao(QStringLiteral("Não há registros de Log!"),
-                                       QStringLiteral("Atenção"))});
-    EXPECT_TRUE(carregados.isEmpty());
-    EXPECT_EQ(exibidos, -1);
+    const Mensagem semLog =
+        mensagemInformacao(QStringLiteral("Não há registros de Log!"), QStringLiteral("Atenção"));
+    EXPECT_EQ(apresentador.caixas, QList{semLog});
+    EXPECT_TRUE(impressos.isEmpty());
 
-    pasta.cria(QStringLiteral("log_tceal.xml"));
+    MemTable log(TDM::camposCdsLog());
+    for (const QStringList& linha :
+         {QStringList{"Orgao.xml", "Indicativo", "Órgão sem nome", "Preencha o nome"},
+          QStringList{"Empenho.xml", "Impeditivo", "Ficha 12 sem vínculo", "Vincule"}}) {
+        log.append();
+        for (int i = 0; i < linha.size(); ++i) {
+            log.setValue(i, linha[i]);
+        }
+        log.post();
+    }
+    gravaPacote(log, pasta.arquivo(QStringLiteral("log_tceal.xml")));
     janela.botao(ComandoPrincipal::LogDeErros)->click();
-    EXPECT_EQ(carregados, QStringList{pasta.arquivo(QStringLiteral("log_tceal.xml"))});
-    EXPECT_EQ(exibidos, 1);
+    EXPECT_EQ(impressos, (QStringList{"Orgao.xml|Indicativo|Órgão sem nome|Preencha o nome",
+                                      "Empenho.xml|Impeditivo|Ficha 12 sem vínculo|Vincule"}));
+    // The data module keeps the log it loaded.
+    EXPECT_EQ(dm.CdsLog.rowCount(), 2);
     EXPECT_EQ(apresentador.caixas.size(), 1);
+
+    // A damaged file is reported and the program goes on.
+    QFile danificado(pasta.arquivo(QStringLiteral("log_tceal.xml")));
+    ASSERT_TRUE(danificado.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    danificado.write("<DATAPACKET><METADATA>");
+    danificado.close();
+    janela.botao(ComandoPrincipal::LogDeErros)->click();
+    ASSERT_EQ(apresentador.caixas.size(), 2);
+    EXPECT_EQ(apresentador.caixas[1].titulo, QStringLiteral("TCE-TO"));
+    EXPECT_EQ(apresentador.caixas[1].icone, IconeMensagem::Erro);
 }

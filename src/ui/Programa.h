@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+#include "core/Mensagem.h"
+#include "db/TDM.h"
+#include "ui/FrmPrincipalQuintarel.h"
+
+namespace tceto {
+
+// The program as its start puts it together: the data module first (it opens nothing), then the
+// main window, shown maximised, whose first show connects. The data module outlives the window.
+class Programa {
+  public:
+    Programa(const QStringList& argumentos, ApresentadorMensagens& apresentador);
+    ~Programa();
+    Programa(const Programa&) = delete;
+    Programa& operator=(const Programa&) = delete;
+
+    // Creates the main window and shows it maximised.
+    TFrmPrincipalQuintarel& criaJanela();
+    // The first show's connection and status panes; false when the program must end.
+    bool conecta();
+
+    TDM& dm() { return dm_; }
+    TFrmPrincipalQuintarel& janela() { return *janela_; }
+
+  private:
+    QStringList argumentos_;
+    ApresentadorMensagens& apresentador_;
+    TDM dm_;
+    std::unique_ptr<TFrmPrincipalQuintarel> janela_;
+};
+
+}  // namespace tceto

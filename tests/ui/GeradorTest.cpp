@@ -1,0 +1,228 @@
+#include "ui/Gerador.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include "PdfTexto.h"
+#include "core/Caminhos.h"
+#include "core/ParametrosGerador.h"
+#include "db/Comando.h"
+#include "db/TDM.h"
+#include "generator/FrameworkGerador.h"
+#include "generator/FrameworkLayouts.h"
+#include "support/TestDatabase.h"
+#include "ui/RelInconsistencia.h"
+#include "ui/RelLog.h"
+
+using namespace tceto;
+
+namespace {
+
+class Gravador : public ApresentadorMensagens {
+  public:
+    RespostaMensagem mostra(const Mensagem& m) override {
+        textos << m.titulo + QStringLiteral(": ") + m.texto;
+        return RespostaMensagem::Ok;
+    }
+    QStringList textos;
+};
+
+// Three of the third bimester's files: enough to see every part of the list.
+RegistroGeradores geradores(const std::function<void(FrameworkGerador&, const QString&)>& extra) {
+    RegistroGeradores r;
+    for (const char* nome : {"Orgao", "Funcao", "Credor", "InfoRemessa"}) {
+        r.registra(
+            QString::fromLatin1(nome), [nome, extra](FrameworkGerador& fw, RecursosGerador&) {
+                QString arquivo;
+                for (const EntradaOrdem& e : ordemGeradores(QStringLiteral("03"))) {
+                    if (e.gerador == std::string(nome)) {
+                        arquivo = QString::fromLatin1(e.arquivo);
+                    }
+                }
+                const Layout& layout = *layoutDoArquivo(arquivo);
+                fw.CRIAR_ARQ(fw.contexto().tipoArq, arquivo);
+                fw.SQL(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA"), true);
+                MemTable& tabela = fw.layouts().tabela(layout);
+                reiniciaTabelaLayout(tabela, layout);
+                extra(fw, QString::fromLatin1(nome));
+                fw.Fecha_arq(fw.contexto().tipoArq, arquivo, tabela, fw.CdsGeral().recordCount());
+            });
+    }
+    return r;
+}
+
+TEST(Gerador, ChoosesPeriodAndEntityRunsAndListsTheFiles) {
+    const test::InstalacaoTeste inst = test::criaInstalacaoTeste(true);
+    definePastaExecutavel(inst.raiz);
+    QTemporaryDir saida;
+    {
+        ParametrosGerador parametros(PegaCaminho(QStringLiteral("D")));
+        ASSERT_TRUE(parametros.grava(saida.path(), 7));
+    }
+    TDM dm;
+    dm.conecta();
+    const auto sql = [&dm](const char* texto) {
+        Comando(dm.conexaoAberta(), QString::fromUtf8(texto)).executa();
+    };
+    sql("MERGE INTO TABEMPRESA T USING RDB$DATABASE ON T.EMPRESA = 1 WHEN NOT MATCHED THEN "
+        "INSERT (EMPRESA, NOME) VALUES (1, 'PREFEITURA')");
+    sql("UPDATE TABEMPRESA SET CODLO_TCE = COALESCE(CODLO_TCE, '0102001') WHERE EMPRESA = 1");
+    // A code of six digits must reach the run whole, whatever the list shows.
+    sql("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODLO_TCE) VALUES (123456, 'AAA FUNDO', "
+        "'0102001')");
+
+    Gravador gravador;
+    ModuloLayouts layouts;
+    TFrmGerador* janela = nullptr;
+    bool conferido = false;
+    bool cancelar = false;
+    const RegistroGeradores registro = geradores([&](FrameworkGerador& fw, const QString& nome) {
+        if (nome == QLatin1String("Funcao")) {
+            fw.LOG(TipoProblema::Indicativo, QStringLiteral("p"), QStringLiteral("c"));
+        }
+        if (nome == QLatin1String("Credor")) {
+            // During a run the choices stay locked and the window stays open.
+            EXPECT_FALSE(janela->botaoGerar()->isEnabled());
+            EXPECT_FALSE(janela->CbRef()->isEnabled());
+            EXPECT_FALSE(janela->close());
+            conferido = true;
+            if (cancelar) {
+                // Cancel only asks the run to stop: the choices wait for its real end.
+                janela->botaoCancelar()->click();
+                EXPECT_FALSE(janela->botaoGerar()->isEnabled());
+                EXPECT_FALSE(janela->EdtLocal()->isEnabled());
+            }
+        }
+    });
+    std::vector<QString> relatorios;
+    janela = new TFrmGerador(dm, layouts, gravador, registro);
+    janela->defineExibicaoRelatorio([&](const DefinicaoRelatorio& d, const FonteRelatorio&) {
+        relatorios.push_back(d.titulo);
+    });
+    bool emExecucao = false;
+    QObject::connect(janela, &TFrmGerador::execucaoEmAndamento,
+                     [&](bool valor) { emExecucao = valor; });
+    janela->resize(1000, 640);
+    janela->show();
+
+    EXPECT_TRUE(janela->titulo().startsWith(QStringLiteral("   GERADOR XML (LAYOUT SICAP 2013)")));
+    EXPECT_TRUE(janela->windowTitle().startsWith(QStringLiteral("TCE-TO (")));
+    EXPECT_EQ(janela->CbRef()->count(), 9);
+    EXPECT_EQ(janela->CbRef()->currentIndex(), -1);
+    EXPECT_EQ(janela->EdtLocal()->text(), saida.path());
+    // Position 7 of the settings lies outside this short list: no entity chosen.
+    EXPECT_EQ(janela->CbEnt()->currentIndex(), -1);
+    ASSERT_GE(janela->CbEnt()->count(), 2);
+    EXPECT_EQ(janela->CbEnt()->itemText(0), QStringLiteral("123456 - AAA FUNDO"));
+    const int prefeitura = janela->CbEnt()->findData(QVariant::fromValue(qint64(1)));
+    ASSERT_GE(prefeitura, 0);
+    EXPECT_TRUE(janela->CbEnt()->itemText(prefeitura).startsWith(QStringLiteral("00001 - ")));
+
+    // No period: refused before anything starts.
+    janela->botaoGerar()->click();
+    EXPECT_EQ(gravador.textos.last(),
+              QStringLiteral("Atenção: Selecione o Bimestre de Referência!"));
+
+    janela->CbRef()->setCurrentIndex(3);
+    janela->CbEnt()->setCurrentIndex(0);
+    janela->botaoGerar()->click();
+    EXPECT_EQ(gravador.textos.last(),
+              QStringLiteral("Atenção: Arquivos gerados com erros Indicativos!"));
+    EXPECT_EQ(relatorios, std::vector<QString>{definicaoRelLog().titulo});
+    EXPECT_TRUE(conferido);
+    EXPECT_FALSE(emExecucao);
+    EXPECT_TRUE(janela->botaoGerar()->isEnabled());
+    EXPECT_EQ(ParametrosGerador(PegaCaminho(QStringLiteral("D"))).unidade(), 0);
+
+    QTreeWidget* lista = janela->lstArqs();
+    ASSERT_EQ(lista->topLevelItemCount(), 4);
+    const QStringList esperado[] = {
+        {"Orgao.xml", "Arquivo Gerado com Sucesso", "Relacional", "1"},
+        {"Funcao.xml", "Arquivo com Erros Indicativos", "Relacional", "1"},
+        {"Credor.xml", "Arquivo Gerado com Sucesso", "Relacional", "1"},
+        {"InfoRemessa.xml", "Arquivo Gerado com Sucesso", "03º Bimestre", "1"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        QTreeWidgetItem* item = lista->topLevelItem(i);
+        EXPECT_EQ((QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}),
+                  esperado[i]);
+        EXPECT_TRUE(item->text(5).endsWith(QStringLiteral(" Kb")));
+        EXPECT_EQ(lista->itemWidget(item, 1), nullptr);
+    }
+    EXPECT_TRUE(QFileInfo::exists(saida.filePath(QStringLiteral("BIM032013/Credor.xml"))));
+    EXPECT_EQ(janela->p3()->maximum(), 27);
+    EXPECT_EQ(janela->p3()->value(), 4);
+
+    const QString build = qEnvironmentVariable("TCETO_BUILD_DIR");
+    if (!build.isEmpty()) {
+        QDir().mkpath(build + QStringLiteral("/test-artifacts"));
+        janela->grab().save(build + QStringLiteral("/test-artifacts/Gerador.png"));
+    }
+
+    // A cancelled run: the rest of the period is not generated and no end message follows.
+    cancelar = true;
+    gravador.textos.clear();
+    janela->botaoGerar()->click();
+    EXPECT_EQ(gravador.textos, QStringList{QStringLiteral("Atenção: Geração dos Arquivos!")});
+    EXPECT_EQ(lista->topLevelItemCount(), 3);
+    EXPECT_TRUE(janela->botaoGerar()->isEnabled());
+    EXPECT_TRUE(janela->EdtLocal()->isEnabled());
+
+    // Outside a run, Cancel closes the window, which frees itself.
+    QPointer<TFrmGerador> guarda(janela);
+    janela->botaoCancelar()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guarda.isNull());
+    definePastaExecutavel(QString());
+}
+
+TEST(RelInconsistencia, RendersOneBlockPerCommitmentToPdf) {
+    InconsistenciaVinculo a;
+    a.nempg = 6;
+    a.ficha = 10;
+    a.grupoEmp = QStringLiteral("03");
+    a.codigoEmp = QStringLiteral("009");
+    a.vinTceEmpenho = QStringLiteral("102000000");
+    a.grupoFicha = QStringLiteral("01");
+    a.codigoFicha = QStringLiteral("001");
+    a.vinculoFicha = QStringLiteral("001000000");
+    a.valor = *Decimal::fromText(u"1234,5");
+    InconsistenciaVinculo b = a;
+    b.nempg = 7;
+    b.valor = *Decimal::fromText(u"-0,1");
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("inconsistencia.pdf"));
+    ASSERT_TRUE(
+        exportaRelatorioPdf(definicaoRelInconsistencia(), fonteInconsistencias({a, b}), arquivo));
+    test::guardaArtefato(arquivo, QStringLiteral("RelInconsistencia.pdf"));
+    const QStringList paginas = test::paginasPdf(arquivo);
+    ASSERT_EQ(paginas.size(), 1);
+    const QString& p = paginas[0];
+    EXPECT_TRUE(p.contains(QStringLiteral("ERRO DE INCONSISTÊNCIA")));
+    EXPECT_TRUE(p.contains(QStringLiteral("PROBLEMAS NO RELACIONAMENTO DE VINCULOS")));
+    EXPECT_EQ(p.count(QStringLiteral("VALOR:")), 2);
+    EXPECT_EQ(p.count(QStringLiteral("DIFERÊNÇA:")), 2);
+    EXPECT_EQ(p.count(QStringLiteral("Esses Códigos devem")), 2);
+    EXPECT_TRUE(p.contains(QStringLiteral("1.234,50")));
+    EXPECT_TRUE(p.contains(QStringLiteral("-0,10")));
+    EXPECT_TRUE(p.contains(QStringLiteral("102000000")));
+    EXPECT_TRUE(p.contains(QStringLiteral("001000000")));
+    const qsizetype seis = p.indexOf(QRegularExpression(QStringLiteral("EMPENHO:\\s*6\\s")));
+    const qsizetype sete = p.indexOf(QRegularExpression(QStringLiteral("EMPENHO:\\s*7\\s")));
+    EXPECT_GE(seis, 0);
+    EXPECT_LT(seis, sete);
+}
+
+}  // namespace

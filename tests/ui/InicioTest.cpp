@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "ApresentadorGravador.h"
+#include "core/Caminhos.h"
+#include "core/Ini.h"
+#include "db/Comando.h"
+#include "db/TDM.h"
+#include "support/TestDatabase.h"
+#include "ui/Programa.h"
+
+using namespace tceto;
+
+namespace {
+
+const QStringList kArgs = {QStringLiteral("Quintarel")};
+
+Mensagem falhaConexao() {
+    Mensagem m = mensagemErro(
+        QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"));
+    m.encerraPrograma = true;
+    return m;
+}
+
+class Inicio : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        instalacao_ = test::criaInstalacaoTeste(true);
+        definePastaExecutavel(instalacao_.raiz);
+    }
+    void TearDown() override { definePastaExecutavel({}); }
+
+    void defineZorv(const char* chave, const QString& valor) {
+        IniFile zorv(instalacao_.zorvIni);
+        ASSERT_TRUE(zorv.writeString(u"ZORV", QString::fromUtf8(chave), valor));
+    }
+
+    test::InstalacaoTeste instalacao_;
+    test::ApresentadorGravador apresentador_;
+};
+
+}  // namespace
+
+TEST_F(Inicio, OpensOnTheDemoDatabaseWithYearAndClient) {
+    QFile programa(instalacao_.raiz + QStringLiteral("/Quintarel"));
+    ASSERT_TRUE(programa.open(QIODevice::WriteOnly));
+    programa.close();
+
+    Programa p(kArgs, apresentador_);
+    TFrmPrincipalQuintarel& janela = p.criaJanela();
+    ASSERT_TRUE(p.conecta());
+    EXPECT_TRUE(apresentador_.caixas.isEmpty());
+    EXPECT_TRUE(janela.isMaximized());
+    EXPECT_TRUE(janela.windowTitle().startsWith(
+        QStringLiteral("ZORV 8.0 - MÓDULO TCE-TO - Atualizado dia ")));
+    EXPECT_EQ(janela.textoExercicio(), QStringLiteral("Ex: 2013"));
+    EXPECT_EQ(janela.textoCliente(), QStringLiteral("PREFEITURA MUNICIPAL DE CAPIM DOURADO - TO"));
+
+    // A picture of the window for a person to look at.
+    const QString build = qEnvironmentVariable("TCETO_BUILD_DIR");
+    if (!build.isEmpty()) {
+        QDir().mkpath(build + QStringLiteral("/test-artifacts"));
+        janela.resize(1280, 800);
+        EXPECT_TRUE(janela.grab().save(
+            build + QStringLiteral("/test-artifacts/FrmPrincipalQuintarel.png")));
+    }
+}
+
+TEST_F(Inicio, MissingClientLibraryIsReportedAndEndsTheProgram) {
+    const QString biblioteca = instalacao_.raiz + QStringLiteral("/nao-existe/libfbclient.so");
+    defineZorv("DLL", biblioteca);
+    Programa p(kArgs, apresentador_);
+    p.criaJanela();
+    EXPECT_FALSE(p.conecta());
+    EXPECT_EQ(apresentador_.caixas, (QList{mensagemBibliotecaAusente(biblioteca), falhaConexao()}));
+    EXPECT_EQ(p.janela().textoExercicio(), QString());
+}
+
+TEST_F(Inicio, UnreachableDatabaseIsReportedAndEndsTheProgram) {
+    defineZorv("Ano", QStringLiteral("1999"));
+    Programa p(kArgs, apresentador_);
+    p.criaJanela();
+    EXPECT_FALSE(p.conecta());
+    EXPECT_EQ(apresentador_.caixas, QList{falhaConexao()});
+}
+
+TEST_F(Inicio, RefusedChangeOfTheParameterRowIsExplainedAndKept) {
+    Programa p(kArgs, apresentador_);
+    p.criaJanela();
+    ASSERT_TRUE(p.conecta());
+    TDM& dm = p.dm();
+    for (const char* ddl :
+         {"CREATE EXCEPTION E_TESTE 'violation of FOREIGN KEY constraint \"FK_CADCLI_EMPRESA\"'",
+          "CREATE TRIGGER CADCLI_RECUSA FOR CADCLI BEFORE UPDATE AS BEGIN EXCEPTION E_TESTE; "
+          "END"}) {
+        Comando(dm.Conexao, QString::fromUtf8(ddl)).executa();
+    }
+    dm.CdsCliente.abre();
+    dm.CdsCliente.edit();
+    dm.CdsCliente.setValue(QStringLiteral("CLNT1"), Value(QStringLiteral("OUTRO NOME")));
+    dm.CdsCliente.post();
+    EXPECT_EQ(dm.CdsCliente.aplicaAlteracoes(), 1);
+    ASSERT_EQ(apresentador_.caixas.size(), 1);
+    EXPECT_EQ(apresentador_.caixas[0],
+              mensagemErro(QStringLiteral("Atenção!!! \r\rExistem Registros que dependem do "
+                                          "Registro que você está tentando alterar ou excluir..."
+                                          "\rA Operação será cancelada.\r\r Erro de chave "
+                                          "estrangeira:\nFK_CADCLI_EMPRESA\"")));
+    EXPECT_EQ(dm.CdsCliente.asText(QStringLiteral("CLNT1")), QStringLiteral("OUTRO NOME"));
+}
