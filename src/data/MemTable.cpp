@@ -290,6 +290,16 @@ void MemTable::post() {
         Row& row = rows_[static_cast<size_t>(linha)];
         registra(row.id, ChangeKind::Modify, &row.values);
         row.values = std::move(buffer_);
+        buffer_.clear();
+        state_ = State::Browse;
+        // Walking a large table and editing every record must not shift the whole view each
+        // time: a record whose place in the order is unchanged stays where it is.
+        const auto p = static_cast<size_t>(pos_);
+        if (passaFiltro(row.values) && (p == 0 || menor(view_[p - 1], linha)) &&
+            (p + 1 == view_.size() || menor(linha, view_[p + 1]))) {
+            bof_ = eof_ = false;
+            return;
+        }
         view_.erase(view_.begin() + pos_);
     }
     buffer_.clear();

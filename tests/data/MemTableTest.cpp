@@ -166,6 +166,32 @@ TEST(MemTable, OrderByFieldNamesKeepsTheCurrentRecordAndPlacesNewOnes) {
     EXPECT_THROW(t.setIndexFieldNames("NADA"), MemTableError);
 }
 
+// The walk that renumbers or fixes every record in turn: each edit leaves the cursor where it
+// was, so the walk visits every record once, whether or not an order is set.
+TEST(MemTable, EditingEachRecordOfAWalkKeepsItsPlace) {
+    for (const char* ordem : {"", "NIVEL;CODIGO"}) {
+        SCOPED_TRACE(ordem);
+        MemTable t = contasLidas();
+        t.setIndexFieldNames(QString::fromLatin1(ordem));
+        const QStringList antes = coluna(t);
+        int visitados = 0;
+        for (t.first(); !t.eof(); t.next()) {
+            const int posicao = t.recNo();
+            t.edit();
+            t.setValue("NOME", t.asText("NOME") + u'*');
+            t.post();
+            EXPECT_EQ(t.recNo(), posicao);
+            ++visitados;
+        }
+        EXPECT_EQ(visitados, 3);
+        EXPECT_EQ(coluna(t), antes);
+        for (const QString& nome : coluna(t, "NOME")) {
+            EXPECT_TRUE(nome.endsWith(u'*')) << nome.toStdString();
+        }
+        EXPECT_EQ(t.changeCount(), 3);
+    }
+}
+
 TEST(MemTable, FilterPredicateLimitsCountWalkAndNewRecords) {
     MemTable t = contasLidas();
     t.setFilter([](const RowView& r) { return r.asText("NIVEL") == "1"; });
