@@ -60,11 +60,15 @@ SELECT 'FALHA vínculo local sem vínculo do tribunal: ' || V.VINGRUPO || '.' ||
 SELECT 'FALHA dotação menor que o empenhado: ' || D.FICHA FROM DESDIS D
   WHERE D.DOTAC + COALESCE((SELECT SUM(A.VALOR) FROM DESALD A WHERE A.FICHA = D.FICHA), 0)
       < COALESCE((SELECT SUM(P.VADEM) FROM DESPES P WHERE P.FICHA = D.FICHA), 0) ROWS 5;
-SELECT 'FALHA liquidado diferente do empenhado ou antes do empenho: ' || P.PKEMP FROM DESPES P
-  WHERE P.PKEMPA IS NULL AND EXISTS (SELECT 1 FROM DESLIQ L WHERE L.PKEMP = P.PKEMP)
-    AND ((SELECT SUM(L.VADEM) FROM DESLIQ L WHERE L.PKEMP = P.PKEMP)
-         <> (SELECT SUM(Q.VADEM) FROM DESPES Q WHERE Q.PKEMP = P.PKEMP OR Q.PKEMPA = P.PKEMP)
-         OR EXISTS (SELECT 1 FROM DESLIQ L WHERE L.PKEMP = P.PKEMP AND L.DATAE < P.DATAE)) ROWS 5;
+/* Aggregates joined by sorting: a correlated sum per commitment would read the tables once per
+   row at full size. */
+SELECT 'FALHA liquidado diferente do que ficou empenhado: ' || L.PKEMP
+  FROM (SELECT PKEMP, SUM(VADEM) TOTAL FROM DESLIQ GROUP BY PKEMP) L
+  INNER JOIN (SELECT COALESCE(PKEMPA, PKEMP) PKEMP, SUM(VADEM) TOTAL FROM DESPES GROUP BY 1) P
+    ON P.PKEMP = L.PKEMP
+  WHERE L.TOTAL <> P.TOTAL ROWS 5;
+SELECT 'FALHA liquidação antes do empenho: ' || L.PKEMP FROM DESLIQ L
+  INNER JOIN DESPES P ON P.PKEMP = L.PKEMP WHERE L.DATAE + 0 < P.DATAE ROWS 5;
 SELECT 'FALHA pagamento sem liquidação, ordem ou conta, ou maior que o liquidado: ' || A.ID
   FROM RATEIO_PAGAMENTO A
   LEFT JOIN DESSUB B ON B.PKEMP = A.PKEMP AND B.NUMSUB = A.NUMSUB
