@@ -20,12 +20,16 @@ std::vector<FieldDef> camposDoLayout(const Layout& layout) {
 
 void reiniciaTabelaLayout(MemTable& tabela, const Layout& layout) {
     tabela.create(camposDoLayout(layout));
+    // A layout table is only written out, never applied to a database; a change log would keep
+    // an entry for every one of a large file's records.
+    tabela.setLogChanges(false);
 }
 
 MemTable& ModuloLayouts::tabela(const Layout& layout) {
     auto& t = tabelas_[&layout];
     if (!t) {
-        t = std::make_unique<MemTable>(camposDoLayout(layout));
+        t = std::make_unique<MemTable>();
+        reiniciaTabelaLayout(*t, layout);
     }
     return *t;
 }

@@ -14,8 +14,8 @@ namespace tceto {
 // with the display label the XML writer names its element after.
 std::vector<FieldDef> camposDoLayout(const Layout& layout);
 
-// Empties a layout table and gives it the layout's fields, without order or filter, as every
-// generator does before it fills its file.
+// Empties a layout table and gives it the layout's fields, without order, filter or change log,
+// as every generator does before it fills its file.
 void reiniciaTabelaLayout(MemTable& tabela, const Layout& layout);
 
 // The layout module: one table per output file, living as long as the program. Each keeps its

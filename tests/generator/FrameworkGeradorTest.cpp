@@ -405,5 +405,20 @@ TEST(FrameworkLayouts, TablesCarryTheLayoutsNamesLabelsAndTypes) {
     EXPECT_THROW(layouts.tabela("Nenhum"), std::invalid_argument);
 }
 
+// A file of 200 000 records must not also keep 200 000 pending changes.
+TEST(FrameworkLayouts, LayoutTablesKeepNoChangeLog) {
+    ModuloLayouts layouts;
+    MemTable& orgao = layouts.tabela("Orgao");
+    MemTable reaproveitada;
+    reiniciaTabelaLayout(reaproveitada, *layoutDoDataset("Orgao"));
+    for (MemTable* t : {&orgao, &reaproveitada}) {
+        t->append();
+        t->setValue(QStringLiteral("nome"), QStringLiteral("X"));
+        t->post();
+        EXPECT_EQ(t->recordCount(), 1);
+        EXPECT_EQ(t->changeCount(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace tceto
