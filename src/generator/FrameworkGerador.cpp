@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/Caminhos.h"
 #include "core/Funcoes.h"
 #include "data/Pacote.h"
 #include "db/TDM.h"
@@ -40,8 +41,10 @@ QString textoTipo(TipoProblema tipo) {
 }
 
 void removeSeExiste(const QString& caminho) {
-    // A file that cannot be removed is replaced by the writer or reported by it.
-    QFile::remove(caminho);
+    // A file that cannot be removed is replaced by the writer or reported by it. A few files are
+    // opened under a name that differs in case from the one written ("X.XML" for "X.xml"); the
+    // written one must go all the same, or a cancelled run would leave an earlier run's file.
+    QFile::remove(caminhoNativo(caminho));
 }
 
 }  // namespace

@@ -164,6 +164,10 @@ TEST_F(Framework, CancelStopsTheFileAndNoLaterCloseFillsItsRow) {
         {{Value(10), Value("1"), Value("a")},
          {Value(10), Value("2"), Value("b")},
          {Value(10), Value("3"), Value("c")}}};
+    // An earlier run's file, listed under its upper-case name, goes as the file is opened.
+    QFile anterior(pasta.filePath(QStringLiteral("Teste.xml")));
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    anterior.close();
     // Cancel is pressed while the second record is in hand.
     visao.aoProcessarEventos = [&] {
         if (layouts.tabela(kLayoutTeste).recordCount() == 2) {
