@@ -1,0 +1,202 @@
+// Runs one generation headless, for developers: the same run the generator window starts, with
+// every message box and every file row written to standard output.
+//
+// gerador_teste --dir DIR --periodo NN --entidade N --saida OUT [--responder-sim]
+//   DIR holds ZORV.INI and TCETO.INI (it stands for the executable's folder; LOG_TCEAL.XML is
+//   written there). Exit status: 0 when the run reached its end (also after a cancel), 1 when it
+//   stopped, 2 on bad arguments.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+#include <cstdio>
+
+#include "core/Caminhos.h"
+#include "data/MemTable.h"
+#include "db/TDM.h"
+#include "db/TrataErro.h"
+#include "generator/Execucao.h"
+#include "generator/FrameworkLayouts.h"
+
+using namespace tceto;
+
+namespace {
+
+QTextStream& saida() {
+    static QTextStream s(stdout);
+    return s;
+}
+
+QString umaLinha(QString texto) {
+    return texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+class Apresentador : public ApresentadorMensagens {
+  public:
+    explicit Apresentador(bool responderSim) : responderSim_(responderSim) {}
+    RespostaMensagem mostra(const Mensagem& m) override {
+        saida() << m.titulo << ": " << umaLinha(m.texto) << Qt::endl;
+        if (m.botoes == BotoesMensagem::SimNao) {
+            return responderSim_ ? RespostaMensagem::Sim : RespostaMensagem::Nao;
+        }
+        return RespostaMensagem::Ok;
+    }
+
+  private:
+    bool responderSim_;
+};
+
+class VisaoTexto : public VisaoExecucao {
+  public:
+    explicit VisaoTexto(ApresentadorMensagens& apresentador) : apresentador_(apresentador) {}
+
+    void inicioGeracao() override { linhas_.clear(); }
+    int adicionaArquivo(const QString& arquivo, const QString&) override {
+        linhas_.push_back({arquivo, false});
+        return static_cast<int>(linhas_.size()) - 1;
+    }
+    void atualizaArquivo(int linha, const FechamentoArquivo& f) override {
+        Linha& l = linhas_.at(static_cast<size_t>(linha));
+        l.fechada = true;
+        saida() << l.arquivo << " | " << textoEstado(f.estado) << " | " << f.registros << Qt::endl;
+    }
+    void progressoArquivo(int, int, int) override {}
+    void progressoGeral(int, int) override {}
+    void processaEventos() override {}
+    void mostraMensagem(const Mensagem& m) override { apresentador_.mostra(m); }
+    void imprimeLog(const MemTable& log) override {
+        for (int r = 0; r < log.rowCount(); ++r) {
+            QStringList campos;
+            for (int c = 0; c < log.fieldCount(); ++c) {
+                campos << log.valueAt(r, c).toText();
+            }
+            saida() << "relatório: " << campos.join(QStringLiteral(" | ")) << Qt::endl;
+        }
+    }
+    void imprimeInconsistencias(const std::vector<InconsistenciaVinculo>& linhas) override {
+        for (const InconsistenciaVinculo& l : linhas) {
+            saida() << "inconsistência: empenho " << l.nempg << " | ficha " << l.ficha << " | "
+                    << l.vinTceEmpenho << " <> " << l.vinculoFicha << " | "
+                    << formataMilhares(l.valor) << Qt::endl;
+        }
+    }
+    // Files a cancel left open have a row without a status.
+    void fecha() {
+        for (const Linha& l : linhas_) {
+            if (!l.fechada) {
+                saida() << l.arquivo << " |  | " << Qt::endl;
+            }
+        }
+    }
+
+  private:
+    struct Linha {
+        QString arquivo;
+        bool fechada;
+    };
+    ApresentadorMensagens& apresentador_;
+    std::vector<Linha> linhas_;
+};
+
+// Where the window's entity list, ordered by name, would show the entity; it is remembered for
+// the window's next opening as the window does.
+int posicaoNaLista(TDM& dm, qint64 entidade) {
+    ConsultaSql& q = dm.QrAux;
+    q.defineSql(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY NOME"));
+    int posicao = 0;
+    for (q.abre(); !q.eof(); q.proximo(), ++posicao) {
+        if (q.inteiro(QStringLiteral("EMPRESA")) == entidade) {
+            q.fecha();
+            return posicao;
+        }
+    }
+    q.fecha();
+    return -1;
+}
+
+int uso(const QString& motivo) {
+    QTextStream erro(stderr);
+    erro << motivo << Qt::endl
+         << "uso: gerador_teste --dir DIR --periodo NN --entidade N --saida OUT "
+            "[--responder-sim]"
+         << Qt::endl;
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QString dir, periodo, saidaPasta;
+    std::optional<qint64> entidade;
+    bool responderSim = false;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--responder-sim")) {
+            responderSim = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            return uso(QStringLiteral("falta o valor de ") + a);
+        }
+        const QString valor = args[++i];
+        if (a == QLatin1String("--dir")) {
+            dir = valor;
+        } else if (a == QLatin1String("--periodo")) {
+            periodo = valor;
+        } else if (a == QLatin1String("--entidade")) {
+            bool ok = false;
+            entidade = valor.toLongLong(&ok);
+            if (!ok) {
+                return uso(QStringLiteral("entidade inválida: ") + valor);
+            }
+        } else if (a == QLatin1String("--saida")) {
+            saidaPasta = valor;
+        } else {
+            return uso(QStringLiteral("argumento desconhecido: ") + a);
+        }
+    }
+    int indice = -1;
+    for (int i = 0; i < textosReferencia().size(); ++i) {
+        if (periodo.size() == 2 && textosReferencia()[i].startsWith(periodo)) {
+            indice = i;
+        }
+    }
+    if (dir.isEmpty() || saidaPasta.isEmpty() || !entidade || periodo.size() != 2 || indice < 0) {
+        return uso(QStringLiteral("argumentos incompletos ou período inválido"));
+    }
+    if (!QDir(dir).exists()) {
+        return uso(QStringLiteral("pasta inexistente: ") + dir);
+    }
+
+    definePastaExecutavel(QDir(dir).absolutePath());
+    Apresentador apresentador(responderSim);
+    TDM dm;
+    dm.defineTratamentoErro(
+        [&apresentador](const QString& erro) { TrataErro(erro, apresentador); });
+    int posicao = -1;
+    try {
+        dm.conecta();
+        posicao = posicaoNaLista(dm, *entidade);
+    } catch (const ErroBibliotecaCliente& erro) {
+        apresentador.mostra(erro.mensagem());
+        return 1;
+    } catch (const std::exception& erro) {
+        apresentador.mostra(
+            mensagemErro(QString::fromUtf8(erro.what()), QString::fromUtf16(kTituloAplicacao)));
+        return 1;
+    }
+
+    ModuloLayouts layouts;
+    VisaoTexto visao(apresentador);
+    Execucao execucao(dm, layouts, visao);
+    PedidoExecucao pedido;
+    pedido.referencia = textosReferencia().at(indice);
+    pedido.entidade = entidade;
+    pedido.posicaoEntidade = posicao;
+    pedido.pasta = saidaPasta;
+    const FimExecucao fim = execucao.executa(pedido);
+    visao.fecha();
+    return fim == FimExecucao::Concluida || fim == FimExecucao::Cancelada ? 0 : 1;
+}
