@@ -112,7 +112,13 @@ QString IniFile::readString(QStringView section, QStringView key,
         return defaultValue;
     }
     const QString& linha = lines_[static_cast<size_t>(i)].text;
-    return linha.mid(linha.indexOf(u'=') + 1).trimmed();
+    const QString valor = linha.mid(linha.indexOf(u'=') + 1).trimmed();
+    // The profile functions hand over a value in quotes without them: Caminho="C:\Zorv_8\".
+    if (valor.size() >= 2 && (valor.front() == u'"' || valor.front() == u'\'') &&
+        valor.back() == valor.front()) {
+        return valor.mid(1, valor.size() - 2);
+    }
+    return valor;
 }
 
 void IniFile::setString(QStringView section, QStringView key, const QString& value) {

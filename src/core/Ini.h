@@ -9,9 +9,10 @@ namespace tceto {
 
 // An INI file read and written the way the Windows profile functions do it, which is what the
 // settings files of the accounting product are written for: section and key names match without
-// regard to case, a value is the text after the first "=" with the blanks around it removed, the
-// first occurrence of a key wins, and there are no escape characters (a backslash in a Windows
-// path stays a backslash). Text is Windows-1252. A missing or unreadable file reads as empty.
+// regard to case, a value is the text after the first "=" with the blanks around it removed (and
+// then a pair of enclosing single or double quotes), the first occurrence of a key wins, and
+// there are no escape characters (a backslash in a Windows path stays a backslash). Text is
+// Windows-1252. A missing or unreadable file reads as empty.
 class IniFile {
   public:
     // Reads the file at once; later reads do not look at the disk again.

@@ -36,6 +36,9 @@ const QByteArray kZorv =
     "Formula=a=b=c\r\n"
     "ANO=2014\r\n"
     "Nome=S\xC3O JO\xC3O\r\n"
+    "Aspas = \"C:\\Zorv 8\\\" \r\n"
+    "Apostrofos='x'\r\n"
+    "Meia=\"x\r\n"
     "[ZORV]\r\n"
     "DLL=fbclient.dll\r\n"
     "Ano=2015\r\n";
@@ -55,8 +58,11 @@ TEST(IniFile, ReadsWithWindowsProfileRules) {
         {"Outra", "ano", "1999"},
         {"ZORV", "Caminho_Base_Dados", "C:\\Zorv_8\\cidades\\X\\"},  // backslashes stay
         {"ZORV", "Servidor", ""},
-        {"ZORV", "Formula", "a=b=c"},     // the key ends at the first "="
-        {"ZORV", "Nome", "SÃO JOÃO"},     // Windows-1252
+        {"ZORV", "Formula", "a=b=c"},       // the key ends at the first "="
+        {"ZORV", "Nome", "SÃO JOÃO"},       // Windows-1252
+        {"ZORV", "Aspas", "C:\\Zorv 8\\"},  // enclosing quotes are dropped
+        {"ZORV", "Apostrofos", "x"},
+        {"ZORV", "Meia", "\"x"},
         {"ZORV", "DLL", "fbclient.dll"},  // a repeated section adds its keys
         {"ZORV", "Solta", "<padrão>"},    // keys before any section belong to none
         {"ZORV", "Falta", "<padrão>"},
