@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "core/Caminhos.h"
@@ -239,6 +240,56 @@ TEST_F(DataModule, TheTransactionSlotGovernsWhatTheChainsWrite) {
     EXPECT_EQ(dm.QrAtualiza.texto("GRUPO"), "Y2");
     dm.QrAtualiza.proximo();
     EXPECT_TRUE(dm.QrAtualiza.eof());
+}
+
+}  // namespace
+
+namespace {
+
+void escreve(const QString& caminho, const QByteArray& conteudo) {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(conteudo);
+}
+
+// What the before-connect step takes from the two settings files.
+TEST(ConfigConexao, ReadsTheLibraryTheDatabaseAndTheAccountFromTheSettings) {
+    const QString raiz = test::pastaTemporaria() + QStringLiteral("/config");
+    QDir().mkpath(raiz);
+    definePastaExecutavel(raiz);
+    const struct {
+        QByteArray zorv;
+        QByteArray tceto;
+        QString biblioteca;
+        QString banco;
+        QString usuario;
+        QString senha;
+        QString papel;
+    } casos[] = {
+        {"[ZORV]\r\nAno=2013\r\nCaminho_Base_Dados=/dados/X/\r\nDLL=   \r\n",
+         "[CONEXAO]\r\nUSUARIO=U1\r\nSENHA=s e g\r\nPAPEL=P1\r\n",
+         ClienteFirebird::bibliotecaPadrao(), "/dados/X/ARQ2013/ZORV2013.FDB", "U1", "s e g", "P1"},
+        {"[zorv]\r\nano=2014\r\nServidor=srv\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/d/\r\n"
+         "DLL=/opt/fb/libfbclient.so\r\n",
+         "", "/opt/fb/libfbclient.so", "srv:/d/ARQ2014/ZORV2014.FDB", "", "", ""},
+        {"[ZORV]\r\nCaminho_Base_Dados=/dados/X/\r\n", "[CONEXAO]\r\nUSUARIO=U2\r\n",
+         ClienteFirebird::bibliotecaPadrao(), "/dados/X/ARQ/ZORV.FDB", "U2", "", ""},
+    };
+    for (const auto& caso : casos) {
+        escreve(raiz + QStringLiteral("/ZORV.INI"), caso.zorv);
+        QFile::remove(raiz + QStringLiteral("/TCETO.INI"));
+        if (!caso.tceto.isEmpty()) {
+            escreve(raiz + QStringLiteral("/tceto.ini"), caso.tceto);
+        }
+        const ConfigConexao c = leConfigConexao();
+        EXPECT_EQ(c.biblioteca, caso.biblioteca) << caso.zorv.toStdString();
+        EXPECT_EQ(c.banco, caso.banco) << caso.zorv.toStdString();
+        EXPECT_EQ(c.usuario, caso.usuario);
+        EXPECT_EQ(c.senha, caso.senha);
+        EXPECT_EQ(c.papel, caso.papel);
+        QFile::remove(raiz + QStringLiteral("/tceto.ini"));
+    }
+    definePastaExecutavel(QString());
 }
 
 }  // namespace
