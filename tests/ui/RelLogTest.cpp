@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
 
 #include "PdfTexto.h"
 #include "ui/RelLog.h"
@@ -102,4 +109,37 @@ TEST(RelLog, AnErrorTypeGroupMovesWholeToTheNextPageWhenItWouldBeSplit) {
         EXPECT_TRUE(paginas[1].contains(QStringLiteral("Erro %1").arg(i)));
     }
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("Log de Erros da Geração")));
+}
+
+TEST(RelLog, PreviewOpensMaximisedAtActualSizeWithAPdfCommand) {
+    TabelaRelatorio log(kCampos);
+    log.adiciona({"Empenho.xml", "Indicativo", "Credor sem CPF", "Informe o CPF do credor"});
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialogo = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogo, nullptr);
+        visto = true;
+        EXPECT_TRUE(dialogo->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(dialogo->windowTitle(),
+                  QStringLiteral("Log de Erros da Geração de Arquivos do TCE/TO"));
+        auto* previa = dialogo->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(previa, nullptr);
+        EXPECT_DOUBLE_EQ(previa->zoomFactor(), 1.0);
+        EXPECT_EQ(previa->pageCount(), 1);
+        bool temPdf = false;
+        for (QAction* acao : dialogo->findChild<QToolBar*>()->actions()) {
+            temPdf = temPdf || acao->text() == QStringLiteral("PDF");
+        }
+        EXPECT_TRUE(temPdf);
+        const QString build = qEnvironmentVariable("TCETO_BUILD_DIR");
+        if (!build.isEmpty()) {
+            QDir().mkpath(build + QStringLiteral("/test-artifacts"));
+            dialogo->setWindowState(Qt::WindowNoState);
+            dialogo->resize(1000, 800);
+            dialogo->grab().save(build + QStringLiteral("/test-artifacts/RelLog-preview.png"));
+        }
+        dialogo->reject();
+    });
+    imprimeRelLog(log, nullptr);
+    EXPECT_TRUE(visto);
 }
