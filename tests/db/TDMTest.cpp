@@ -129,6 +129,14 @@ TEST_F(DataModule, ChainsLoadTypedRowsAndApplyInsertsUpdatesAndDeletes) {
     EXPECT_EQ(outraConexao("SELECT GRUPO || ':' || DESCRICAO || ':' || TCE FROM TCEAL_GRUPO "
                            "WHERE GRUPO STARTING WITH 'Z' ORDER BY GRUPO"),
               QStringList({"Z1:Descrição Z1:S", "Z2:outra:N"}));
+
+    // Re-reading one record brings what the database holds now.
+    outraConexao("UPDATE TCEAL_GRUPO SET DESCRICAO = 'nova' WHERE GRUPO = 'Z1'");
+    ASSERT_TRUE(dm.CdsGeral.locate("GRUPO", Value("Z1")));
+    EXPECT_TRUE(dm.CdsGeral.releRegistro());
+    EXPECT_EQ(dm.CdsGeral.asText("DESCRICAO"), "nova");
+    outraConexao("DELETE FROM TCEAL_GRUPO WHERE GRUPO = 'Z1'");
+    EXPECT_FALSE(dm.CdsGeral.releRegistro());
 }
 
 // A refused change is reported through the module's error handler; a refused deletion of the
