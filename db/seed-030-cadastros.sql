@@ -58,19 +58,17 @@ INSERT INTO CADOBRA (SEQUENCIAL, NUMERO) VALUES (1, '0001/2013');
 INSERT INTO CADOBRA (SEQUENCIAL, NUMERO) VALUES (2, '0002/2013');
 
 /* Bank and cash accounts. The city hall's cash account has the local code 3111 itself. The
-   ordinary-resource accounts still carry the old 18-character court code of the chart, which
-   every run rewrites; the chamber's account even has it as its local code. The Bradesco payroll
-   account has no movement and no court classification yet. */
+   Bradesco payroll account has no movement and no court classification yet. */
 INSERT INTO DESCON VALUES ('00000', 1, '000', '00000', '3111', '11111010000000000', NULL, '001', '001', '1', '1');
-INSERT INTO DESCON VALUES ('5987-0', 1, '001', '0591-2', '311201', '111110210000000000', NULL, '001', '001', '2', '1');
-INSERT INTO DESCON VALUES ('6012-3', 1, '001', '0591-2', '311202', '11111022000000000', NULL, '003', '060', '2', '1');
-INSERT INTO DESCON VALUES ('6015-8', 1, '001', '0591-2', '311203', '11111022000000000', NULL, '002', '001', '2', '1');
-INSERT INTO DESCON VALUES ('71034-2', 1, '104', '1234', '311204', '11111022000000000', '0071034-2', '007', '001', '2', '1');
+INSERT INTO DESCON VALUES ('5987-0', 1, '001', '0591-2', '311201', '11111020100000000', NULL, '001', '001', '2', '1');
+INSERT INTO DESCON VALUES ('6012-3', 1, '001', '0591-2', '311202', '11111020200000000', NULL, '003', '060', '2', '1');
+INSERT INTO DESCON VALUES ('6015-8', 1, '001', '0591-2', '311203', '11111020200000000', NULL, '002', '001', '2', '1');
+INSERT INTO DESCON VALUES ('71034-2', 1, '104', '1234', '311204', '11111020200000000', '0071034-2', '007', '001', '2', '1');
 INSERT INTO DESCON VALUES ('8820-1', 1, '001', '0591-2', '311301', '11111500000000000', NULL, '001', '001', '3', '1');
-INSERT INTO DESCON VALUES ('9001-4', 1, '237', '3320-5', '311205', '111110210000000000', NULL, '001', '001', NULL, NULL);
-INSERT INTO DESCON VALUES ('12001-5', 2, '001', '0591-2', '111110210000000000', '111110210000000000', NULL, '001', '001', '2', '2');
-INSERT INTO DESCON VALUES ('13502-9', 3, '001', '0591-2', '311201', '11111022000000000', NULL, '004', '015', '2', '1');
-INSERT INTO DESCON VALUES ('14003-1', 3, '104', '0655', '311202', '11111022000000000', NULL, '005', '001', '2', '1');
+INSERT INTO DESCON VALUES ('9001-4', 1, '237', '3320-5', '311205', '11111020100000000', NULL, '001', '001', NULL, NULL);
+INSERT INTO DESCON VALUES ('12001-5', 2, '001', '0591-2', '311201', '11111020100000000', NULL, '001', '001', '2', '2');
+INSERT INTO DESCON VALUES ('13502-9', 3, '001', '0591-2', '311201', '11111020200000000', NULL, '004', '015', '2', '1');
+INSERT INTO DESCON VALUES ('14003-1', 3, '104', '0655', '311202', '11111020200000000', NULL, '005', '001', '2', '1');
 
 /* Extra-budgetary records. The court types: 1 payables of earlier years, 3 deposits (amounts
    withheld), 7 financial transfers between the entities. The movement columns are filled from

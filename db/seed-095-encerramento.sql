@@ -1,8 +1,8 @@
-/* Year end of the journal and the state the module finds the database in: payables carried to
-   2014 (IE 32), the closing of the budget accounts (IE 33) and of the income and expense
-   accounts into the year's result (IE 34), all on 31.12.2013; the first bimester already sent,
-   so its entries carry their numbers and the journal is locked up to 28.02.2013; the movement
-   columns of the extra-budgetary records. The helpers of seed-090-diario.sql go away here. */
+/* Year end of the journal: payables carried to 2014 (IE 32), the closing of the budget accounts
+   (IE 33) and of the income and expense accounts into the year's result (IE 34), all on
+   31.12.2013; then the movement columns of the extra-budgetary records. No remittance has been
+   generated yet: the journal is not locked and no entry has its number. The helpers of
+   seed-090-diario.sql go away here. */
 
 SET TERM ^ ;
 
@@ -63,39 +63,7 @@ BEGIN
   END
 END^
 
-/* The first bimester went to the court: its entries were numbered as the journal renumbering
-   numbers them, one value of the sequence per class, date, event and key. */
-EXECUTE BLOCK
-AS
-DECLARE SEQUENCIA BIGINT;
-DECLARE CLASSE CHAR(1);
-DECLARE DATAE TIMESTAMP;
-DECLARE EVENTO VARCHAR(10);
-DECLARE CHAVE VARCHAR(20);
-DECLARE ANTERIOR VARCHAR(60);
-DECLARE ATUAL VARCHAR(60);
-DECLARE NUMERO INTEGER;
-BEGIN
-  FOR SELECT A.SEQUENCIA, CASE WHEN A.IE < 4 THEN '1' WHEN A.IE < 32 THEN '2' ELSE '3' END,
-             A.DATAE, A.EVENTO, A.CHAVE
-      FROM CONDIA_TCE A JOIN CONPLA_TCE P ON P.BALCO = A.BALCO
-      WHERE A.DATAE >= '2013-01-01' AND A.DATAE <= '2013-02-28'
-      ORDER BY 2, 3, 4, 5, CASE P.GRUPO WHEN 'O' THEN '1' WHEN 'C' THEN '4' ELSE '3' END
-      INTO :SEQUENCIA, :CLASSE, :DATAE, :EVENTO, :CHAVE DO
-  BEGIN
-    ATUAL = CLASSE || '|' || CAST(DATAE AS VARCHAR(24)) || '|' || EVENTO || '|' || COALESCE(CHAVE, '');
-    IF (ANTERIOR IS DISTINCT FROM ATUAL) THEN
-    BEGIN
-      NUMERO = GEN_ID(GEN_CONPLA_SAGRES_ID, 1);
-      ANTERIOR = ATUAL;
-    END
-    UPDATE CONDIA_TCE SET SEQ_SAGRES = :NUMERO WHERE SEQUENCIA = :SEQUENCIA;
-  END
-END^
-
 SET TERM ; ^
-
-UPDATE CADCLI SET TRAVADIARIO = '2013-02-28 00:00:00';
 
 UPDATE EXTRA E SET
   CREDIT = (SELECT COALESCE(SUM(A.VAREC), 0) FROM RECEIT A JOIN RECDIS R ON R.FICHA = A.FICHA

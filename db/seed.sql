@@ -6,9 +6,9 @@
    Shape rules the module depends on: one CADCLI row, one PARAMORC row, codes with their leading
    zeros, TABUNIDADE.CODLO = PODER||ORGAO||UNIDADE with two-character organs.
 
-   The journal is locked up to 28.02.2013 (the first bimester was sent) by the last seed file of
-   the journal; a later seed file that writes CONDIA_TCE rows dated on or before that day has to
-   clear CADCLI.TRAVADIARIO first and restore it afterwards. */
+   The state is that of a year whose books are complete but from which no remittance has been
+   generated yet: the journal is not locked (CADCLI.TRAVADIARIO is null) and its entries have no
+   numbers; the court's link tables are empty until the program's first start imports them. */
 
 INSERT INTO CADCLI (EMPRESA, MEXER, CLNT1, TRAVADIARIO, BLOQBANCO, BLOQNOME, BLOQMSG)
 VALUES (1, 2013, 'PREFEITURA MUNICIPAL DE CAPIM DOURADO - TO', NULL, 'N', NULL, NULL);
