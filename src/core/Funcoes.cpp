@@ -230,7 +230,8 @@ QString formataValor(QStringView valor, int tamanho) {
         ++unidades;
     }
     if (estouro || unidades > kMaximo) {
-        throw ErroConversao(QStringLiteral("'%1' está fora da faixa permitida para um valor").arg(valor));
+        throw ErroConversao(
+            QStringLiteral("'%1' está fora da faixa permitida para um valor").arg(valor));
     }
     const auto u = static_cast<qint64>(unidades);
     return Decimal::fromScaled(negativo ? -u : u, 4).toFixed(casas);
