@@ -1,5 +1,6 @@
 #include "ui/FrmPrincipalQuintarel.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -252,7 +253,15 @@ TFrmPrincipalQuintarel::TFrmPrincipalQuintarel(TDM& dm, ApresentadorMensagens& a
     encerra_ = [] { QCoreApplication::quit(); };
 }
 
-TFrmPrincipalQuintarel::~TFrmPrincipalQuintarel() = default;
+TFrmPrincipalQuintarel::~TFrmPrincipalQuintarel() {
+    // The children's destroyed signals would reach this window after its own members are gone
+    // (the program ends with the generator open): free them while the window is still whole.
+    const auto filhas = mdi_->subWindowList();
+    for (QMdiSubWindow* sub : filhas) {
+        disconnect(sub, nullptr, this, nullptr);
+        delete sub;
+    }
+}
 
 QToolButton* TFrmPrincipalQuintarel::criaComando(ComandoPrincipal comando, const QString& legenda,
                                                  QWidget* grupo) {
@@ -448,6 +457,25 @@ bool TFrmPrincipalQuintarel::painelCentralVisivel() const {
 }
 int TFrmPrincipalQuintarel::larguraLaterais() const {
     return pLeft_->width();
+}
+
+void TFrmPrincipalQuintarel::defineExecucaoEmAndamento(bool emAndamento) {
+    execucaoEmAndamento_ = emAndamento;
+    for (ComandoPrincipal comando :
+         {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros, ComandoPrincipal::Sair}) {
+        if (QAbstractButton* b = botao(comando)) {
+            b->setEnabled(!emAndamento && (comando != ComandoPrincipal::GeradorXml || gerador_));
+        }
+    }
+}
+
+void TFrmPrincipalQuintarel::closeEvent(QCloseEvent* evento) {
+    // Closing under a run would free the generator window while its run still pumps events.
+    if (execucaoEmAndamento_) {
+        evento->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(evento);
 }
 
 void TFrmPrincipalQuintarel::resizeEvent(QResizeEvent* evento) {

@@ -64,6 +64,12 @@ class TFrmPrincipalQuintarel : public QMainWindow {
     // How "Sair" ends the program once the user agrees (the application quits by default).
     void defineEncerramento(std::function<void()> encerra);
 
+    // While a generation run is in progress the commands that would close or replace the
+    // generator window, or reload the problem log under it, are disabled and the window refuses
+    // to close.
+    void defineExecucaoEmAndamento(bool emAndamento);
+    bool execucaoEmAndamento() const { return execucaoEmAndamento_; }
+
     // Opens a window as the one maximised MDI child, closing the one that is open. Returns it.
     QWidget* ABRE(const FabricaFilha& fabrica);
 
@@ -89,6 +95,7 @@ class TFrmPrincipalQuintarel : public QMainWindow {
 
   protected:
     void resizeEvent(QResizeEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
 
   private:
     QToolButton* criaComando(ComandoPrincipal comando, const QString& legenda, QWidget* grupo);
@@ -100,6 +107,7 @@ class TFrmPrincipalQuintarel : public QMainWindow {
     ApresentadorMensagens& apresentador_;
     QHash<ComandoPrincipal, QToolButton*> botoes_;
     QHash<ComandoPrincipal, FabricaModal> modais_;
+    bool execucaoEmAndamento_ = false;
     FabricaFilha gerador_;
     ExibeLog exibeLog_;
     std::function<void()> cargaInicial_;

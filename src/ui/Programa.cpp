@@ -1,6 +1,7 @@
 #include "ui/Programa.h"
 
 #include "db/TrataErro.h"
+#include "ui/Gerador.h"
 
 namespace tceto {
 
@@ -15,9 +16,15 @@ Programa::~Programa() {
 
 TFrmPrincipalQuintarel& Programa::criaJanela() {
     janela_ = std::make_unique<TFrmPrincipalQuintarel>(dm_, apresentador_, argumentos_);
-    // Windows that arrive with later work are plugged in here: the generator window through
-    // janela_->defineGerador, the register windows through janela_->defineJanelaModal and the
-    // first-run import of the link tables through janela_->defineCargaInicial.
+    janela_->defineGerador([this]() -> QWidget* {
+        auto* gerador = new TFrmGerador(dm_, layouts_, apresentador_);
+        gerador->defineDesign(argumentos_.value(1) == QLatin1String("design"));
+        QObject::connect(gerador, &TFrmGerador::execucaoEmAndamento, janela_.get(),
+                         &TFrmPrincipalQuintarel::defineExecucaoEmAndamento);
+        return gerador;
+    });
+    // Register windows arrive through janela_->defineJanelaModal and the first-run import of the
+    // link tables through janela_->defineCargaInicial.
     janela_->showMaximized();
     return *janela_;
 }

@@ -5,12 +5,14 @@
 
 #include "core/Mensagem.h"
 #include "db/TDM.h"
+#include "generator/FrameworkLayouts.h"
 #include "ui/FrmPrincipalQuintarel.h"
 
 namespace tceto {
 
 // The program as its start puts it together: the data module first (it opens nothing), then the
-// main window, shown maximised, whose first show connects. The data module outlives the window.
+// layout module, then the main window, shown maximised, whose first show connects. The modules
+// outlive the window.
 class Programa {
   public:
     Programa(const QStringList& argumentos, ApresentadorMensagens& apresentador);
@@ -30,6 +32,7 @@ class Programa {
     QStringList argumentos_;
     ApresentadorMensagens& apresentador_;
     TDM dm_;
+    ModuloLayouts layouts_;
     std::unique_ptr<TFrmPrincipalQuintarel> janela_;
 };
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "ApresentadorGravador.h"
 #include "core/Caminhos.h"
@@ -9,6 +12,7 @@
 #include "db/Comando.h"
 #include "db/TDM.h"
 #include "support/TestDatabase.h"
+#include "ui/Gerador.h"
 #include "ui/Programa.h"
 
 using namespace tceto;
@@ -65,6 +69,32 @@ TEST_F(Inicio, OpensOnTheDemoDatabaseWithYearAndClient) {
         janela.resize(1280, 800);
         EXPECT_TRUE(janela.grab().save(
             build + QStringLiteral("/test-artifacts/FrmPrincipalQuintarel.png")));
+    }
+}
+
+TEST_F(Inicio, GeradorXmlOpensTheGeneratorAndARunLocksTheMainWindowsCommands) {
+    Programa p(kArgs, apresentador_);
+    TFrmPrincipalQuintarel& janela = p.criaJanela();
+    ASSERT_TRUE(p.conecta());
+    ASSERT_TRUE(janela.botao(ComandoPrincipal::GeradorXml)->isEnabled());
+    janela.botao(ComandoPrincipal::GeradorXml)->click();
+    ASSERT_EQ(janela.areaMdi()->subWindowList().size(), 1);
+    auto* gerador = qobject_cast<TFrmGerador*>(janela.areaMdi()->subWindowList().first()->widget());
+    ASSERT_NE(gerador, nullptr);
+
+    // What the generator window announces while its run is in progress.
+    emit gerador->execucaoEmAndamento(true);
+    for (ComandoPrincipal c :
+         {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros, ComandoPrincipal::Sair}) {
+        EXPECT_FALSE(janela.botao(c)->isEnabled());
+    }
+    EXPECT_FALSE(janela.close());
+    EXPECT_TRUE(janela.isVisible());
+
+    emit gerador->execucaoEmAndamento(false);
+    for (ComandoPrincipal c :
+         {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros, ComandoPrincipal::Sair}) {
+        EXPECT_TRUE(janela.botao(c)->isEnabled());
     }
 }
 
