@@ -1,13 +1,16 @@
 // The floor of a generation run: how long the database alone takes to deliver the rows that the
-// run's generators ask for. Every registered generator of the period is called in the run's order
-// with a data source that runs its queries, fetches every row and keeps none, so the generators
-// issue the same queries with the same values and write only empty files. What a full run spends
-// beyond this figure is the program's own work (tables, formatting, checks, files).
+// run reads. Every registered generator of the period is called in the run's order with a data
+// source that runs its queries, fetches every row and keeps none, so the generators issue the
+// same queries with the same values and write only empty files. The checks before a run are run
+// as the run runs them, since their queries (totals over the whole journal) are database work of
+// every run too. What a full run spends beyond this figure is the program's own work (tables,
+// formatting, files) and the few writes around a run.
 //
 // bench_piso --dir DIR --periodo NN --entidade N [--repeticoes K]
 //   DIR holds ZORV.INI and TCETO.INI, as for gerador_teste. The best of K passes is reported (the
 //   first pass also warms the database's pages).
-// Prints one line per generator and a final line "piso: consultas=Q linhas=R segundos=S".
+// Prints one line per generator, one for the checks, and a final line
+// "piso: consultas=Q linhas=R segundos=S geradores=G verificacoes=V" (seconds).
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +27,7 @@
 #include "generator/FrameworkLayouts.h"
 #include "generator/Periodos.h"
 #include "generator/Registro.h"
+#include "generator/Verificacoes.h"
 
 using namespace tceto;
 
@@ -64,6 +68,11 @@ class DadosDescarte : public DadosGeracao {
     TDM& dm_;
     MemTable geral_;
     MemTable log_;
+};
+
+class SemMensagens : public ApresentadorMensagens {
+  public:
+    RespostaMensagem mostra(const Mensagem&) override { return RespostaMensagem::Ok; }
 };
 
 struct Medida {
@@ -125,7 +134,15 @@ int main(int argc, char* argv[]) {
 
     std::map<QString, Medida> melhor;
     Medida total;
+    qint64 verificacoes = 0;
     for (int passo = 0; passo < repeticoes; ++passo) {
+        SemMensagens semMensagens;
+        QElapsedTimer relogioVerificacoes;
+        relogioVerificacoes.start();
+        verificaAntesDaGeracao(dm.QrAtualiza, contexto.periodo, entidade.toLongLong(), semMensagens,
+                               QString(), [](const std::vector<InconsistenciaVinculo>&) {});
+        const qint64 nsVerificacoes = relogioVerificacoes.nsecsElapsed();
+
         VisaoGeracaoMemoria visao;
         ModuloLayouts layouts;
         DadosDescarte dados(dm);
@@ -155,8 +172,9 @@ int main(int argc, char* argv[]) {
             passoTotal.linhas += m.linhas;
             passoTotal.ns += m.ns;
         }
-        if (passo == 0 || passoTotal.ns < total.ns) {
+        if (passo == 0 || passoTotal.ns + nsVerificacoes < total.ns + verificacoes) {
             total = passoTotal;
+            verificacoes = nsVerificacoes;
         }
     }
 
@@ -171,10 +189,18 @@ int main(int argc, char* argv[]) {
                     << Qt::endl;
         }
     }
-    saida() << QStringLiteral("piso: consultas=%1 linhas=%2 segundos=%3")
+    saida() << QStringLiteral("%1 ms=%2")
+                   .arg(QStringLiteral("(verificações)"), -28)
+                   .arg(static_cast<double>(verificacoes) / 1e6, 0, 'f', 1)
+            << Qt::endl;
+    saida() << QStringLiteral(
+                   "piso: consultas=%1 linhas=%2 segundos=%3 geradores=%4 "
+                   "verificacoes=%5")
                    .arg(total.consultas)
                    .arg(total.linhas)
+                   .arg(static_cast<double>(total.ns + verificacoes) / 1e9, 0, 'f', 3)
                    .arg(static_cast<double>(total.ns) / 1e9, 0, 'f', 3)
+                   .arg(static_cast<double>(verificacoes) / 1e9, 0, 'f', 3)
             << Qt::endl;
     return 0;
 }
