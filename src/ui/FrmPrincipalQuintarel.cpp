@@ -100,6 +100,11 @@ QString arquivoDoPrograma() {
 
 }  // namespace
 
+bool chaveDesign(const QStringList& argumentos) {
+    // The program's name comes first: the switch is the second argument after it.
+    return argumentos.value(2) == QStringLiteral("design");
+}
+
 QString legendaPrincipal(const QStringList& argumentos) {
     QString legenda = kLegendaProjeto;
     if (const QString arquivo = arquivoDoPrograma(); !arquivo.isEmpty()) {
@@ -110,8 +115,7 @@ QString legendaPrincipal(const QStringList& argumentos) {
         legenda = QStringLiteral("ZORV 8.0 - MÓDULO TCE-TO - Atualizado dia ") +
                   textoDataHora(alterado) + QStringLiteral(" - Versão: ") + VersaoExe();
     }
-    // The program's name comes first: the switch is the second argument after it.
-    if (argumentos.value(2) == QStringLiteral("design")) {
+    if (chaveDesign(argumentos)) {
         legenda += QStringLiteral(" (Debug)");
     }
     return legenda;

@@ -122,9 +122,11 @@ class TFrmPrincipalQuintarel : public QMainWindow {
     QLabel* scliente_ = nullptr;
 };
 
+// The debug switch: the second argument after the program's name is exactly "design".
+bool chaveDesign(const QStringList& argumentos);
+
 // The main window's caption: the update date and version when the program's file is in the
-// executable's folder, the design caption otherwise, and " (Debug)" when the second argument is
-// exactly "design".
+// executable's folder, the design caption otherwise, and " (Debug)" under the debug switch.
 QString legendaPrincipal(const QStringList& argumentos);
 
 // The width each side panel gets so that a band of 1024 pixels stays in the middle; never less

@@ -6,7 +6,7 @@
 namespace tceto {
 
 Programa::Programa(const QStringList& argumentos, ApresentadorMensagens& apresentador)
-    : argumentos_(argumentos), apresentador_(apresentador) {
+    : argumentos_(argumentos), design_(chaveDesign(argumentos)), apresentador_(apresentador) {
     dm_.defineTratamentoErro([this](const QString& erro) { TrataErro(erro, apresentador_); });
 }
 
@@ -18,7 +18,7 @@ TFrmPrincipalQuintarel& Programa::criaJanela() {
     janela_ = std::make_unique<TFrmPrincipalQuintarel>(dm_, apresentador_, argumentos_);
     janela_->defineGerador([this]() -> QWidget* {
         auto* gerador = new TFrmGerador(dm_, layouts_, apresentador_);
-        gerador->defineDesign(argumentos_.value(1) == QLatin1String("design"));
+        gerador->defineDesign(design_);
         QObject::connect(gerador, &TFrmGerador::execucaoEmAndamento, janela_.get(),
                          &TFrmPrincipalQuintarel::defineExecucaoEmAndamento);
         return gerador;

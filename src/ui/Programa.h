@@ -25,11 +25,14 @@ class Programa {
     // The first show's connection and status panes; false when the program must end.
     bool conecta();
 
+    // The command line's debug switch, for the caption and the generator's debug copies alike.
+    bool design() const { return design_; }
     TDM& dm() { return dm_; }
     TFrmPrincipalQuintarel& janela() { return *janela_; }
 
   private:
     QStringList argumentos_;
+    bool design_;
     ApresentadorMensagens& apresentador_;
     TDM dm_;
     ModuloLayouts layouts_;

@@ -140,3 +140,24 @@ TEST_F(Inicio, RefusedChangeOfTheParameterRowIsExplainedAndKept) {
                                           "estrangeira:\nFK_CADCLI_EMPRESA\"")));
     EXPECT_EQ(dm.CdsCliente.asText(QStringLiteral("CLNT1")), QStringLiteral("OUTRO NOME"));
 }
+
+// One switch for the whole program: the caption and the generator's debug copies follow the same
+// argument, the second after the program's name, written exactly so.
+TEST(InicioSemBanco, DesignSwitchIsTheSecondArgumentForCaptionAndGenerator) {
+    const struct {
+        QStringList argumentos;
+        bool design;
+    } casos[] = {
+        {{"Quintarel"}, false},
+        {{"Quintarel", "design"}, false},
+        {{"Quintarel", "x", "design"}, true},
+        {{"Quintarel", "x", "Design"}, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.argumentos.join(u' ').toStdString());
+        test::ApresentadorGravador apresentador;
+        Programa p(caso.argumentos, apresentador);
+        EXPECT_EQ(p.design(), caso.design);
+        EXPECT_EQ(p.criaJanela().windowTitle().endsWith(QStringLiteral(" (Debug)")), caso.design);
+    }
+}
