@@ -14,6 +14,23 @@ TfrmAguardeVista* instancia = nullptr;
 
 const QString kLegendaPadrao = QStringLiteral("Aguarde...");
 
+// The percentage is rounded, halves away from zero ("%.0f%%"): Qt's own text truncates, which
+// shows 66% at two steps of three.
+class BarraProgresso : public QProgressBar {
+  public:
+    using QProgressBar::QProgressBar;
+
+    QString text() const override {
+        const qint64 passos = qint64(maximum()) - minimum();
+        const qint64 feitos = qint64(value()) - minimum();
+        if (passos <= 0 || feitos < 0) {
+            return QProgressBar::text();
+        }
+        const qint64 percentual = (200 * feitos + passos) / (2 * passos);
+        return QString::number(percentual) + u'%';
+    }
+};
+
 }  // namespace
 
 TfrmAguardeVista* frmAguardeVista() {
@@ -24,7 +41,7 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget* dono)
     : QWidget(dono, Qt::Dialog | Qt::FramelessWindowHint),
       lblCaption_(new QLabel(kLegendaPadrao, this)),
       lmens1_(new QLabel(QStringLiteral("..."), this)),
-      progress_(new QProgressBar(this)) {
+      progress_(new BarraProgresso(this)) {
     setObjectName(QStringLiteral("frmAguardeVista"));
     setFixedSize(400, 100);
     setAutoFillBackground(true);
@@ -48,7 +65,6 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget* dono)
     progress_->setGeometry(5, 79, 390, 16);
     progress_->setRange(0, 1);
     progress_->setValue(0);
-    progress_->setFormat(QStringLiteral("%p%"));
     progress_->setTextVisible(true);
     progress_->setAlignment(Qt::AlignCenter);
     progress_->hide();

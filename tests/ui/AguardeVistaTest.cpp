@@ -11,8 +11,11 @@ TEST(AguardeVista, ProgressModeShowsTheBarOnlyForMoreThanOneStep) {
     struct Caso {
         int maximo;
         bool barra;
+        // The bar's text after each of the first two steps: a rounded percentage, halves up.
+        const char* passos[2];
     };
-    for (const Caso caso : {Caso{0, false}, Caso{1, false}, Caso{2, true}, Caso{40, true}}) {
+    for (const Caso caso : {Caso{0, false, {}}, Caso{1, false, {}}, Caso{2, true, {"50%", "100%"}},
+                            Caso{3, true, {"33%", "67%"}}, Caso{40, true, {"3%", "5%"}}}) {
         SCOPED_TRACE(caso.maximo);
         AguardeVista aguarde;
         aguarde->setLegenda(QStringLiteral("Renumerando o diário"));
@@ -25,8 +28,10 @@ TEST(AguardeVista, ProgressModeShowsTheBarOnlyForMoreThanOneStep) {
         EXPECT_EQ(aguarde->legenda(), QStringLiteral("Aguarde..."));
         if (caso.barra) {
             EXPECT_EQ(aguarde->textoBarra(), QStringLiteral("0%"));
-            aguarde->avanca();
-            EXPECT_EQ(aguarde->textoBarra(), QStringLiteral("%1%").arg(100 / caso.maximo));
+            for (const char* texto : caso.passos) {
+                aguarde->avanca();
+                EXPECT_EQ(aguarde->textoBarra(), QString::fromLatin1(texto));
+            }
         }
     }
 }
