@@ -393,18 +393,19 @@ bool TFrmPrincipalQuintarel::FormShow() {
         apresentador_.mostra(falhaConexao);
         return false;
     }
+    // A failure from here on is reported as an error of the show, which then ends: the first-run
+    // import never runs on a database whose parameter row could not be read.
     protege([this] {
         dm_.CdsAux.fecha();
         dm_.CdsAux.defineSql(QStringLiteral("select clnt1,mexer from cadcli"));
         dm_.CdsAux.abre();
-        if (!dm_.CdsAux.isEmpty()) {
-            setExercicio(dm_.CdsAux.asText(QStringLiteral("MEXER")));
-            setCliente(dm_.CdsAux.asText(QStringLiteral("CLNT1")));
+        // Without a row the fields read as empty texts, so the year pane still says "Ex: ".
+        setExercicio(dm_.CdsAux.asText(QStringLiteral("MEXER")));
+        setCliente(dm_.CdsAux.asText(QStringLiteral("CLNT1")));
+        if (cargaInicial_) {
+            cargaInicial_();
         }
     });
-    if (cargaInicial_) {
-        protege(cargaInicial_);
-    }
     return true;
 }
 

@@ -161,3 +161,32 @@ TEST(InicioSemBanco, DesignSwitchIsTheSecondArgumentForCaptionAndGenerator) {
         EXPECT_EQ(p.criaJanela().windowTitle().endsWith(QStringLiteral(" (Debug)")), caso.design);
     }
 }
+
+// The show reads the parameter row before the first-run import: an empty row still labels the
+// year pane, and a row that cannot be read is reported and stops the show before the import.
+TEST_F(Inicio, TheImportRunsOnlyAfterTheParameterRowWasRead) {
+    const struct {
+        const char* sql;
+        QString exercicio;
+        int caixas;
+        bool importou;
+    } casos[] = {
+        {"DELETE FROM CADCLI;", QStringLiteral("Ex: "), 0, true},
+        {"ALTER TABLE CADCLI DROP CLNT1;", QString(), 1, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.sql);
+        instalacao_ = test::criaInstalacaoTeste(true);
+        definePastaExecutavel(instalacao_.raiz);
+        test::consultaIsql(instalacao_.banco, QString::fromUtf8(caso.sql));
+        test::ApresentadorGravador apresentador;
+        Programa p(kArgs, apresentador);
+        bool importou = false;
+        p.criaJanela().defineCargaInicial([&] { importou = true; });
+        ASSERT_TRUE(p.conecta());
+        EXPECT_EQ(p.janela().textoExercicio(), caso.exercicio);
+        EXPECT_EQ(p.janela().textoCliente(), QString());
+        EXPECT_EQ(apresentador.caixas.size(), caso.caixas);
+        EXPECT_EQ(importou, caso.importou);
+    }
+}
