@@ -1,6 +1,7 @@
 #include "generator/Registro.h"
 
 #include "generator/FrameworkGerador.h"
+#include "generator/GerBalanceteVerificacao.h"
 #include "generator/GerClassificacao.h"
 #include "generator/GerInfoRemessa.h"
 #include "generator/GerOrgaoUnidade.h"
@@ -29,6 +30,9 @@ const RegistroGeradores& registroPadrao() {
         r.registraArquivo<GerSubFuncao>(QStringLiteral("SubFuncao"));
         r.registraArquivo<GerPrograma>(QStringLiteral("Programa"));
         r.registraArquivo<GerProjAtiv>(QStringLiteral("ProjAtiv"));
+        r.registra(
+            QStringLiteral("BalanceteVerificacao"),
+            [](FrameworkGerador& fw, RecursosGerador&) { GerBalanceteVerificacao().executa(fw); });
         r.registra(QStringLiteral("InfoRemessa"),
                    [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });
         return r;

@@ -1,0 +1,262 @@
+#include "generator/GerBalanceteVerificacao.h"
+
+#include <array>
+
+#include "core/Funcoes.h"
+#include "generator/FrameworkLayouts.h"
+#include "generator/GerComum.h"
+
+namespace tceto {
+namespace {
+
+// The list row is opened under the upper-case extension and closed, like the file, under the
+// lower-case one.
+const QString kArquivoLista = QStringLiteral("BalanceteVerificacao.XML");
+const QString kArquivo = QStringLiteral("BalanceteVerificacao.xml");
+
+// Which journal rows make the opening, period and closing sums, beyond the entity and the
+// highest kind counted.
+struct Condicoes {
+    SqlMontado abertura;
+    SqlMontado periodo;
+    SqlMontado fechamento;
+    int limiteIe = 0;
+};
+
+Value mes(const QString& texto) {
+    return Value(qint32(texto.toInt()));
+}
+
+Condicoes condicoes(const Periodo& p, const GerBalanceteVerificacao::Balancete& b) {
+    Condicoes c;
+    if (p.remessaFinal()) {
+        // The whole last day counts, whatever the time of its rows.
+        const Value inicio(p.inicio);
+        const Value depoisDoFim(p.fim.addDays(1));
+        c.abertura << "Z.DATAE < ";
+        c.abertura.valor(inicio);
+        c.periodo << "Z.DATAE >= ";
+        c.periodo.valor(inicio) << " AND Z.DATAE < ";
+        c.periodo.valor(depoisDoFim);
+        c.fechamento << "Z.DATAE < ";
+        c.fechamento.valor(depoisDoFim);
+        c.limiteIe = b.limiteIe;
+        return c;
+    }
+    // The first bimester opens with the opening-balance entries, whatever their date.
+    if (p.mes1 == QLatin1String("01")) {
+        c.abertura << "Z.IE <= ";
+        c.abertura.valor(Value(qint32(1)));
+    } else {
+        c.abertura << "EXTRACT(MONTH FROM Z.DATAE) < ";
+        c.abertura.valor(mes(p.mes1));
+    }
+    c.periodo << "EXTRACT(MONTH FROM Z.DATAE) IN (";
+    c.periodo.valor(mes(p.mes1)) << ", ";
+    c.periodo.valor(mes(p.mes2)) << ")";
+    c.fechamento << "EXTRACT(MONTH FROM Z.DATAE) <= ";
+    c.fechamento.valor(mes(p.mes2));
+    c.limiteIe = 30;
+    return c;
+}
+
+SqlMontado soma(const char* coluna, const SqlMontado& condicao, const char* nome) {
+    SqlMontado s;
+    s << "SUM(CASE WHEN (" << condicao << ") THEN Z." << coluna << " ELSE 0 END) AS " << nome;
+    return s;
+}
+
+const std::array<const char*, 6> kSomas = {
+    "SALDOANTCONTADEVEDORA", "SALDOANTCONTACREDORA",    "MOVCONTADEVEDORA",
+    "MOVCONTACREDORA",       "SALDOATUALCONTADEVEDORA", "SALDOATUALCONTACREDORA",
+};
+
+QString n(int nivel) {
+    return QStringLiteral("N") + QString::number(nivel);
+}
+
+Decimal decimal(const MemTable& linha, const char* coluna) {
+    return linha.asDecimal(QString::fromLatin1(coluna)).value_or(Decimal());
+}
+
+QString valor(const Decimal& d) {
+    return FormataCampo(u'V', Value(d).toText(), 2);
+}
+
+// The net of a debit and a credit total: the larger side less the smaller, the other side 0.
+std::pair<Decimal, Decimal> saldo(const Decimal& debito, const Decimal& credito) {
+    if (debito > credito) {
+        return {debito - credito, Decimal()};
+    }
+    if (credito > debito) {
+        return {Decimal(), credito - debito};
+    }
+    return {Decimal(), Decimal()};
+}
+
+// One account row of a level query: its six sums and the balances netted from them.
+struct Conta {
+    explicit Conta(const MemTable& linha)
+        : antD(decimal(linha, kSomas[0])),
+          antC(decimal(linha, kSomas[1])),
+          movD(decimal(linha, kSomas[2])),
+          movC(decimal(linha, kSomas[3])),
+          atuD(decimal(linha, kSomas[4])),
+          atuC(decimal(linha, kSomas[5])),
+          anterior(saldo(antD, antC)),
+          atual(saldo(atuD, atuC)) {}
+
+    bool temSomas() const {
+        return !(antD.isZero() && antC.isZero() && movD.isZero() && movC.isZero() &&
+                 atuD.isZero() && atuC.isZero());
+    }
+    // Whether the account shows anything as the file writes it: a balance that nets to less
+    // than half a cent shows as nothing.
+    bool temSaldoOuMovimento() const {
+        const QString zero = QStringLiteral("0.00");
+        return valor(anterior.first) != zero || valor(anterior.second) != zero ||
+               valor(atual.first) != zero || valor(atual.second) != zero || !movD.isZero() ||
+               !movC.isZero();
+    }
+
+    void preenche(const MemTable& linha, MemTable& registro) const {
+        const auto texto = [&linha](const char* coluna) {
+            return linha.asText(QString::fromLatin1(coluna));
+        };
+        registro.setValue(QStringLiteral("contaContabil"),
+                          FormataCampo(u'S', texto("CODCONTABALANCETE"), 17));
+        registro.setValue(QStringLiteral("saldoAnteriorContaDevedora"), valor(anterior.first));
+        registro.setValue(QStringLiteral("saldoAnteriorContaCredora"), valor(anterior.second));
+        registro.setValue(QStringLiteral("movimentoContaDevedora"), valor(movD));
+        registro.setValue(QStringLiteral("movimentoContaCredora"), valor(movC));
+        registro.setValue(QStringLiteral("saldoAtualContaDevedora"), valor(atual.first));
+        registro.setValue(QStringLiteral("saldoAtualContaCredora"), valor(atual.second));
+        registro.setValue(QStringLiteral("descricao"), FormataCampo(u'S', texto("DESCRICAO"), 255));
+        // Synthetic accounts take no postings.
+        const bool sintetica = texto("TIPONIVELCONTA").trimmed() == QLatin1String("S");
+        registro.setValue(
+            QStringLiteral("escrituracao"),
+            FormataCampo(u'S', sintetica ? QStringLiteral("N") : QStringLiteral("S"), 1));
+        registro.setValue(QStringLiteral("indicadorSuperavitFinanceiro"),
+                          FormataCampo(u'S', texto("IDENTIFICADOR_SUP_FINAN"), 1));
+        registro.setValue(QStringLiteral("numeroNivelConta"),
+                          FormataCampo(u'S', texto("NUMNIVELCONTA"), 2));
+        registro.setValue(QStringLiteral("sistemaContabil"),
+                          FormataCampo(u'S', texto("SISTEMACONTABIL"), 1));
+    }
+
+    Decimal antD, antC, movD, movC, atuD, atuC;
+    std::pair<Decimal, Decimal> anterior;
+    std::pair<Decimal, Decimal> atual;
+};
+
+}  // namespace
+
+const Layout& GerBalanceteVerificacao::layout() {
+    return *layoutDoDataset("BalanceteVerificacao");
+}
+
+std::vector<GerBalanceteVerificacao::Balancete> GerBalanceteVerificacao::balancetes(
+    const Periodo& periodo) {
+    if (periodo.remessaFinal()) {
+        return {{QStringLiteral("1"), 33}, {QStringLiteral("2"), 34}};
+    }
+    return {{QStringLiteral("1"), 30}};
+}
+
+SqlMontado GerBalanceteVerificacao::consultaNivel(const ContextoGeracao& contexto,
+                                                  const Balancete& balancete, int nivel) {
+    const Condicoes c = condicoes(contexto.periodo, balancete);
+    const QString nk = n(nivel);
+
+    SqlMontado s;
+    s << "SELECT A.BALCO AS CODCONTABALANCETE, A.TITCO AS DESCRICAO, A.TIPO AS TIPONIVELCONTA, "
+         "A.IDENTIFICADOR_SUP_FINAN, TRIM(CASE";
+    // The level written is the first at which the account is its own ancestor.
+    for (int k = 1; k <= 9; ++k) {
+        s << " WHEN A.BALCO = A." << n(k) << " THEN '" << QString::number(k) << "'";
+    }
+    s << " ELSE '10' END) AS NUMNIVELCONTA, A.GRUPO AS SISTEMACONTABIL";
+    for (const char* nome : kSomas) {
+        s << ", COALESCE(S." << nome << ", 0) AS " << nome;
+    }
+    s << " FROM CONPLA_TCE A LEFT JOIN (SELECT Y." << nk << " AS CONTA, "
+      << soma("DEBIT", c.abertura, kSomas[0]) << ", " << soma("CREDI", c.abertura, kSomas[1])
+      << ", " << soma("DEBIT", c.periodo, kSomas[2]) << ", " << soma("CREDI", c.periodo, kSomas[3])
+      << ", " << soma("DEBIT", c.fechamento, kSomas[4]) << ", "
+      << soma("CREDI", c.fechamento, kSomas[5])
+      << " FROM CONDIA_TCE Z INNER JOIN CONPLA_TCE Y ON Y.BALCO = Z.BALCO WHERE Z.UG = ";
+    s.valor(valorEntidade(contexto)) << " AND Z.IE <= ";
+    s.valor(Value(qint32(c.limiteIe)))
+        << " GROUP BY Y." << nk << ") S ON S.CONTA = A." << nk << " WHERE A.BALCO = A." << nk;
+    if (nivel > 1) {
+        s << " AND A." << nk << " <> A." << n(nivel - 1);
+    }
+    return s;
+}
+
+SqlMontado GerBalanceteVerificacao::consultaNiveis1a9(const ContextoGeracao& contexto,
+                                                      const Balancete& balancete) {
+    SqlMontado s;
+    for (int nivel = 1; nivel <= 9; ++nivel) {
+        if (nivel > 1) {
+            s << " UNION ";
+        }
+        s << consultaNivel(contexto, balancete, nivel);
+    }
+    s << " ORDER BY 1";
+    return s;
+}
+
+bool GerBalanceteVerificacao::executa(FrameworkGerador& fw) {
+    const ContextoGeracao& contexto = fw.contexto();
+    const Layout& lay = layout();
+    fw.CRIAR_ARQ(contexto.tipoArq, kArquivoLista);
+    MemTable& registro = fw.layouts().tabela(lay);
+    reiniciaTabelaLayout(registro, lay);
+
+    // The managing unit is the client's own entity, read before the accounts take the query
+    // table.
+    fw.dados().consultaGeral(
+        QStringLiteral("SELECT TABEMPRESA.CGC FROM TABEMPRESA WHERE TABEMPRESA.EMPRESA = "
+                       "(SELECT CADCLI.EMPRESA FROM CADCLI)"),
+        {});
+    const MemTable& cnpj = fw.CdsGeral();
+    const QString cgc = cnpj.isEmpty() ? QString() : cnpj.asText(QStringLiteral("CGC"));
+
+    const CabecalhoArquivo cabecalho(contexto);
+    const QString orgao = FormataCampo(u'S', contexto.orgaoReceita, 2);
+    const QString unidade = FormataCampo(u'S', contexto.unidadeReceita, 4);
+
+    for (const Balancete& balancete : balancetes(contexto.periodo)) {
+        for (const bool niveis1a9 : {true, false}) {
+            const SqlMontado consulta = niveis1a9 ? consultaNiveis1a9(contexto, balancete)
+                                                  : consultaNivel(contexto, balancete, 10);
+            fw.SQL(consulta.texto(), consulta.parametros(), false);
+            MemTable& linha = fw.CdsGeral();
+            for (; !linha.eof(); linha.next()) {
+                Conta conta(linha);
+                if (conta.temSomas() && (!niveis1a9 || conta.temSaldoOuMovimento())) {
+                    registro.append();
+                    cabecalho.preenche(registro, cgc);
+                    registro.setValue(QStringLiteral("idOrgao"), orgao);
+                    registro.setValue(QStringLiteral("idUnidadeOrcamentaria"), unidade);
+                    conta.preenche(linha, registro);
+                    registro.setValue(QStringLiteral("tipoBalancete"),
+                                      FormataCampo(u'S', balancete.tipo, 1));
+                    registro.post();
+                }
+                fw.avancaRegistro();
+                if (fw.cancelado()) {
+                    return false;
+                }
+            }
+        }
+    }
+
+    registro.setIndexFieldNames(QStringLiteral("contaContabil"));
+    fw.Fecha_arq(contexto.tipoArq, kArquivo, registro, registro.recordCount());
+    return true;
+}
+
+}  // namespace tceto
