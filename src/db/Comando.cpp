@@ -772,22 +772,15 @@ std::optional<double> Cursor::real(int i) {
 }
 
 std::optional<QDate> Cursor::data(int i) const {
-    if (nulo(i)) {
-        return std::nullopt;
-    }
-    const Coluna& c = coluna(i);
-    const unsigned char* p = campo(i);
-    switch (c.tipo) {
-        case SQL_TYPE_DATE:
-            return paraData(le<ISC_DATE>(p));
-        case SQL_TIMESTAMP:
-            return paraData(le<ISC_TIMESTAMP>(p).timestamp_date);
-        default:
-            falhaConversao(i, "data");
-    }
+    const std::optional<QDateTime> lido = instante(i, "data");
+    return lido ? std::optional<QDate>(lido->date()) : std::nullopt;
 }
 
 std::optional<QDateTime> Cursor::dataHora(int i) const {
+    return instante(i, "data e hora");
+}
+
+std::optional<QDateTime> Cursor::instante(int i, const char* tipo) const {
     if (nulo(i)) {
         return std::nullopt;
     }
@@ -802,7 +795,7 @@ std::optional<QDateTime> Cursor::dataHora(int i) const {
                              QTimeZone::utc());
         }
         default:
-            falhaConversao(i, "data e hora");
+            falhaConversao(i, tipo);
     }
 }
 

@@ -81,6 +81,8 @@ class Cursor {
     friend class Comando;
     const unsigned char* campo(int i) const;
     QByteArray leBlob(int i);
+    // A DATE (at midnight) or TIMESTAMP column; `tipo` names what was asked for in the error.
+    std::optional<QDateTime> instante(int i, const char* tipo) const;
     [[noreturn]] void falhaConversao(int i, const char* tipo) const;
 
     std::shared_ptr<detalhe::EstadoComando> comando_;

@@ -121,6 +121,9 @@ TEST_F(CamadaFirebird, BoundParametersRoundTripEveryKindOfValue) {
     EXPECT_EQ(c.inteiro(3), 10);
     EXPECT_EQ(c.data(4), QDate(2013, 2, 28));
     EXPECT_EQ(c.texto(5), "31/12/2013 23:59:58");
+    EXPECT_EQ(c.data(5), QDate(2013, 12, 31));
+    EXPECT_EQ(c.dataHora(4), QDateTime(QDate(2013, 2, 28), QTime(0, 0), QTimeZone::utc()));
+    EXPECT_THROW(c.data(1), ErroBanco);
     EXPECT_EQ(c.texto(6), longo);
     EXPECT_FALSE(c.proximo());
 
