@@ -6,6 +6,36 @@
 
 namespace tceto {
 
+// The flag that cancels a run. A run binds it to the data module's flag, which the rest of the
+// program sees, so that there is one flag to set and to clear; unbound (a generator run alone)
+// it holds its own value.
+class SinalCancelamento {
+  public:
+    SinalCancelamento() = default;
+    // A copy of a bound flag stays bound to the same flag.
+    SinalCancelamento(const SinalCancelamento& outro) { *this = outro; }
+    SinalCancelamento& operator=(const SinalCancelamento& outro) {
+        if (this != &outro) {
+            proprio_ = outro.proprio_;
+            origem_ = outro.origem_ == &outro.proprio_ ? &proprio_ : outro.origem_;
+        }
+        return *this;
+    }
+
+    // From now on the flag is `origem`, which must outlive this one.
+    void liga(bool& origem) { origem_ = &origem; }
+
+    SinalCancelamento& operator=(bool valor) {
+        *origem_ = valor;
+        return *this;
+    }
+    operator bool() const { return *origem_; }
+
+  private:
+    bool proprio_ = false;
+    bool* origem_ = &proprio_;
+};
+
 // What a generation run decides before its generators start, filled by the run and read by the
 // framework and the generators. One run at a time, on the window system's thread.
 struct ContextoGeracao {
@@ -29,7 +59,7 @@ struct ContextoGeracao {
     QString pastaDepuracao;
     // Set by the Cancel button while the view handles events; the generators stop after the
     // record in hand and no file is written after it.
-    bool cancelado = false;
+    SinalCancelamento cancelado;
 };
 
 // C:\Temp\TO\ on Windows, the system's temporary folder's TO/ elsewhere.

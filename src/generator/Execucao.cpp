@@ -134,7 +134,9 @@ Mensagem mensagemCancelamento() {
 
 Execucao::Execucao(TDM& dm, ModuloLayouts& layouts, VisaoExecucao& visao,
                    const RegistroGeradores& registro)
-    : dm_(dm), layouts_(layouts), visao_(visao), registro_(registro) {}
+    : dm_(dm), layouts_(layouts), visao_(visao), registro_(registro) {
+    contexto_.cancelado.liga(dm_.Cancelado);
+}
 
 void Execucao::defineDesign(bool design, const QString& pasta) {
     contexto_.design = design;
@@ -144,7 +146,6 @@ void Execucao::defineDesign(bool design, const QString& pasta) {
 void Execucao::cancela() {
     if (emAndamento_) {
         contexto_.cancelado = true;
-        dm_.Cancelado = true;
     }
 }
 
@@ -220,7 +221,6 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
     contexto_.cancelado = false;
     contexto_.orgaoReceita.clear();
     contexto_.unidadeReceita.clear();
-    dm_.Cancelado = false;
     visao_.inicioGeracao();
     DadosTDM dados(dm_);
     FrameworkGerador fw(contexto_, visao_, dados, layouts_);

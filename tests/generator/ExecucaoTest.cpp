@@ -396,36 +396,53 @@ TEST_F(ExecucaoTeste, AnErrorStopsTheGeneratorsAndNeverEndsInSuccess) {
 }
 
 TEST_F(ExecucaoTeste, CancelCallsNoFurtherGeneratorButStillLocksTheJournal) {
-    QFile log(arquivoLog());
-    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
-    log.write("anterior");
-    log.close();
-    falsos.extra = [this](FrameworkGerador& fw, const QString& nome) {
-        if (nome == QLatin1String("Funcao")) {
-            execucao->cancela();
-            fw.LOG(TipoProblema::Impeditivo, QStringLiteral("p"), QStringLiteral("c"));
-        }
+    // The window cancels through the run; the rest of the program sees (and may set) the data
+    // module's flag: either way it is the one flag the generators obey.
+    const struct {
+        const char* nome;
+        std::function<void()> cancela;
+    } casos[] = {
+        {"through the run", [this] { execucao->cancela(); }},
+        {"through the data module", [this] { dm->Cancelado = true; }},
     };
-    EXPECT_EQ(executa("02 - BIMESTRE"), FimExecucao::Cancelada);
-    EXPECT_EQ(falsos.chamados, (QStringList{QStringLiteral("Orgao"), QStringLiteral("Unidade"),
-                                            QStringLiteral("Funcao")}));
-    EXPECT_EQ(
-        arquivosGravados(QStringLiteral("BIM022013")),
-        (QStringList{QStringLiteral("Orgao.xml"), QStringLiteral("UnidadeOrcamentaria.xml")}));
-    EXPECT_FALSE(visao.m.linhas[2].fechamento);
-    EXPECT_TRUE(visao.m.mensagens.empty());
-    QFile anterior(arquivoLog());
-    ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
-    EXPECT_EQ(anterior.readAll(), QByteArray("anterior"));
-    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/04/2013"));
-    EXPECT_TRUE(dm->Cancelado);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sql("UPDATE CADCLI SET TRAVADIARIO = NULL");
+        QDir(saida.filePath(QStringLiteral("BIM022013"))).removeRecursively();
+        QFile log(arquivoLog());
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write("anterior");
+        log.close();
+        falsos.chamados.clear();
+        visao.m.mensagens.clear();
+        falsos.extra = [&c](FrameworkGerador& fw, const QString& nome) {
+            if (nome == QLatin1String("Funcao")) {
+                c.cancela();
+                fw.LOG(TipoProblema::Impeditivo, QStringLiteral("p"), QStringLiteral("c"));
+            }
+        };
+        EXPECT_EQ(executa("02 - BIMESTRE"), FimExecucao::Cancelada);
+        EXPECT_EQ(falsos.chamados, (QStringList{QStringLiteral("Orgao"), QStringLiteral("Unidade"),
+                                                QStringLiteral("Funcao")}));
+        EXPECT_EQ(
+            arquivosGravados(QStringLiteral("BIM022013")),
+            (QStringList{QStringLiteral("Orgao.xml"), QStringLiteral("UnidadeOrcamentaria.xml")}));
+        EXPECT_FALSE(visao.m.linhas[2].fechamento);
+        EXPECT_TRUE(visao.m.mensagens.empty());
+        QFile anterior(arquivoLog());
+        ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+        EXPECT_EQ(anterior.readAll(), QByteArray("anterior"));
+        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/04/2013"));
+        EXPECT_TRUE(dm->Cancelado);
+        EXPECT_TRUE(execucao->contexto().cancelado);
 
-    // The next run starts afresh.
-    falsos.extra = {};
-    falsos.chamados.clear();
-    EXPECT_EQ(executa("02 - BIMESTRE"), FimExecucao::Concluida);
-    EXPECT_EQ(falsos.chamados.size(), 27);
-    EXPECT_FALSE(dm->Cancelado);
+        // The next run starts afresh.
+        falsos.extra = {};
+        falsos.chamados.clear();
+        EXPECT_EQ(executa("02 - BIMESTRE"), FimExecucao::Concluida);
+        EXPECT_EQ(falsos.chamados.size(), 27);
+        EXPECT_FALSE(dm->Cancelado);
+    }
 }
 
 // ---- the database fix-ups ----
