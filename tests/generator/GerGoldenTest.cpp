@@ -36,9 +36,9 @@ void confere(const QString& esperado, const QByteArray& obtido) {
     EXPECT_EQ(f.readAll(), obtido) << esperado.toStdString();
 }
 
-class Golden : public ::testing::TestWithParam<const char*> {};
+class GoldenRelacionais : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(Golden, SeedCityHallFilesMatchByteForByte) {
+TEST_P(GoldenRelacionais, SeedCityHallFilesMatchByteForByte) {
     teste::AmbienteGerador a(true);
     a.periodo(GetParam(), "1");
     RecursosGerador recursos;
@@ -59,6 +59,6 @@ TEST_P(Golden, SeedCityHallFilesMatchByteForByte) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Periodos, Golden, ::testing::Values("00", "03"));
+INSTANTIATE_TEST_SUITE_P(Periodos, GoldenRelacionais, ::testing::Values("00", "03"));
 
 }  // namespace
