@@ -72,28 +72,19 @@ QString textoDoErro(const std::exception_ptr& falha) {
 }  // namespace
 
 Mensagem mensagemSemReferencia() {
-    Mensagem m = mensagemAtencao(QStringLiteral("Selecione o Bimestre de Referência!"));
-    m.icone = IconeMensagem::Aviso;
-    return m;
+    return mensagemAtencao(QStringLiteral("Selecione o Bimestre de Referência!"));
 }
 
 Mensagem mensagemSemEntidade() {
-    Mensagem m = mensagemAtencao(QStringLiteral("Selecione a Entidade!"));
-    m.icone = IconeMensagem::Aviso;
-    return m;
+    return mensagemAtencao(QStringLiteral("Selecione a Entidade!"));
 }
 
 Mensagem mensagemPastaNaoInformada() {
-    Mensagem m =
-        mensagemAtencao(QStringLiteral("Local onde o Arquivo será gerado deve ser informado!"));
-    m.icone = IconeMensagem::Aviso;
-    return m;
+    return mensagemAtencao(QStringLiteral("Local onde o Arquivo será gerado deve ser informado!"));
 }
 
 Mensagem mensagemPastaInexistente() {
-    Mensagem m = mensagemAtencao(QStringLiteral("Local onde o Arquivo será gerado Inexistente!"));
-    m.icone = IconeMensagem::Aviso;
-    return m;
+    return mensagemAtencao(QStringLiteral("Local onde o Arquivo será gerado Inexistente!"));
 }
 
 Mensagem mensagemSemArquivoOrgaoUnidade() {
@@ -119,9 +110,7 @@ Mensagem mensagemSucesso() {
 }
 
 Mensagem mensagemErrosIndicativos() {
-    Mensagem m = mensagemAtencao(QStringLiteral("Arquivos gerados com erros Indicativos!"));
-    m.icone = IconeMensagem::Aviso;
-    return m;
+    return mensagemAtencao(QStringLiteral("Arquivos gerados com erros Indicativos!"));
 }
 
 Mensagem mensagemErrosImpeditivos() {

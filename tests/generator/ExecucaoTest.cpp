@@ -227,19 +227,22 @@ TEST_F(ExecucaoTeste, StopsLeaveFilesAndDatabaseUntouched) {
         std::optional<qint64> entidade;
         FimExecucao fim;
         const char* mensagem;
+        IconeMensagem icone;
     } casos[] = {
         {"no period", [] {}, "", 1, FimExecucao::SemReferencia,
-         "Atenção: Selecione o Bimestre de Referência!"},
+         "Atenção: Selecione o Bimestre de Referência!", IconeMensagem::Aviso},
         {"no entity", [] {}, "03 - BIMESTRE", std::nullopt, FimExecucao::SemEntidade,
-         "Atenção: Selecione a Entidade!"},
+         "Atenção: Selecione a Entidade!", IconeMensagem::Aviso},
         {"revenue unit file missing", [&] { QFile::rename(dados, dados + ".bak"); },
          "03 - BIMESTRE", 1, FimExecucao::Interrompida,
          "Geração Interrompida!!!: Parâmetros para Orgão/Unidade das Receitas não Informado, "
-         "Preencha em Parâmetros!"},
+         "Preencha em Parâmetros!",
+         IconeMensagem::Erro},
         {"entity without a row", [&] { QFile::rename(dados + ".bak", dados); }, "03 - BIMESTRE",
          424242, FimExecucao::Interrompida,
          "Geração Interrompida!!!: Parâmetros para Orgão/Unidade das Receitas Incorreto, "
-         "Preencha em Parâmetros!"},
+         "Preencha em Parâmetros!",
+         IconeMensagem::Erro},
         {"blank revenue unit",
          [&] {
              sql("UPDATE TABEMPRESA SET CODLO_TCE = '  ' WHERE "
@@ -247,7 +250,8 @@ TEST_F(ExecucaoTeste, StopsLeaveFilesAndDatabaseUntouched) {
          },
          "03 - BIMESTRE", 1, FimExecucao::Interrompida,
          "Geração Interrompida!!!: Parâmetros para Orgão/Unidade das Receitas Incorreto, "
-         "Preencha em Parâmetros!"},
+         "Preencha em Parâmetros!",
+         IconeMensagem::Erro},
         {"court revenue table missing",
          [&] {
              sql("UPDATE TABEMPRESA SET CODLO_TCE = '0102001' WHERE EMPRESA = 1");
@@ -255,7 +259,8 @@ TEST_F(ExecucaoTeste, StopsLeaveFilesAndDatabaseUntouched) {
          },
          "03 - BIMESTRE", 1, FimExecucao::Interrompida,
          "Erro: Arquivo Auxiliar não Encontrado!, Efetue a atualização dos Arquivos Auxiliares "
-         "do TABDEF(AUXTD8)!"},
+         "do TABDEF(AUXTD8)!",
+         IconeMensagem::Erro},
         {"inconsistent links",
          [&] {
              QFile::rename(receitas + ".bak", receitas);
@@ -269,7 +274,7 @@ TEST_F(ExecucaoTeste, StopsLeaveFilesAndDatabaseUntouched) {
                  "VINCODIGO) VALUES (900001, 77, 900001, '2013-03-01', 5, 'OR', 'T2', 'T02')");
          },
          "03 - BIMESTRE", 1, FimExecucao::Interrompida,
-         "TCE-TO: Inconsistência encontrada, operação cancelada!"},
+         "TCE-TO: Inconsistência encontrada, operação cancelada!", IconeMensagem::Nenhum},
         {"seventh remittance without closing entries",
          [&] {
              sql("DELETE FROM DESPES WHERE PKEMP = 900001");
@@ -277,7 +282,8 @@ TEST_F(ExecucaoTeste, StopsLeaveFilesAndDatabaseUntouched) {
          },
          "07ª  REMESSA", 1, FimExecucao::Interrompida,
          "Geração Com Problemas!!!: Não foram encontrados Lançamentos de Finalização!\rFinalize "
-         "o Diário antes de Gerar as Remessas 7ª e 8ª"},
+         "o Diário antes de Gerar as Remessas 7ª e 8ª",
+         IconeMensagem::Erro},
     };
     sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'");
     sql("INSERT INTO CONPLA_TCE (BALCO) VALUES ('111110210000000000')");
@@ -297,6 +303,8 @@ TEST_F(ExecucaoTeste, StopsLeaveFilesAndDatabaseUntouched) {
         p.pasta = saida.path();
         EXPECT_EQ(execucao->executa(p), c.fim);
         EXPECT_EQ(ultimaMensagem(), QString::fromUtf8(c.mensagem));
+        ASSERT_FALSE(visao.m.mensagens.empty());
+        EXPECT_EQ(visao.m.mensagens.back().icone, c.icone);
         EXPECT_EQ(
             visao.inconsistencias.size(),
             c.fim == FimExecucao::Interrompida && ultimaMensagem().startsWith("TCE-TO") ? 1u : 0u);
@@ -340,6 +348,7 @@ TEST_F(ExecucaoTeste, ProblemsDecideTheEndMessageAndAreSavedBesideTheExecutable)
     };
     ASSERT_EQ(executa("01 - BIMESTRE"), FimExecucao::Concluida);
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Erro: Arquivos gerados com erros Impeditivos!"));
+    EXPECT_EQ(visao.m.mensagens.back().icone, IconeMensagem::Erro);
     EXPECT_EQ(visao.problemasImpressos, 2);
     const MemTable salvo = lePacote(arquivoLog());
     ASSERT_EQ(salvo.rowCount(), 2);
@@ -355,6 +364,7 @@ TEST_F(ExecucaoTeste, ProblemsDecideTheEndMessageAndAreSavedBesideTheExecutable)
     };
     ASSERT_EQ(executa("01 - BIMESTRE"), FimExecucao::Concluida);
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Atenção: Arquivos gerados com erros Indicativos!"));
+    EXPECT_EQ(visao.m.mensagens.back().icone, IconeMensagem::Aviso);
     EXPECT_EQ(visao.problemasImpressos, 1);
     EXPECT_EQ(lePacote(arquivoLog()).rowCount(), 1);
 
@@ -363,6 +373,7 @@ TEST_F(ExecucaoTeste, ProblemsDecideTheEndMessageAndAreSavedBesideTheExecutable)
     dm->CdsLog.create({});
     ASSERT_EQ(executa("01 - BIMESTRE"), FimExecucao::Concluida);
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("OK: Arquivos gerados com sucesso!"));
+    EXPECT_EQ(visao.m.mensagens.back().icone, IconeMensagem::Informacao);
     EXPECT_FALSE(QFileInfo::exists(arquivoLog()));
 }
 
