@@ -4,6 +4,7 @@
 #include "generator/GerBalanceteVerificacao.h"
 #include "generator/GerClassificacao.h"
 #include "generator/GerInfoRemessa.h"
+#include "generator/GerMovimentoContabil.h"
 #include "generator/GerOrgaoUnidade.h"
 
 namespace tceto {
@@ -33,6 +34,7 @@ const RegistroGeradores& registroPadrao() {
         r.registra(
             QStringLiteral("BalanceteVerificacao"),
             [](FrameworkGerador& fw, RecursosGerador&) { GerBalanceteVerificacao().executa(fw); });
+        r.registra(QStringLiteral("MovimentoContabil"), geraMovimentoContabil);
         r.registra(QStringLiteral("InfoRemessa"),
                    [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });
         return r;

@@ -1,0 +1,256 @@
+#include "generator/GerMovimentoContabil.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "core/Funcoes.h"
+#include "db/TDM.h"
+#include "generator/AcertosBanco.h"
+#include "generator/FrameworkLayouts.h"
+#include "generator/GerComum.h"
+
+namespace tceto {
+namespace {
+
+// The 7th remittance adds the year's closing entries to the file.
+int limiteIE(const Periodo& periodo) {
+    return periodo.bim == QLatin1String("07") ? 34 : 30;
+}
+
+// The period's whole days: the journal's dates are timestamps, and a row posted on the last
+// day after midnight belongs to the period all the same.
+const QString kDias = QStringLiteral("A.DATAE >= ? AND A.DATAE < ?");
+
+std::vector<Value> dias(const Periodo& periodo) {
+    return {Value(periodo.inicio), Value(periodo.fim.addDays(1))};
+}
+
+// The class that orders the numbering: opening entries, then the year's movement, then the
+// closing entries. SISTEMA only orders the rows within an entry.
+const QString kSelecao =
+    QStringLiteral(
+        "SELECT A.SEQUENCIA, "
+        "CASE WHEN A.IE < 4 THEN '1' WHEN A.IE >= 4 AND A.IE < 32 THEN '2' "
+        "WHEN A.IE >= 32 THEN '3' ELSE '0' END AS TIPO, "
+        "A.DATAE, A.EVENTO, A.CHAVE, "
+        "CASE WHEN P.GRUPO = 'O' THEN '1' WHEN P.GRUPO = 'C' THEN '4' WHEN P.GRUPO = 'P' THEN '3' "
+        "ELSE '3' END AS SISTEMA, "
+        "A.SEQ_SAGRES "
+        "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO "
+        "WHERE ") +
+    kDias +
+    QStringLiteral(
+        " AND (NOT A.BALCO IS NULL) AND (A.SEQ_SAGRES IS NULL) "
+        "ORDER BY 2,3,4,5,6");
+
+const QString kProximoNumero = QStringLiteral(
+    "SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, 1)AS INTEGER) AS COD FROM RDB$DATABASE");
+
+void limpaNumeros(TDM& dm, const Periodo& periodo) {
+    dm.qrAux1.fecha();
+    if (periodo.bim == QLatin1String("07")) {
+        dm.qrAux1.defineSql(
+            QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE IE = 33 OR IE = 34"));
+    } else {
+        dm.qrAux1.defineSql(QStringLiteral(
+            "UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE DATAE >= ? AND DATAE < ?"));
+        dm.qrAux1.defineParametros(dias(periodo));
+    }
+    dm.qrAux1.executa();
+}
+
+qint32 proximoNumero(TDM& dm) {
+    dm.qrAux1.defineSql(kProximoNumero);
+    dm.qrAux1.abre();
+    const std::optional<qint64> cod = dm.qrAux1.inteiro(QStringLiteral("COD"));
+    dm.qrAux1.fecha();
+    if (!cod) {
+        throw std::runtime_error("GEN_CONPLA_SAGRES_ID gave no number");
+    }
+    return static_cast<qint32>(*cod);
+}
+
+// A batch that fails is dropped with its transaction: the renumbering must reach the file even
+// when a few rows could not take their numbers (they are reported with the file).
+void gravaLote(TDM& dm, ConsultaTabela& lancamentos) {
+    try {
+        lancamentos.post();
+        dm.Transacao.iniciaSeInativa();
+        if (lancamentos.changeCount() > 0) {
+            lancamentos.aplicaAlteracoes();
+        }
+        dm.Transacao.commit();
+    } catch (const std::exception&) {
+        dm.Transacao.rollback();
+    }
+}
+
+// The rows the file is to carry that have no entry number after the renumbering: refused or
+// rolled-back writes, or rows another user added meanwhile.
+qint64 semNumero(TDM& dm, const Periodo& periodo, qint64 entidade) {
+    dm.qrAux1.defineSql(
+        QStringLiteral("SELECT COUNT(*) AS QTD FROM CONDIA_TCE A "
+                       "INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO WHERE ") +
+        kDias + QStringLiteral(" AND A.SEQ_SAGRES IS NULL AND A.IE <= ? AND (? = 0 OR A.UG = ?)"));
+    std::vector<Value> p = dias(periodo);
+    p.insert(p.end(), {Value(qint32(limiteIE(periodo))), Value(entidade), Value(entidade)});
+    dm.qrAux1.defineParametros(std::move(p));
+    dm.qrAux1.abre();
+    const qint64 n = dm.qrAux1.inteiro(QStringLiteral("QTD")).value_or(0);
+    dm.qrAux1.fecha();
+    return n;
+}
+
+QString selecaoSaida(const Periodo& periodo, const char* identificador, const char* valor) {
+    const QString condicaoPeriodo = periodo.bim == QLatin1String("07")
+                                        ? kDias
+                                        : QStringLiteral("EXTRACT(MONTH FROM A.DATAE) IN (?, ?)");
+    const QString coluna = QString::fromLatin1(valor);
+    return QStringLiteral(
+               "SELECT A.UG AS EMPRESA, E.CGC AS CODUNDGESTORA, A.SEQ_SAGRES AS NUMEROLANCAMENTO, "
+               "A.SEQUENCIA AS NUMEROREGISTRO, A.BALCO AS CONTACONTABIL, '") +
+           QString::fromLatin1(identificador) +
+           QStringLiteral("' AS IDENTIFICADOR, A.DATAE AS DATALANCAMENTO, A.") + coluna +
+           QStringLiteral(
+               " AS VALOR, A.DISCRI AS HISTORICO "
+               "FROM CONDIA_TCE A INNER JOIN TABEMPRESA E ON E.EMPRESA = A.UG WHERE ") +
+           condicaoPeriodo + QStringLiteral(" AND CAST(A.") + coluna +
+           QStringLiteral(" AS NUMERIC(14,2)) <> 0 AND (A.IE <= ?) AND (NOT A.BALCO IS NULL) ");
+}
+
+// Debits and credits of one row are apart only in IDENTIFICADOR, so the two selects never give
+// equal rows. Within an entry the rows follow the journal's order, each debit before its credit.
+ConsultaGerador consultaSaida(const Periodo& periodo) {
+    std::vector<Value> parametros;
+    if (periodo.bim == QLatin1String("07")) {
+        parametros = dias(periodo);
+    } else {
+        parametros.push_back(Value(qint32(periodo.mes1.toInt())));
+        parametros.push_back(Value(qint32(periodo.mes2.toInt())));
+    }
+    parametros.push_back(Value(qint32(limiteIE(periodo))));
+    std::vector<Value> ambas = parametros;
+    ambas.insert(ambas.end(), parametros.begin(), parametros.end());
+    return {selecaoSaida(periodo, "D", "DEBIT") + QStringLiteral("UNION ALL ") +
+                selecaoSaida(periodo, "C", "CREDI") + QStringLiteral("ORDER BY 3, 4, 6 DESC"),
+            std::move(ambas), true};
+}
+
+}  // namespace
+
+void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote) {
+    limpaNumeros(dm, periodo);
+
+    ConsultaTabela lancamentos([&dm]() -> Conexao& { return dm.conexaoAberta(); });
+    lancamentos.defineSql(kSelecao);
+    lancamentos.defineParametros(dias(periodo));
+    lancamentos.defineTabelaAtualizacao(QStringLiteral("CONDIA_TCE"));
+    lancamentos.defineCamposChave({QStringLiteral("SEQUENCIA")});
+    lancamentos.defineModoAtualizacao(ModoAtualizacao::SoChave);
+    lancamentos.abre();
+
+    const int campoNumero = lancamentos.fieldIndexOrThrow(QStringLiteral("SEQ_SAGRES"));
+    const std::array<int, 4> chave = {
+        lancamentos.fieldIndexOrThrow(QStringLiteral("TIPO")),
+        lancamentos.fieldIndexOrThrow(QStringLiteral("DATAE")),
+        lancamentos.fieldIndexOrThrow(QStringLiteral("EVENTO")),
+        lancamentos.fieldIndexOrThrow(QStringLiteral("CHAVE")),
+    };
+    std::array<Value, 4> anterior;
+    bool primeiro = true;
+    qint32 numero = 0;
+    int noLote = 0;
+    for (lancamentos.first(); !lancamentos.eof(); lancamentos.next()) {
+        bool mesmaEntrada = !primeiro;
+        for (size_t i = 0; i < chave.size() && mesmaEntrada; ++i) {
+            mesmaEntrada = lancamentos.value(chave[i]) == anterior[i];
+        }
+        if (!mesmaEntrada) {
+            numero = proximoNumero(dm);
+            for (size_t i = 0; i < chave.size(); ++i) {
+                anterior[i] = lancamentos.value(chave[i]);
+            }
+            primeiro = false;
+        }
+        lancamentos.edit();
+        lancamentos.setValue(campoNumero, Value(numero));
+        lancamentos.post();
+        if (++noLote == tamanhoLote) {
+            gravaLote(dm, lancamentos);
+            noLote = 0;
+        }
+    }
+    gravaLote(dm, lancamentos);
+}
+
+GerMovimentoContabil::GerMovimentoContabil(TDM& dm, int tamanhoLote)
+    : dm_(dm), tamanhoLote_(tamanhoLote) {}
+
+const Layout& GerMovimentoContabil::layout() {
+    return *layoutDoDataset("MovimentoContabil");
+}
+
+bool GerMovimentoContabil::executa(FrameworkGerador& fw) {
+    const ContextoGeracao& contexto = fw.contexto();
+    const Periodo& periodo = contexto.periodo;
+    const Layout& lay = layout();
+    const QString arquivo = QString::fromLatin1(lay.arquivo);
+
+    fw.CRIAR_ARQ(contexto.tipoArq, arquivo);
+    MemTable& registro = fw.layouts().tabela(lay);
+    reiniciaTabelaLayout(registro, lay);
+
+    comDiarioDestravado(dm_, [this, &periodo]() { renumeraDiario(dm_, periodo, tamanhoLote_); });
+
+    const qint64 faltam = semNumero(dm_, periodo, contexto.entidade.toLongLong());
+    if (faltam > 0) {
+        fw.LOG(TipoProblema::Impeditivo,
+               QStringLiteral("%1 lançamento(s) do diário do período ficaram sem número de "
+                              "lançamento e irão com numeroLancamento zero!!!")
+                   .arg(faltam),
+               QStringLiteral("Verifique se o diário não está em uso por outro usuário e gere os "
+                              "arquivos novamente."));
+    }
+
+    const ConsultaGerador consulta = consultaSaida(periodo);
+    fw.SQL(consulta.sql, consulta.parametros, consulta.filtrar);
+    const CabecalhoArquivo cabecalho(contexto);
+    MemTable& linha = fw.CdsGeral();
+    for (linha.first(); !linha.eof(); linha.next()) {
+        registro.append();
+        cabecalho.preenche(registro, linha.asText(QStringLiteral("CODUNDGESTORA")));
+        registro.setValue(QStringLiteral("numeroRegistro"),
+                          FormataCampo(u'I', linha.asText(QStringLiteral("NUMEROREGISTRO")), 13));
+        // A row that never took a number goes as entry 0, all thirteen digits of it.
+        const QString lancamento = linha.asText(QStringLiteral("NUMEROLANCAMENTO"));
+        registro.setValue(
+            QStringLiteral("numeroLancamento"),
+            FormataCampo(u'I', lancamento.isEmpty() ? QStringLiteral("0") : lancamento, 13));
+        registro.setValue(QStringLiteral("contaContabil"),
+                          FormataCampo(u'S', linha.asText(QStringLiteral("CONTACONTABIL")), 17));
+        registro.setValue(QStringLiteral("identificador"),
+                          FormataCampo(u'S', linha.asText(QStringLiteral("IDENTIFICADOR")), 1));
+        registro.setValue(QStringLiteral("dataLancamento"),
+                          FormataCampo(u'D', linha.asText(QStringLiteral("DATALANCAMENTO")), 10));
+        registro.setValue(QStringLiteral("valor"),
+                          FormataCampo(u'V', linha.asText(QStringLiteral("VALOR")), 15));
+        registro.setValue(QStringLiteral("historico"),
+                          FormataCampo(u'S', linha.asText(QStringLiteral("HISTORICO")), 255));
+        registro.post();
+        fw.avancaRegistro();
+        if (fw.cancelado()) {
+            return false;
+        }
+    }
+    fw.Fecha_arq(contexto.tipoArq, arquivo, registro, registro.recordCount());
+    return true;
+}
+
+void geraMovimentoContabil(FrameworkGerador& fw, RecursosGerador& recursos) {
+    if (recursos.dm == nullptr) {
+        throw std::logic_error("the journal file needs the data module");
+    }
+    GerMovimentoContabil(*recursos.dm).executa(fw);
+}
+
+}  // namespace tceto

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "db/ErroBanco.h"
+#include "generator/GerMovimentoContabil.h"
+#include "generator/GerTesteDm.h"
+#include "generator/Registro.h"
+
+using namespace tceto;
+
+namespace {
+
+// Two entities and a small chart: 111 and 211 patrimonial, 521 budget, 711 control; 999 has no
+// row in the chart.
+const QStringList kCadastros = {
+    "INSERT INTO CADCLI (EMPRESA, MEXER) VALUES (1, 2013)",
+    "INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC) VALUES (1, 'PREFEITURA', '01.612.345/0001-69')",
+    "INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC) VALUES (2, 'CÂMARA', '25098765000137')",
+    "INSERT INTO CONPLA_TCE (BALCO, GRUPO) VALUES ('111', 'P')",
+    "INSERT INTO CONPLA_TCE (BALCO, GRUPO) VALUES ('211', 'P')",
+    "INSERT INTO CONPLA_TCE (BALCO, GRUPO) VALUES ('521', 'O')",
+    "INSERT INTO CONPLA_TCE (BALCO, GRUPO) VALUES ('711', 'C')",
+};
+
+QString linhaDiario(int seq, int ug, const char* data, int ie, const char* evento,
+                    const char* chave, const char* conta, const char* debito, const char* credito,
+                    const char* numero = "NULL") {
+    const QString c =
+        chave ? QStringLiteral("'%1'").arg(QString::fromLatin1(chave)) : QStringLiteral("NULL");
+    return QStringLiteral(
+               "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, BALCO, DEBIT, "
+               "CREDI, DISCRI, SEQ_SAGRES) VALUES (%1, %2, '%3', %4, '%5', %6, '%7', %8, %9, "
+               "'Histórico %1', %10)")
+        .arg(seq)
+        .arg(ug)
+        .arg(QString::fromLatin1(data))
+        .arg(ie)
+        .arg(QString::fromLatin1(evento), c, QString::fromLatin1(conta),
+             QString::fromLatin1(debito), QString::fromLatin1(credito),
+             QString::fromLatin1(numero));
+}
+
+// The third bimester (May and June) with its neighbours.
+const QStringList kDiario = {
+    linhaDiario(1, 1, "2013-05-10", 10, "EMP", "K1", "521", "100", "0"),
+    linhaDiario(2, 1, "2013-05-10", 10, "EMP", "K1", "711", "0", "100"),
+    // no key: both share one entry, numbered before the keyed one of the same day
+    linhaDiario(3, 1, "2013-05-10", 10, "EMP", nullptr, "111", "50", "0"),
+    linhaDiario(4, 1, "2013-05-10", 10, "EMP", nullptr, "211", "0", "50"),
+    linhaDiario(5, 2, "2013-06-01", 10, "EMP", "K9", "111", "10", "0"),
+    // an opening-class row at the end of the last day: numbered first, and in the period
+    linhaDiario(6, 1, "2013-06-30 23:30:00", 2, "ABERTURA", "X", "111", "5", "0"),
+    // above the file's kind bound: numbered, not written
+    linhaDiario(7, 1, "2013-05-20", 31, "ZZ", "K", "111", "7", "0"),
+    // an account outside the chart: its earlier number is lost and none is given
+    linhaDiario(8, 1, "2013-05-21", 12, "LIQ", "K2", "999", "9", "0", "77"),
+    linhaDiario(9, 1, "2013-05-22", 13, "PAG", "K3", "111", "20", "20"),
+    linhaDiario(10, 1, "2013-05-23", 13, "PAG", "K4", "111", "0", "0"),
+    linhaDiario(11, 1, "2013-04-30", 10, "EMP", "K5", "111", "1", "0", "5"),
+    linhaDiario(12, 1, "2013-07-01", 10, "EMP", "K6", "111", "1", "0"),
+    linhaDiario(13, 1, "2013-12-31", 33, "ENCERRA", "O", "521", "1", "0"),
+};
+
+std::string L(const QStringList& l) {
+    return teste::AmbienteDm::linhas(l);
+}
+
+class MovimentoContabil : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        a.sql(kCadastros);
+        a.sql(kDiario);
+    }
+
+    bool gera(const char* bim, const char* entidade, int lote = 2) {
+        a.periodo(bim, entidade);
+        return GerMovimentoContabil(a.dm, lote).executa(a.fw);
+    }
+
+    // "SEQUENCIA=SEQ_SAGRES" of the journal rows, in row order.
+    std::string numeros(int linhas = -1) {
+        return a
+            .coluna(QStringLiteral("SELECT SEQUENCIA || '=' || COALESCE(SEQ_SAGRES, '-') FROM "
+                                   "CONDIA_TCE ORDER BY SEQUENCIA"))
+            .mid(0, linhas)
+            .join(u' ')
+            .toStdString();
+    }
+
+    teste::AmbienteDm a{false};
+};
+
+// Small batches put the entries 3-4 and 1-2 across two write-backs: they keep one number.
+TEST_F(MovimentoContabil, NumbersEachEntryOnceInClassDateEventKeyOrderAndWritesTheEntityRows) {
+    ASSERT_TRUE(gera("03", "1"));
+
+    EXPECT_EQ(numeros(), "1=3 2=3 3=2 4=2 5=7 6=1 7=4 8=- 9=5 10=6 11=5 12=- 13=-");
+    const QString cab = QStringLiteral("01612345000169|3|2013|");
+    EXPECT_EQ(L(a.registros("MovimentoContabil")),
+              L({
+                  cab + "0000000000008|0000000000000|999|D|2013-05-21|9.00|Historico 8",
+                  cab + "0000000000006|0000000000001|111|D|2013-06-30|5.00|Historico 6",
+                  cab + "0000000000003|0000000000002|111|D|2013-05-10|50.00|Historico 3",
+                  cab + "0000000000004|0000000000002|211|C|2013-05-10|50.00|Historico 4",
+                  cab + "0000000000001|0000000000003|521|D|2013-05-10|100.00|Historico 1",
+                  cab + "0000000000002|0000000000003|711|C|2013-05-10|100.00|Historico 2",
+                  cab + "0000000000009|0000000000005|111|D|2013-05-22|20.00|Historico 9",
+                  cab + "0000000000009|0000000000005|111|C|2013-05-22|20.00|Historico 9",
+              }));
+    EXPECT_TRUE(a.problemas().isEmpty()) << teste::AmbienteDm::linhas(a.problemas());
+    ASSERT_EQ(a.visao.linhas.size(), 1u);
+    EXPECT_EQ(a.visao.linhas[0].arquivo, QStringLiteral("MovimentoContabil.xml"));
+    EXPECT_FALSE(a.arquivo(QStringLiteral("MovimentoContabil.xml")).isEmpty());
+
+    // Run again: every row of the period takes a new, higher number.
+    ASSERT_TRUE(gera("03", "0"));
+    EXPECT_EQ(numeros(), "1=10 2=10 3=9 4=9 5=14 6=8 7=11 8=- 9=12 10=13 11=5 12=- 13=-");
+    // Entity 0 writes every entity's rows.
+    EXPECT_EQ(a.registros("MovimentoContabil").size(), 9);
+}
+
+TEST_F(MovimentoContabil, SeventhRemittanceKeepsEarlierNumbersAndNumbersClosingEntriesAfterThem) {
+    a.sql({QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = 40 WHERE SEQUENCIA IN (1, 2)"),
+           QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = 41 WHERE SEQUENCIA = 13"),
+           QStringLiteral("ALTER SEQUENCE GEN_CONPLA_SAGRES_ID RESTART WITH 41"),
+           linhaDiario(14, 1, "2013-12-31", 34, "ENCERRA", "R", "211", "0", "3")});
+    ASSERT_TRUE(gera("07", "1", kLoteRenumeracao));
+
+    EXPECT_EQ(numeros(),
+              "1=40 2=40 3=43 4=43 5=47 6=42 7=44 8=77 9=45 10=46 11=5 12=48 13=49 14=50");
+    // The year's rows of kinds up to 34; the closing entries last.
+    QStringList numerosNoArquivo;
+    for (const QString& r : a.registros("MovimentoContabil")) {
+        numerosNoArquivo << r.section(u'|', 3, 4);
+    }
+    EXPECT_EQ(L(numerosNoArquivo), L({"0000000000011|0000000000005", "0000000000001|0000000000040",
+                                      "0000000000002|0000000000040", "0000000000006|0000000000042",
+                                      "0000000000003|0000000000043", "0000000000004|0000000000043",
+                                      "0000000000007|0000000000044", "0000000000009|0000000000045",
+                                      "0000000000009|0000000000045", "0000000000012|0000000000048",
+                                      "0000000000013|0000000000049", "0000000000014|0000000000050",
+                                      "0000000000008|0000000000077"}));
+}
+
+// The accounting system refuses changes to journal rows up to the lock date, as its own trigger
+// does.
+const QStringList kTravaDiario = {
+    "CREATE EXCEPTION E_DIARIO_TRAVADO 'diario travado'",
+    "CREATE TRIGGER T_DIARIO_TRAVADO FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
+    "IF (EXISTS (SELECT 1 FROM CADCLI WHERE TRAVADIARIO >= OLD.DATAE)) THEN "
+    "EXCEPTION E_DIARIO_TRAVADO; END",
+    "UPDATE CADCLI SET TRAVADIARIO = '2013-12-31'",
+};
+
+TEST_F(MovimentoContabil, RenumbersUnderALiftedLockAndRestoresItAlsoAfterAnError) {
+    a.sql(kTravaDiario);
+    ASSERT_TRUE(gera("03", "1"));
+    EXPECT_EQ(numeros(4), "1=3 2=3 3=2 4=2");
+    EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
+
+    a.sql(QStringLiteral("DROP SEQUENCE GEN_CONPLA_SAGRES_ID"));
+    EXPECT_THROW(gera("03", "1"), ErroBanco);
+    EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
+    EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
+}
+
+// A number the database refuses does not stop the others; the file tells of the row that goes
+// without one.
+TEST_F(MovimentoContabil, ARefusedNumberLeavesItsRowAtZeroAndIsReportedAsImpeditive) {
+    a.sql({QStringLiteral("CREATE EXCEPTION E_RECUSA 'recusado'"),
+           QStringLiteral("CREATE TRIGGER T_RECUSA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
+                          "IF (NEW.SEQUENCIA = 3 AND NEW.SEQ_SAGRES IS NOT NULL) THEN "
+                          "EXCEPTION E_RECUSA; END")});
+    ASSERT_TRUE(gera("03", "1"));
+
+    EXPECT_EQ(numeros(4), "1=3 2=3 3=- 4=2");
+    EXPECT_TRUE(a.registros("MovimentoContabil")
+                    .contains(QStringLiteral("01612345000169|3|2013|0000000000003|0000000000000|"
+                                             "111|D|2013-05-10|50.00|Historico 3")));
+    EXPECT_EQ(L(a.problemas()),
+              L({"Impeditivo: 1 lançamento(s) do diário do período ficaram sem número "
+                 "de lançamento e irão com numeroLancamento zero!!! / Verifique se o "
+                 "diário não está em uso por outro usuário e gere os arquivos "
+                 "novamente."}));
+    ASSERT_TRUE(a.visao.linhas[0].fechamento.has_value());
+    EXPECT_EQ(a.visao.linhas[0].fechamento->estado, EstadoArquivo::Impeditivo);
+}
+
+TEST(MovimentoContabilSeed, ChamberThirdBimesterMatchesByteForByte) {
+    teste::AmbienteDm a(true);
+    a.periodo("03", "2");
+    RecursosGerador recursos{&a.dm};
+    const FuncaoGerador* gerador = registroPadrao().procura(QStringLiteral("MovimentoContabil"));
+    ASSERT_NE(gerador, nullptr);
+    (*gerador)(a.fw, recursos);
+    EXPECT_TRUE(a.problemas().isEmpty()) << teste::AmbienteDm::linhas(a.problemas());
+    teste::confereArquivoGolden(QStringLiteral("03/camara/MovimentoContabil.xml"),
+                                a.arquivo(QStringLiteral("MovimentoContabil.xml")));
+}
+
+}  // namespace
