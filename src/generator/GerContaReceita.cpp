@@ -1,0 +1,260 @@
+#include "generator/GerContaReceita.h"
+
+#include <array>
+
+#include "core/Caminhos.h"
+#include "core/Funcoes.h"
+#include "data/Pacote.h"
+#include "db/TDM.h"
+#include "generator/FrameworkLayouts.h"
+#include "generator/GerComum.h"
+
+namespace tceto {
+namespace {
+
+// A local code that merely breaks down a court code (its origin is not a synthetic code of the
+// table) is reported under that court code; name, level and kind are always the reported
+// code's own.
+const QString kCodigo =
+    QStringLiteral("(CASE WHEN Z.CODRE IS NOT NULL THEN A.CODRE ELSE A.CODRE_ORIGEM END)");
+
+QString doCodigo(const char* coluna) {
+    return QStringLiteral("(SELECT R.") + QString::fromLatin1(coluna) +
+           QStringLiteral(" FROM RECTAB R WHERE R.VALIDO = 'S' AND R.CODRE = ") + kCodigo +
+           QStringLiteral(")");
+}
+
+// A code counts when it is valid and not yet sent, and either came with the court's table or
+// was created locally under one of its synthetic codes.
+const QString kOrigem = QStringLiteral(
+    " FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S' "
+    "WHERE (A.VALIDO = 'S') "
+    "AND (A.IMPORTADO = 'S' OR (A.IMPORTADO = 'N' AND EXISTS (SELECT Y.CODRE FROM RECTAB Y "
+    "WHERE Y.IMPORTADO = 'S' AND Y.TIPO = 'S' AND Y.CODRE = A.CODRE_ORIGEM))) "
+    "AND (COALESCE(A.ENVIADO_TCE,'N') <> 'S')");
+
+const QString kContas = QStringLiteral("SELECT DISTINCT ") + kCodigo +
+                        QStringLiteral(" AS CODRE, ") + doCodigo("NIVEL") +
+                        QStringLiteral(" AS NIVEL, ") + doCodigo("TIPO") +
+                        QStringLiteral(" AS TIPO") + kOrigem;
+
+const QString kArquivo =
+    QStringLiteral(
+        "SELECT DISTINCT (SELECT EMPRESA FROM TABEMPRESA WHERE EMPRESA = ?) AS EMPRESA, "
+        "(SELECT CGC FROM TABEMPRESA WHERE EMPRESA = ?) AS CODUNDGESTORA, "
+        "(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, ") +
+    kCodigo + QStringLiteral(" AS CODRE, ") + doCodigo("NOMRE") + QStringLiteral(" AS NOMRE, ") +
+    doCodigo("NIVEL") + QStringLiteral(" AS NIVEL, ") + doCodigo("TIPO") +
+    QStringLiteral(" AS TIPO") + kOrigem +
+    QStringLiteral(
+        " AND SUBSTRING(A.CODRE FROM 1 FOR 4) NOT IN ('9999') "
+        "AND SUBSTRING(A.CODRE FROM 1 FOR 2) NOT IN ('95')");
+
+const QString kTabelaTribunal = QStringLiteral("TCETO_RECEITAS_2013.XML");
+const QString kReceitas9 = QStringLiteral("RECEITAS_9_TO.XML");
+
+// The chosen entity as the number its key column holds.
+Value entidade(const ContextoGeracao& contexto) {
+    bool ok = false;
+    const qint64 codigo = contexto.entidade.trimmed().toLongLong(&ok);
+    if (!ok && !contexto.entidade.trimmed().isEmpty()) {
+        throw ErroConversao(
+            QStringLiteral("\"%1\" não é um código de entidade válido").arg(contexto.entidade));
+    }
+    return Value(codigo);
+}
+
+// The four values a revenue code is written with, in the file and in RECEITAS_9_TO.XML alike.
+struct Conta {
+    QString codigo;
+    QString nome;
+    QString tipo;
+    QString nivel;
+};
+
+Conta formata(const QString& codigo, const QString& nome, const QString& tipo,
+              const QString& nivel) {
+    return {FormataCampo(u'I', codigo, 16), FormataCampo(u'S', nome, 255),
+            FormataCampo(u'S', tipo, 1), FormataCampo(u'I', CompletaZeros(2, nivel), 2)};
+}
+
+void acrescenta(MemTable& registro, const CabecalhoArquivo& cabecalho, const QString& cnpj,
+                const Conta& conta) {
+    registro.append();
+    cabecalho.preenche(registro, cnpj);
+    registro.setValue(QStringLiteral("idContaReceitaOrcamentaria"), Value(conta.codigo));
+    registro.setValue(QStringLiteral("nome"), Value(conta.nome));
+    registro.setValue(QStringLiteral("tipoNivel"), Value(conta.tipo));
+    registro.setValue(QStringLiteral("numeroNivel"), Value(conta.nivel));
+    registro.post();
+}
+
+void acrescenta(MemTable& contas9, const Conta& conta) {
+    contas9.append();
+    contas9.setValue(0, Value(conta.codigo));
+    contas9.setValue(1, Value(conta.nome));
+    contas9.setValue(2, Value(conta.tipo));
+    contas9.setValue(3, Value(conta.nivel));
+    contas9.post();
+}
+
+std::vector<FieldDef> camposContas9() {
+    return {FieldDef::text(QStringLiteral("CODIGO"), 30),
+            FieldDef::text(QStringLiteral("DESCRICAO"), 256),
+            FieldDef::text(QStringLiteral("TIPO"), 10),
+            FieldDef::text(QStringLiteral("NIVEL"), 10)};
+}
+
+constexpr std::array<int, 10> kPrefixos{1, 2, 3, 4, 8, 11, 14, 17, 20, 23};
+
+}  // namespace
+
+GerContaReceita::GerContaReceita(CarregaContas carregaContas, QString pastaTabelas)
+    : carregaContas_(std::move(carregaContas)), pastaTabelas_(std::move(pastaTabelas)) {}
+
+const Layout& GerContaReceita::layout() {
+    return *layoutDoDataset("ContaReceita");
+}
+
+ConsultaGerador GerContaReceita::consultaContas() {
+    return {kContas, {}, false};
+}
+
+ConsultaGerador GerContaReceita::consulta(const ContextoGeracao& contexto) {
+    const Value e = entidade(contexto);
+    return {kArquivo, {e, e}, false};
+}
+
+bool GerContaReceita::executa(FrameworkGerador& fw) {
+    const ContextoGeracao& contexto = fw.contexto();
+    const Layout& lay = layout();
+    const QString arquivo = QString::fromLatin1(lay.arquivo);
+    const CabecalhoArquivo cabecalho(contexto);
+
+    fw.CRIAR_ARQ(contexto.tipoArq, arquivo);
+    MemTable& registro = fw.layouts().tabela(lay);
+    reiniciaTabelaLayout(registro, lay);
+    MemTable contas9(camposContas9());
+
+    carregaContas_(consultaContas());
+
+    const ConsultaGerador c = consulta(contexto);
+    fw.SQL(c.sql, c.parametros, c.filtrar);
+    MemTable& linha = fw.CdsGeral();
+    for (linha.first(); !linha.eof(); linha.next()) {
+        const QString codigo = linha.asText(QStringLiteral("CODRE"));
+        const QString nome = linha.asText(QStringLiteral("NOMRE"));
+        const Conta conta = formata(codigo, nome, linha.asText(QStringLiteral("TIPO")),
+                                    linha.asText(QStringLiteral("NIVEL")));
+        acrescenta(registro, cabecalho, linha.asText(QStringLiteral("CODUNDGESTORA")), conta);
+        if (codigo.startsWith(u'9')) {
+            acrescenta(contas9, conta);
+        }
+        if (codigo.trimmed().isEmpty()) {
+            fw.LOG(TipoProblema::Impeditivo,
+                   QStringLiteral("Código da Receitas ") + nome +
+                       QStringLiteral(" não pode ser vazio!!!"),
+                   QStringLiteral("Acesse o Menu Parametros, Opção Receitas de Dedução e efetue o "
+                                  "relacionamento."));
+        }
+        fw.avancaRegistro();
+        if (fw.cancelado()) {
+            return false;
+        }
+    }
+
+    // The court's codes carry the chosen entity's CNPJ, whether or not the local table gave a row.
+    fw.dados().consultaGeral(
+        QStringLiteral("SELECT CGC AS CODUNDGESTORA, TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
+        {entidade(contexto)});
+    const MemTable& empresa = fw.CdsGeral();
+    const QString cnpj =
+        empresa.isEmpty() ? QString() : empresa.asText(QStringLiteral("CODUNDGESTORA"));
+
+    const MemTable tribunal = lePacote(caminhoNativo(pastaTabelas_ + kTabelaTribunal),
+                                       {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
+                                        QStringLiteral("TIPO"), QStringLiteral("NIVEL")});
+    const int codigo = tribunal.fieldIndexOrThrow(QStringLiteral("CODIGO"));
+    const int descricao = tribunal.fieldIndexOrThrow(QStringLiteral("DESCRICAO"));
+    const int tipo = tribunal.fieldIndexOrThrow(QStringLiteral("TIPO"));
+    const int nivel = tribunal.fieldIndexOrThrow(QStringLiteral("NIVEL"));
+    for (int r = 0; r < tribunal.rowCount(); ++r) {
+        const QString cod = tribunal.valueAt(r, codigo).toText();
+        if (!cod.startsWith(QLatin1String("917"))) {
+            continue;
+        }
+        const Conta conta =
+            formata(cod, tribunal.valueAt(r, descricao).toText(),
+                    tribunal.valueAt(r, tipo).toText(), tribunal.valueAt(r, nivel).toText());
+        acrescenta(registro, cabecalho, cnpj, conta);
+        acrescenta(contas9, conta);
+        fw.avancaRegistro();
+        if (fw.cancelado()) {
+            return false;
+        }
+    }
+
+    gravaPacote(contas9, caminhoNativo(pastaTabelas_ + kReceitas9), CodificacaoPacote::Win1252);
+    fw.Fecha_arq(contexto.tipoArq, arquivo, registro, registro.recordCount());
+    return true;
+}
+
+bool PossuiContaAnalitica(MemTable& contas, QStringView codigo, QStringView nivel) {
+    bool ok = false;
+    const int n = nivel.trimmed().toInt(&ok);
+    if (!ok) {
+        throw ErroConversao(QStringLiteral("\"%1\" não é um nível válido").arg(nivel));
+    }
+    if (n < 1 || n > static_cast<int>(kPrefixos.size())) {
+        return false;
+    }
+    const QString prefixo = codigo.left(kPrefixos[static_cast<size_t>(n - 1)]).toString();
+    const int colCodigo = contas.fieldIndexOrThrow(QStringLiteral("CODRE"));
+    const int colTipo = contas.fieldIndexOrThrow(QStringLiteral("TIPO"));
+    contas.setFilter([prefixo, colCodigo, colTipo](const RowView& linha) {
+        const Value& tipo = linha.value(colTipo);
+        const QString* t = tipo.text();
+        const QString* c = linha.value(colCodigo).text();
+        return t != nullptr && c != nullptr && *t == QLatin1String("A") && c->startsWith(prefixo);
+    });
+    contas.setFiltered(true);
+    return !contas.isEmpty();
+}
+
+MemTable& contasReceita(RecursosGerador& recursos) {
+    if (recursos.dm != nullptr) {
+        return recursos.dm->cdsVer;
+    }
+    static MemTable semModulo;
+    return semModulo;
+}
+
+GerContaReceita::CarregaContas carregaContasReceita(FrameworkGerador& fw,
+                                                    RecursosGerador& recursos) {
+    if (recursos.dm != nullptr) {
+        TDM* dm = recursos.dm;
+        return [dm](const ConsultaGerador& c) -> MemTable& {
+            dm->cdsVer.defineSql(c.sql);
+            dm->cdsVer.defineParametros(c.parametros);
+            dm->cdsVer.abre();
+            return dm->cdsVer;
+        };
+    }
+    MemTable* destino = &contasReceita(recursos);
+    return [&fw, destino](const ConsultaGerador& c) -> MemTable& {
+        fw.dados().consultaGeral(c.sql, c.parametros);
+        const MemTable& origem = fw.CdsGeral();
+        destino->create(origem.fields());
+        for (int r = 0; r < origem.storedRowCount(); ++r) {
+            destino->loadRow(origem.storedRow(r));
+        }
+        return *destino;
+    };
+}
+
+void geraContaReceita(FrameworkGerador& fw, RecursosGerador& recursos) {
+    GerContaReceita(carregaContasReceita(fw, recursos), PegaCaminho(QStringLiteral("TD")))
+        .executa(fw);
+}
+
+}  // namespace tceto

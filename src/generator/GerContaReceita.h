@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <functional>
+
+#include "generator/FrameworkGerador.h"
+#include "generator/Registro.h"
+
+namespace tceto {
+
+// ContaReceitaOrcamentaria.xml: the chart of budget revenue accounts the later revenue files
+// refer to. First the revenue codes of the local table that count (valid, imported or hung
+// under an imported synthetic code, not yet sent), then the court's deduction codes (917...) of
+// its revenue table. On the way it leaves two things for the revenue files that run after it:
+// the revenue codes with their level and kind, which PossuiContaAnalitica answers from, and
+// RECEITAS_9_TO.XML in the auxiliary-tables folder, the file's codes beginning with 9.
+class GerContaReceita {
+  public:
+    // Runs the revenue codes' query into the table the later files read and returns it.
+    using CarregaContas = std::function<MemTable&(const ConsultaGerador&)>;
+
+    // `pastaTabelas` is the auxiliary-tables folder, ending in a separator: the court's table
+    // is read there and RECEITAS_9_TO.XML written there.
+    GerContaReceita(CarregaContas carregaContas, QString pastaTabelas);
+
+    static const Layout& layout();
+    // The revenue codes that count, with their level and kind, for PossuiContaAnalitica.
+    static ConsultaGerador consultaContas();
+    // The file's records from the local table; the codes of deductions (95) and of
+    // extra-budgetary revenue (9999) are left to the court's codes and to no file.
+    static ConsultaGerador consulta(const ContextoGeracao& contexto);
+
+    // Opens, fills and closes the file and writes RECEITAS_9_TO.XML; false when a cancel stopped
+    // it, and then neither file is written (the revenue codes stay loaded).
+    bool executa(FrameworkGerador& fw);
+
+  private:
+    CarregaContas carregaContas_;
+    QString pastaTabelas_;
+};
+
+// Whether the loaded revenue codes hold an analytic code under `codigo` at `nivel` ("05" and "5"
+// alike): a code beginning with the level's prefix of `codigo` (1, 2, 3, 4, 8, 11, 14, 17, 20 or
+// 23 characters of the dotted code for the levels 1 to 10). Leaves the table filtered to those
+// codes. A level outside 1 to 10 has no prefix and answers false; one that is not a number
+// throws ErroConversao.
+bool PossuiContaAnalitica(MemTable& contas, QStringView codigo, QStringView nivel);
+
+// The table the revenue codes are loaded into during a run: the data module's, or, in a run
+// without one (tests), a table of this unit's own that lives as long as the program.
+MemTable& contasReceita(RecursosGerador& recursos);
+
+// The loader of GerContaReceita for a run: the data module's query chain, or, without a data
+// module, the framework's query copied into contasReceita(recursos).
+GerContaReceita::CarregaContas carregaContasReceita(FrameworkGerador& fw,
+                                                    RecursosGerador& recursos);
+
+// The file in a run: the revenue codes go to contasReceita(recursos), and the auxiliary-tables
+// folder is the one the settings name.
+void geraContaReceita(FrameworkGerador& fw, RecursosGerador& recursos);
+
+}  // namespace tceto
