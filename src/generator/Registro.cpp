@@ -11,43 +11,40 @@
 
 namespace tceto {
 
-void RegistroGeradores::registra(const QString &nome, FuncaoGerador funcao) {
-  geradores_.insert(nome, std::move(funcao));
+void RegistroGeradores::registra(const QString& nome, FuncaoGerador funcao) {
+    geradores_.insert(nome, std::move(funcao));
 }
 
-const FuncaoGerador *RegistroGeradores::procura(const QString &nome) const {
-  const auto it = geradores_.constFind(nome);
-  return it == geradores_.cend() ? nullptr : &it.value();
+const FuncaoGerador* RegistroGeradores::procura(const QString& nome) const {
+    const auto it = geradores_.constFind(nome);
+    return it == geradores_.cend() ? nullptr : &it.value();
 }
 
-void RegistroGeradores::executa(FrameworkGerador &fw, GeradorArquivo &gerador) {
-  executaGerador(fw, gerador);
+void RegistroGeradores::executa(FrameworkGerador& fw, GeradorArquivo& gerador) {
+    executaGerador(fw, gerador);
 }
 
-const RegistroGeradores &registroPadrao() {
-  static const RegistroGeradores registro = [] {
-    RegistroGeradores r;
-    r.registraArquivo<GerOrgao>(QStringLiteral("Orgao"));
-    r.registraArquivo<GerUnidade>(QStringLiteral("Unidade"));
-    r.registraArquivo<GerFuncao>(QStringLiteral("Funcao"));
-    r.registraArquivo<GerSubFuncao>(QStringLiteral("SubFuncao"));
-    r.registraArquivo<GerPrograma>(QStringLiteral("Programa"));
-    r.registraArquivo<GerProjAtiv>(QStringLiteral("ProjAtiv"));
-    r.registra(QStringLiteral("BalanceteVerificacao"),
-               [](FrameworkGerador &fw, RecursosGerador &) {
-                 GerBalanceteVerificacao().executa(fw);
-               });
-    r.registra(QStringLiteral("MovimentoContabil"), geraMovimentoContabil);
-    r.registraArquivo<GerRecursoVinculado>(QStringLiteral("RecursoVinculado"));
-    r.registraArquivo<GerRubricaDespesa>(QStringLiteral("RubricaDespesa"));
-    r.registra(QStringLiteral("ContaReceita"), geraContaReceita);
-    r.registra(QStringLiteral("InfoRemessa"),
-               [](FrameworkGerador &fw, RecursosGerador &) {
-                 GerInfoRemessa().executa(fw);
-               });
-    return r;
-  }();
-  return registro;
+const RegistroGeradores& registroPadrao() {
+    static const RegistroGeradores registro = [] {
+        RegistroGeradores r;
+        r.registraArquivo<GerOrgao>(QStringLiteral("Orgao"));
+        r.registraArquivo<GerUnidade>(QStringLiteral("Unidade"));
+        r.registraArquivo<GerFuncao>(QStringLiteral("Funcao"));
+        r.registraArquivo<GerSubFuncao>(QStringLiteral("SubFuncao"));
+        r.registraArquivo<GerPrograma>(QStringLiteral("Programa"));
+        r.registraArquivo<GerProjAtiv>(QStringLiteral("ProjAtiv"));
+        r.registra(
+            QStringLiteral("BalanceteVerificacao"),
+            [](FrameworkGerador& fw, RecursosGerador&) { GerBalanceteVerificacao().executa(fw); });
+        r.registra(QStringLiteral("MovimentoContabil"), geraMovimentoContabil);
+        r.registraArquivo<GerRecursoVinculado>(QStringLiteral("RecursoVinculado"));
+        r.registraArquivo<GerRubricaDespesa>(QStringLiteral("RubricaDespesa"));
+        r.registra(QStringLiteral("ContaReceita"), geraContaReceita);
+        r.registra(QStringLiteral("InfoRemessa"),
+                   [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });
+        return r;
+    }();
+    return registro;
 }
 
-} // namespace tceto
+}  // namespace tceto
