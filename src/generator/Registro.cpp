@@ -2,9 +2,12 @@
 
 #include "generator/FrameworkGerador.h"
 #include "generator/GerBalanceteVerificacao.h"
+#include "generator/GerBemAtivo.h"
 #include "generator/GerClassificacao.h"
 #include "generator/GerContaReceita.h"
+#include "generator/GerEmpenho.h"
 #include "generator/GerInfoRemessa.h"
+#include "generator/GerLiquidacao.h"
 #include "generator/GerMovimentoContabil.h"
 #include "generator/GerOrgaoUnidade.h"
 #include "generator/GerRecursoRubrica.h"
@@ -40,6 +43,12 @@ const RegistroGeradores& registroPadrao() {
         r.registraArquivo<GerRecursoVinculado>(QStringLiteral("RecursoVinculado"));
         r.registraArquivo<GerRubricaDespesa>(QStringLiteral("RubricaDespesa"));
         r.registra(QStringLiteral("ContaReceita"), geraContaReceita);
+        r.registraArquivo<GerEmpenho>(QStringLiteral("Empenhos"));
+        r.registraArquivo<GerLiquidacao>(QStringLiteral("Liquidacao"));
+        r.registra(
+            QStringLiteral("ComprovanteLiquidacao"),
+            [](FrameworkGerador& fw, RecursosGerador&) { GerComprovanteLiquidacao().executa(fw); });
+        r.registraArquivo<GerBemAtivo>(QStringLiteral("BemAtivoImobilizado"));
         r.registra(QStringLiteral("InfoRemessa"),
                    [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });
         return r;

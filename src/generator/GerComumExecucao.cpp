@@ -1,0 +1,50 @@
+#include "generator/GerComumExecucao.h"
+
+#include "core/Funcoes.h"
+
+namespace tceto {
+
+qint64 inteiroDe(const Value& valor) {
+    if (valor.isNull()) {
+        return 0;
+    }
+    const auto n = valor.toInt64();
+    if (!n) {
+        throw ErroConversao(
+            QStringLiteral("'%1' não é um número inteiro válido").arg(valor.toText()));
+    }
+    return *n;
+}
+
+QString comZeros(qint64 numero, int digitos) {
+    // As a numeric picture writes it: the sign ahead of the zeros.
+    const QString absoluto =
+        QString::number(numero < 0 ? -static_cast<quint64>(numero) : static_cast<quint64>(numero))
+            .rightJustified(digitos, u'0');
+    return numero < 0 ? QLatin1Char('-') + absoluto : absoluto;
+}
+
+QString numeroEmpenho(const Value& ano, const Value& mes, const Value& numero) {
+    return FormataCampo(
+        u'S', ano.toText() + comZeros(inteiroDe(mes), 2) + comZeros(inteiroDe(numero), 7), 13);
+}
+
+QString numeroLiquidacao(const Value& ano, const Value& numero) {
+    return FormataCampo(u'S', ano.toText() + comZeros(inteiroDe(numero), 9), 13);
+}
+
+QString numeroProcesso(const Value& numero) {
+    return FormataCampo(u'S', comZeros(inteiroDe(numero), 15), 15);
+}
+
+Value idCredor(const QString& tipoCredor, const QString& inscricao) {
+    if (tipoCredor == QLatin1String("01")) {
+        return FormataCampo(u'I', inscricao, 14);
+    }
+    if (tipoCredor == QLatin1String("02")) {
+        return FormataCampo(u'I', inscricao, 11);
+    }
+    return {};
+}
+
+}  // namespace tceto

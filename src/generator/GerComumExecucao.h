@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include "data/MemTable.h"
+#include "data/Value.h"
+
+namespace tceto {
+
+// The budget execution files (commitments, liquidations, payments, fixed assets) name the same
+// commitment and liquidation in the same forms, so that the court can tie their records together.
+
+// A whole number of a query column as the datasets read it: null is 0. A text that is not a
+// whole number throws ErroConversao, which ends the generator.
+qint64 inteiroDe(const Value& valor);
+
+// The number written with at least `digitos` digits, zeros on the left ("0000123").
+QString comZeros(qint64 numero, int digitos);
+
+// Year, month in two digits and commitment number in seven: "2013030000123".
+QString numeroEmpenho(const Value& ano, const Value& mes, const Value& numero);
+
+// Year and liquidation number in nine digits: "2013000000002".
+QString numeroLiquidacao(const Value& ano, const Value& numero);
+
+// The commitment number in fifteen digits.
+QString numeroProcesso(const Value& numero);
+
+// A creditor's taxpayer number: 14 digits for a company ("01"), 11 for a person ("02"); a null
+// value for any other creditor type, so that the element is written empty.
+Value idCredor(const QString& tipoCredor, const QString& inscricao);
+
+// The text of a query column by name.
+inline QString textoColuna(const MemTable& linha, const char* coluna) {
+    return linha.asText(QString::fromLatin1(coluna));
+}
+
+}  // namespace tceto

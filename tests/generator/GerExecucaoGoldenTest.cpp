@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "generator/GerTeste.h"
+#include "generator/Registro.h"
+
+using namespace tceto;
+
+namespace {
+
+// The budget execution files of the seed database, byte for byte, as the run's registry writes
+// them for the city hall (entity 1): the second bimester, rich in reinforcements, annulments and
+// kinds of document, and the consolidated remittance for the fixed assets of every entity. Set
+// TCETO_GRAVA_GOLDEN=1 to rewrite the expected files; then read every changed file before
+// committing it.
+struct Caso {
+    const char* periodo;
+    const char* gerador;
+    const char* arquivo;
+};
+
+constexpr Caso kCasos[] = {
+    {"02", "Empenhos", "Empenho.xml"},
+    {"02", "Liquidacao", "Liquidacao.xml"},
+    {"02", "ComprovanteLiquidacao", "ComprovanteLiquidacao.xml"},
+    {"08", "BemAtivoImobilizado", "BemAtivoImobilizado.xml"},
+};
+
+class GoldenExecucao : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(GoldenExecucao, SeedCityHallFileMatchesByteForByte) {
+    const Caso& caso = GetParam();
+    teste::AmbienteGerador a(true);
+    a.periodo(caso.periodo, "1");
+    RecursosGerador recursos;
+    const FuncaoGerador* gerador = registroPadrao().procura(QString::fromLatin1(caso.gerador));
+    ASSERT_NE(gerador, nullptr);
+    (*gerador)(a.fw, recursos);
+
+    const QByteArray obtido = a.arquivo(QString::fromLatin1(caso.arquivo));
+    const QString esperado = QStringLiteral(TCETO_TEST_DATA_DIR "/golden/") +
+                             QString::fromLatin1(caso.periodo) + u'/' +
+                             QString::fromLatin1(caso.arquivo);
+    if (qEnvironmentVariableIsSet("TCETO_GRAVA_GOLDEN")) {
+        QDir().mkpath(QFileInfo(esperado).path());
+        QFile f(esperado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(obtido);
+        return;
+    }
+    QFile f(esperado);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << esperado.toStdString();
+    EXPECT_EQ(f.readAll(), obtido) << esperado.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Arquivos, GoldenExecucao, ::testing::ValuesIn(kCasos),
+                         [](const ::testing::TestParamInfo<Caso>& info) {
+                             return std::string(info.param.gerador) + info.param.periodo;
+                         });
+
+}  // namespace
