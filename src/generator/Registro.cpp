@@ -6,6 +6,7 @@
 #include "generator/GerClassificacao.h"
 #include "generator/GerContaReceita.h"
 #include "generator/GerEmpenho.h"
+#include "generator/GerExtraTransferencia.h"
 #include "generator/GerInfoRemessa.h"
 #include "generator/GerLiquidacao.h"
 #include "generator/GerMovimentoContabil.h"
@@ -49,6 +50,9 @@ const RegistroGeradores& registroPadrao() {
             QStringLiteral("ComprovanteLiquidacao"),
             [](FrameworkGerador& fw, RecursosGerador&) { GerComprovanteLiquidacao().executa(fw); });
         r.registraArquivo<GerBemAtivo>(QStringLiteral("BemAtivoImobilizado"));
+        r.registra(QStringLiteral("RecDespExtraOrcamentarias"),
+                   [](FrameworkGerador& fw, RecursosGerador&) { GerRecDespExtra().executa(fw); });
+        r.registraArquivo<GerTransferencia>(QStringLiteral("Transferencias"));
         r.registra(QStringLiteral("InfoRemessa"),
                    [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });
         return r;

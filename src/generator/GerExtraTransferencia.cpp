@@ -1,0 +1,238 @@
+#include "generator/GerExtraTransferencia.h"
+
+#include <QHash>
+
+#include "core/Funcoes.h"
+#include "generator/FrameworkLayouts.h"
+#include "generator/GerComum.h"
+
+namespace tceto {
+namespace {
+
+// The direction follows the sum's sign against the account's nature; a group that sums to zero
+// has none.
+QString colunasExtra(const char* empresa, const char* data, const char* numero, const char* soma,
+                     const char* despesaReceita, const char* movimentoPositivo) {
+    const QString s = QString::fromLatin1(soma);
+    return QStringLiteral(
+               "SELECT %1 AS EMPRESA, D.CGC AS CODUNDGESTORA, "
+               "COALESCE(V.VINCULO_TCE, 0) AS VINCULO, %2 AS DATA, "
+               "(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, "
+               "%3 AS NUMERODAEXTRAORCAMENTARIA, E.BALCO_TCE AS CODCONTABALANCETE, "
+               "CASE WHEN %4 > 0 AND F.D_C = 'D' THEN 'D' "
+               "WHEN %4 < 0 AND F.D_C = 'D' THEN 'C' "
+               "WHEN %4 > 0 AND F.D_C = 'C' THEN 'C' "
+               "WHEN %4 < 0 AND F.D_C = 'C' THEN 'D' END AS IDENTIFICADORDC, "
+               "ABS(%4) AS VALOR, '%5' AS IDENTIFICADORDR, "
+               "CASE WHEN %4 > 0 THEN '%6' ELSE '03' END AS TIPOMOVIMENTACAO, "
+               "'0' || E.TIPO_TCE AS CLASSIFICACAO ")
+        .arg(QString::fromLatin1(empresa), QString::fromLatin1(data), QString::fromLatin1(numero),
+             s, QString::fromLatin1(despesaReceita), QString::fromLatin1(movimentoPositivo));
+}
+
+const QString kJuncaoExtra = QStringLiteral(
+    "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA "
+    "INNER JOIN EXTRA E ON E.EXTRA = C.FICHA_EXTRA "
+    "INNER JOIN CONPLA_TCE F ON F.BALCO = E.BALCO_TCE "
+    "INNER JOIN DESCON G ON G.CONTA = A.CONTA "
+    "INNER JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND V.VINCODIGO = C.VINCODIGO "
+    "WHERE EXTRACT(MONTH FROM A.DTLAN) IN (?, ?) "
+    "AND EXTRACT(YEAR FROM A.DTLAN) = (SELECT CADCLI.MEXER FROM CADCLI) "
+    "AND C.EXTRA = 'S' ");
+
+// The columns after the account's nature are not selected: one number paid from two bank
+// accounts, by two cheques or on two days gives two rows, which the file sums into one record.
+QString grupoExtra(const char* empresa, const char* numero, const char* cheque) {
+    return QStringLiteral(
+               "GROUP BY %1, D.CGC, COALESCE(V.VINCULO_TCE, 0), A.DTLAN, %2, "
+               "E.BALCO_TCE, E.TIPO_TCE, F.D_C, "
+               "CASE WHEN G.BALCO LIKE '3111%' THEN '00000' ELSE G.BANCO END, "
+               "CASE WHEN G.BALCO LIKE '3111%' THEN '00000' ELSE G.AGENCIA END, "
+               "%3, COALESCE(G.CONTA_XML, G.CONTA), "
+               "CASE WHEN A.TIPODOCFINAN = '2' THEN '2' ELSE '1' END ")
+        .arg(QString::fromLatin1(empresa), QString::fromLatin1(numero),
+             QString::fromLatin1(cheque));
+}
+
+// Within one number: payments before receipts, then by day, so that a summed record keeps the
+// first day's date.
+const QString kExtra =
+    colunasExtra("A.EMPRESA", "A.DTLAN", "A.ORDPGSEQ", "SUM(A.VALOR)", "D", "01") +
+    QStringLiteral(
+        "FROM RATEIO_PAGAMENTO A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
+        "INNER JOIN DESDIS C ON C.FICHA = B.FICHA ") +
+    kJuncaoExtra + grupoExtra("A.EMPRESA", "A.ORDPGSEQ", "A.CHEQN") + QStringLiteral("UNION ALL ") +
+    colunasExtra("C.EMPRESA", "CAST(A.DTLAN AS DATE)", "A.NLANC", "SUM(A.VAREC)", "R", "02") +
+    QStringLiteral("FROM RECEIT A INNER JOIN RECDIS C ON C.FICHA = A.FICHA ") + kJuncaoExtra +
+    grupoExtra("C.EMPRESA", "A.NLANC", "A.CHEQUE") + QStringLiteral("ORDER BY 6, 10, 4, 7, 8, 11");
+
+const char* const kChaveExtra[] = {
+    "idUnidadeGestora",        "bimestre",      "exercicio",     "idRecursoVinculado",
+    "numeroExtraOrcamentario", "contaContabil", "debitoCredito", "despesaReceita",
+    "tipoMovimentacao",
+};
+
+const QString kTransferencia = QStringLiteral(
+    "SELECT C.EMPRESA, O.NTRANSF AS NUMEROREGISTRO, E.CGC AS UNIDADEGESTORA, "
+    "COALESCE(V.VINCULO_TCE, 0) AS VINCULO, C.BALCO_TCE, "
+    "CASE WHEN O.DEBIT > 0 THEN 'D' ELSE 'C' END AS DEBITOCREDITO, "
+    "CASE WHEN O.DEBIT > 0 THEN O.DEBIT ELSE O.CREDI END AS VALOR, "
+    "CASE WHEN C.BALCO LIKE '3111%' THEN '000' ELSE C.BANCO END AS NUMEROBANCO, "
+    "CASE WHEN C.BALCO LIKE '3111%' THEN '00000' ELSE C.AGENCIA END AS AGENCIABANCO, "
+    "COALESCE(C.CONTA_XML, C.CONTA) AS NUMCONTACORRENTE, O.DTLAN AS DATA, "
+    "CASE WHEN COALESCE(O.NOME, '') = '' THEN 'TRANSFERENCIA BANCARIA' ELSE O.NOME END "
+    "AS DESCRICAO, '03' AS TIPO "
+    "FROM ORDCAI O INNER JOIN TRANSFERENCIA T ON T.NTRANSF = O.NTRANSF "
+    "INNER JOIN DESCON C ON C.CONTA = O.CONTA "
+    "INNER JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA "
+    "LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND V.VINCODIGO = C.VINCODIGO "
+    "WHERE EXTRACT(MONTH FROM O.DTLAN) IN (?, ?) "
+    // each transfer's debit before its credit
+    "ORDER BY 2, 6 DESC, 10");
+
+std::vector<Value> mesesDoBimestre(const Periodo& periodo) {
+    std::vector<Value> meses;
+    meses.emplace_back(qint32(periodo.mes1.toInt()));
+    meses.emplace_back(qint32(periodo.mes2.toInt()));
+    return meses;
+}
+
+QString texto(const MemTable& linha, const char* coluna) {
+    return linha.asText(QString::fromLatin1(coluna));
+}
+
+// A code read as a whole number and written with at least `digitos` digits, as the bank and
+// agency codes go to the court.
+QString inteiroComZeros(const QString& codigo, int digitos) {
+    bool ok = false;
+    const qint64 n = codigo.trimmed().toLongLong(&ok);
+    if (!ok) {
+        throw ErroConversao(QStringLiteral("'%1' não é um valor inteiro válido").arg(codigo));
+    }
+    const QString absoluto =
+        QStringLiteral("%1").arg(n < 0 ? -n : n, digitos, 10, QLatin1Char('0'));
+    return n < 0 ? QStringLiteral("-") + absoluto : absoluto;
+}
+
+}  // namespace
+
+const Layout& GerRecDespExtra::layout() {
+    return *layoutDoDataset("RecDespExtraOrcamentarias");
+}
+
+QString GerRecDespExtra::nomeLista() {
+    return QStringLiteral("ReceitaDespesaExtraOrcamentaria.XML");
+}
+
+ConsultaGerador GerRecDespExtra::consulta(const ContextoGeracao& contexto) {
+    std::vector<Value> parametros = mesesDoBimestre(contexto.periodo);
+    const std::vector<Value> meses = parametros;
+    parametros.insert(parametros.end(), meses.begin(), meses.end());
+    return {kExtra, std::move(parametros), true};
+}
+
+bool GerRecDespExtra::executa(FrameworkGerador& fw) {
+    const ContextoGeracao& contexto = fw.contexto();
+    const Layout& lay = layout();
+    const QString arquivo = QString::fromLatin1(lay.arquivo);
+
+    fw.CRIAR_ARQ(contexto.tipoArq, nomeLista());
+    MemTable& registro = fw.layouts().tabela(lay);
+    reiniciaTabelaLayout(registro, lay);
+    const ConsultaGerador c = consulta(contexto);
+    fw.SQL(c.sql, c.parametros, c.filtrar);
+
+    const CabecalhoArquivo cabecalho(contexto);
+    // Each key's record, by the key's formatted fields: the records are only appended, so a
+    // record's position does not change.
+    QHash<QString, int> posicoes;
+    MemTable& linha = fw.CdsGeral();
+    for (linha.first(); !linha.eof(); linha.next()) {
+        const QStringList chave = {
+            FormataCampo(u'I', texto(linha, "CODUNDGESTORA"), 14),
+            cabecalho.bimestre,
+            FormataCampo(u'S', QString::number(contexto.periodo.ano), 4),
+            FormataCampo(u'I', texto(linha, "VINCULO"), 9),
+            FormataCampo(u'I', texto(linha, "NUMERODAEXTRAORCAMENTARIA"), 13),
+            FormataCampo(u'S', texto(linha, "CODCONTABALANCETE"), 17),
+            FormataCampo(u'S', texto(linha, "IDENTIFICADORDC"), 1),
+            FormataCampo(u'S', texto(linha, "IDENTIFICADORDR"), 1),
+            FormataCampo(u'S', texto(linha, "TIPOMOVIMENTACAO"), 2),
+        };
+        const QString chaveUnica = chave.join(QChar(0x1f));
+        const Decimal valor = linha.asDecimal(QStringLiteral("VALOR")).value_or(Decimal());
+        const auto achado = posicoes.constFind(chaveUnica);
+        if (achado != posicoes.cend()) {
+            registro.moveTo(*achado);
+            registro.edit();
+            const Decimal anterior =
+                Decimal::fromText(registro.asText(QStringLiteral("valor"))).value_or(Decimal());
+            registro.setValue(QStringLiteral("valor"),
+                              FormataCampo(u'V', (anterior + valor).toText(), 15));
+            registro.post();
+        } else {
+            registro.append();
+            for (int i = 0; i < chave.size(); ++i) {
+                registro.setValue(QString::fromLatin1(kChaveExtra[i]), Value(chave[i]));
+            }
+            registro.setValue(QStringLiteral("data"), FormataCampo(u'D', texto(linha, "DATA"), 10));
+            registro.setValue(QStringLiteral("valor"), FormataCampo(u'V', valor.toText(), 15));
+            const QString classificacao = texto(linha, "CLASSIFICACAO");
+            if (!classificacao.isEmpty()) {
+                registro.setValue(QStringLiteral("classificacao"),
+                                  FormataCampo(u'S', classificacao, 2));
+            } else {
+                const bool despesa = texto(linha, "IDENTIFICADORDR") == QLatin1String("D");
+                fw.LOG(TipoProblema::Impeditivo,
+                       QStringLiteral("Classificação (TCE) da Ficha Extra não Informado (") +
+                           (despesa ? QStringLiteral("Empenho: ") : QStringLiteral("Receita: ")) +
+                           texto(linha, "NUMERODAEXTRAORCAMENTARIA") + QStringLiteral(")"),
+                       QStringLiteral(
+                           "Clique no botão \"Tipo Extra\" no Módulo Gerador e informe!!!"));
+            }
+            registro.post();
+            posicoes.insert(chaveUnica, registro.recordCount() - 1);
+        }
+        fw.avancaRegistro();
+        if (fw.cancelado()) {
+            return false;
+        }
+    }
+    fw.Fecha_arq(contexto.tipoArq, arquivo, registro, registro.recordCount());
+    return true;
+}
+
+const Layout& GerTransferencia::layout() const {
+    return *layoutDoDataset("Transferencias");
+}
+
+std::vector<ConsultaGerador> GerTransferencia::consultas(const ContextoGeracao& contexto) const {
+    return {{kTransferencia, mesesDoBimestre(contexto.periodo), true}};
+}
+
+void GerTransferencia::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
+    CabecalhoArquivo(fw.contexto()).preenche(registro, texto(linha, "UNIDADEGESTORA"));
+    registro.setValue(QStringLiteral("idRecursoVinculado"),
+                      FormataCampo(u'S', texto(linha, "VINCULO"), 9));
+    registro.setValue(QStringLiteral("contaContabil"),
+                      FormataCampo(u'S', texto(linha, "BALCO_TCE"), 17));
+    registro.setValue(QStringLiteral("debitoCredito"),
+                      FormataCampo(u'S', texto(linha, "DEBITOCREDITO"), 1));
+    registro.setValue(QStringLiteral("banco"),
+                      FormataCampo(u'S', inteiroComZeros(texto(linha, "NUMEROBANCO"), 3), 3));
+    registro.setValue(
+        QStringLiteral("agenciaBanco"),
+        FormataCampo(u'S', inteiroComZeros(SoNumeros(texto(linha, "AGENCIABANCO")), 5), 5));
+    registro.setValue(QStringLiteral("numeroContaCorrente"),
+                      FormataCampo(u'S', texto(linha, "NUMCONTACORRENTE"), 20));
+    registro.setValue(QStringLiteral("numeroRegistro"),
+                      FormataCampo(u'I', texto(linha, "NUMEROREGISTRO"), 13));
+    registro.setValue(QStringLiteral("tipoTransferencia"),
+                      FormataCampo(u'S', texto(linha, "TIPO"), 2));
+    registro.setValue(QStringLiteral("data"), FormataCampo(u'D', texto(linha, "DATA"), 10));
+    registro.setValue(QStringLiteral("valor"), FormataCampo(u'V', texto(linha, "VALOR"), 2));
+    registro.setValue(QStringLiteral("descricao"),
+                      FormataCampo(u'S', texto(linha, "DESCRICAO"), 255));
+}
+
+}  // namespace tceto
