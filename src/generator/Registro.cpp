@@ -9,6 +9,7 @@
 #include "generator/GerExtraTransferencia.h"
 #include "generator/GerInfoRemessa.h"
 #include "generator/GerLiquidacao.h"
+#include "generator/GerLoaDespesa.h"
 #include "generator/GerMovimentoContabil.h"
 #include "generator/GerOrgaoUnidade.h"
 #include "generator/GerRecursoRubrica.h"
@@ -53,6 +54,7 @@ const RegistroGeradores& registroPadrao() {
         r.registra(QStringLiteral("RecDespExtraOrcamentarias"),
                    [](FrameworkGerador& fw, RecursosGerador&) { GerRecDespExtra().executa(fw); });
         r.registraArquivo<GerTransferencia>(QStringLiteral("Transferencias"));
+        r.registraArquivo<GerLoaDespesa>(QStringLiteral("LOADespesa"));
         r.registra(QStringLiteral("InfoRemessa"),
                    [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });
         return r;
