@@ -8,6 +8,7 @@
 #include "db/TDM.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/GerComum.h"
+#include "generator/GerComumSql.h"
 
 namespace tceto {
 namespace {
@@ -52,17 +53,6 @@ const QString kArquivo =
 
 const QString kTabelaTribunal = QStringLiteral("TCETO_RECEITAS_2013.XML");
 const QString kReceitas9 = QStringLiteral("RECEITAS_9_TO.XML");
-
-// The chosen entity as the number its key column holds.
-Value entidade(const ContextoGeracao& contexto) {
-    bool ok = false;
-    const qint64 codigo = contexto.entidade.trimmed().toLongLong(&ok);
-    if (!ok && !contexto.entidade.trimmed().isEmpty()) {
-        throw ErroConversao(
-            QStringLiteral("\"%1\" não é um código de entidade válido").arg(contexto.entidade));
-    }
-    return Value(codigo);
-}
 
 // The four values a revenue code is written with, in the file and in RECEITAS_9_TO.XML alike.
 struct Conta {
@@ -121,7 +111,7 @@ ConsultaGerador GerContaReceita::consultaContas() {
 }
 
 ConsultaGerador GerContaReceita::consulta(const ContextoGeracao& contexto) {
-    const Value e = entidade(contexto);
+    const Value e = valorEntidade(contexto);
     return {kArquivo, {e, e}, false};
 }
 
@@ -166,7 +156,7 @@ bool GerContaReceita::executa(FrameworkGerador& fw) {
     // The court's codes carry the chosen entity's CNPJ, whether or not the local table gave a row.
     fw.dados().consultaGeral(
         QStringLiteral("SELECT CGC AS CODUNDGESTORA, TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
-        {entidade(contexto)});
+        {valorEntidade(contexto)});
     const MemTable& empresa = fw.CdsGeral();
     const QString cnpj =
         empresa.isEmpty() ? QString() : empresa.asText(QStringLiteral("CODUNDGESTORA"));

@@ -4,6 +4,7 @@
 
 #include "core/Funcoes.h"
 #include "generator/GerComum.h"
+#include "generator/GerComumSql.h"
 
 namespace tceto {
 namespace {
@@ -27,17 +28,6 @@ const QString kRubricaDespesa = QStringLiteral(
 
 const QString kCorrecaoVinculo =
     QStringLiteral("Clique no botão Cadatro de Vinculos e efetue o acerto.");
-
-// The chosen entity as the number its key column holds; no entity selects no CNPJ.
-Value entidade(const ContextoGeracao& contexto) {
-    bool ok = false;
-    const qint64 codigo = contexto.entidade.trimmed().toLongLong(&ok);
-    if (!ok && !contexto.entidade.trimmed().isEmpty()) {
-        throw ErroConversao(
-            QStringLiteral("\"%1\" não é um código de entidade válido").arg(contexto.entidade));
-    }
-    return Value(codigo);
-}
 
 QString texto(const MemTable& linha, const char* coluna) {
     return linha.asText(QString::fromLatin1(coluna));
@@ -72,7 +62,7 @@ const Layout& GerRecursoVinculado::layout() const {
 }
 
 std::vector<ConsultaGerador> GerRecursoVinculado::consultas(const ContextoGeracao& contexto) const {
-    const Value e = entidade(contexto);
+    const Value e = valorEntidade(contexto);
     return {{kRecursoVinculado, {e, e}, false}};
 }
 
@@ -107,7 +97,7 @@ const Layout& GerRubricaDespesa::layout() const {
 }
 
 std::vector<ConsultaGerador> GerRubricaDespesa::consultas(const ContextoGeracao& contexto) const {
-    return {{kRubricaDespesa, {entidade(contexto)}, false}};
+    return {{kRubricaDespesa, {valorEntidade(contexto)}, false}};
 }
 
 void GerRubricaDespesa::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
