@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "generator/GerGoldenArquivo.h"
 #include "generator/GerLoaDespesa.h"
 #include "generator/GerTeste.h"
+#include "generator/GerTesteDm.h"
+#include "generator/Registro.h"
 
 using namespace tceto;
 
@@ -69,7 +70,14 @@ TEST(GerLoaDespesa, OneRecordPerClassificationWithTheTwelfthsAddingUpToTheAlloca
 }
 
 TEST(GerLoaDespesa, SeedCityHallInitialBudgetMatchesByteForByte) {
-    teste::confereGolden("LOADespesa", "LoaDespesa.xml", "00", "1");
+    teste::AmbienteGerador a(true);
+    a.periodo("00", "1");
+    const FuncaoGerador* gerador = registroPadrao().procura(QStringLiteral("LOADespesa"));
+    ASSERT_NE(gerador, nullptr);
+    RecursosGerador recursos;
+    (*gerador)(a.fw, recursos);
+    teste::confereArquivoGolden(QStringLiteral("00/LoaDespesa.xml"),
+                                a.arquivo(QStringLiteral("LoaDespesa.xml")));
 }
 
 }  // namespace
