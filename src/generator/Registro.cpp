@@ -10,6 +10,7 @@
 #include "generator/GerInfoRemessa.h"
 #include "generator/GerLiquidacao.h"
 #include "generator/GerLoaDespesa.h"
+#include "generator/GerMetasFiscais.h"
 #include "generator/GerMovimentoContabil.h"
 #include "generator/GerOrgaoUnidade.h"
 #include "generator/GerRecursoRubrica.h"
@@ -55,6 +56,7 @@ const RegistroGeradores& registroPadrao() {
                    [](FrameworkGerador& fw, RecursosGerador&) { GerRecDespExtra().executa(fw); });
         r.registraArquivo<GerTransferencia>(QStringLiteral("Transferencias"));
         r.registraArquivo<GerLoaDespesa>(QStringLiteral("LOADespesa"));
+        r.registra(QStringLiteral("MetasFiscaisAnexoI"), geraMetasFiscais);
         r.registra(QStringLiteral("InfoRemessa"),
                    [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });
         return r;
