@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include "generator/GerTeste.h"
+#include "generator/GerTesteDm.h"
 #include "generator/Registro.h"
 
 using namespace tceto;
@@ -13,9 +10,7 @@ namespace {
 
 // The budget execution files of the seed database, byte for byte, as the run's registry writes
 // them for the city hall (entity 1): the second bimester, rich in reinforcements, annulments and
-// kinds of document, and the consolidated remittance for the fixed assets of every entity. Set
-// TCETO_GRAVA_GOLDEN=1 to rewrite the expected files; then read every changed file before
-// committing it.
+// kinds of document, and the consolidated remittance for the fixed assets of every entity.
 struct Caso {
     const char* periodo;
     const char* gerador;
@@ -40,20 +35,9 @@ TEST_P(GoldenExecucao, SeedCityHallFileMatchesByteForByte) {
     ASSERT_NE(gerador, nullptr);
     (*gerador)(a.fw, recursos);
 
-    const QByteArray obtido = a.arquivo(QString::fromLatin1(caso.arquivo));
-    const QString esperado = QStringLiteral(TCETO_TEST_DATA_DIR "/golden/") +
-                             QString::fromLatin1(caso.periodo) + u'/' +
-                             QString::fromLatin1(caso.arquivo);
-    if (qEnvironmentVariableIsSet("TCETO_GRAVA_GOLDEN")) {
-        QDir().mkpath(QFileInfo(esperado).path());
-        QFile f(esperado);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(obtido);
-        return;
-    }
-    QFile f(esperado);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << esperado.toStdString();
-    EXPECT_EQ(f.readAll(), obtido) << esperado.toStdString();
+    teste::confereArquivoGolden(
+        QString::fromLatin1(caso.periodo) + u'/' + QString::fromLatin1(caso.arquivo),
+        a.arquivo(QString::fromLatin1(caso.arquivo)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Arquivos, GoldenExecucao, ::testing::ValuesIn(kCasos),
