@@ -8,6 +8,7 @@
 #include "generator/GerEmpenho.h"
 #include "generator/GerExtraTransferencia.h"
 #include "generator/GerInfoRemessa.h"
+#include "generator/GerLeiPpa.h"
 #include "generator/GerLiquidacao.h"
 #include "generator/GerLoaDespesa.h"
 #include "generator/GerMetasFiscais.h"
@@ -57,6 +58,8 @@ const RegistroGeradores& registroPadrao() {
         r.registraArquivo<GerTransferencia>(QStringLiteral("Transferencias"));
         r.registraArquivo<GerLoaDespesa>(QStringLiteral("LOADespesa"));
         r.registra(QStringLiteral("MetasFiscaisAnexoI"), geraMetasFiscais);
+        r.registraArquivo<GerLeisOrcamentarias>(QStringLiteral("LeisOrcamentarias"));
+        r.registraArquivo<GerPPA>(QStringLiteral("PPA"));
         r.registra(QStringLiteral("InfoRemessa"),
                    [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });
         return r;

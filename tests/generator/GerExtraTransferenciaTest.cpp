@@ -214,6 +214,14 @@ TEST(ExtraTransferenciaSeed, CityHallThirdBimesterMatchesByteForByte) {
                                     a.arquivo(QString::fromLatin1(c.arquivo)));
     }
     EXPECT_TRUE(a.problemas().isEmpty()) << L(a.problemas());
+
+    // The SAAE (entity 4) withholds on an extra register it never classified.
+    a.periodo("03", "4");
+    a.fw.iniciaExecucao(1);
+    ASSERT_TRUE(GerRecDespExtra().executa(a.fw));
+    EXPECT_EQ(L(a.problemas()),
+              L({"Impeditivo: Classificação (TCE) da Ficha Extra não Informado (Receita: 4001) / "
+                 "Clique no botão \"Tipo Extra\" no Módulo Gerador e informe!!!"}));
 }
 
 }  // namespace
