@@ -1,6 +1,7 @@
 #include "generator/Registro.h"
 
 #include "generator/FrameworkGerador.h"
+#include "generator/GerBalanceteReceita.h"
 #include "generator/GerBalanceteVerificacao.h"
 #include "generator/GerBemAtivo.h"
 #include "generator/GerClassificacao.h"
@@ -14,6 +15,7 @@
 #include "generator/GerMetasFiscais.h"
 #include "generator/GerMovimentoContabil.h"
 #include "generator/GerOrgaoUnidade.h"
+#include "generator/GerReceita.h"
 #include "generator/GerRecursoRubrica.h"
 
 namespace tceto {
@@ -60,6 +62,8 @@ const RegistroGeradores& registroPadrao() {
         r.registra(QStringLiteral("MetasFiscaisAnexoI"), geraMetasFiscais);
         r.registraArquivo<GerLeisOrcamentarias>(QStringLiteral("LeisOrcamentarias"));
         r.registraArquivo<GerPPA>(QStringLiteral("PPA"));
+        r.registra(QStringLiteral("BalanceteReceita"), geraBalanceteReceita);
+        r.registra(QStringLiteral("Receita"), geraReceita);
         r.registra(QStringLiteral("InfoRemessa"),
                    [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });
         return r;

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include "data/MemTable.h"
+#include "generator/FrameworkGerador.h"
+#include "generator/GerComumSql.h"
+
+namespace tceto {
+
+// The revenue files report by the court's revenue classification, level by level. A dotted
+// revenue code (9999.99.99.99.99.99.99.99) keeps at level L its first P characters; the court's
+// deduction codes, written without full stops, keep their first Q digits.
+int prefixoNivelReceita(int nivel);  // P; 0 outside the levels 1 to 10
+int digitosNivelDeducao(int nivel);  // Q; 0 outside the levels 1 to 10
+
+// The code a revenue row of RECTAB A is reported under: its own when its origin is a synthetic
+// code of the table (joined as Z), else its origin code.
+QString codigoInformado();
+
+// The level code of the reported code: its first `prefixo` characters completed with the zeros
+// and full stops of the dotted form.
+QString codigoDoNivel(int prefixo);
+
+// The rows of RECTAB A, with Z, that the revenue files report at one level: valid, not yet sent,
+// imported or created locally under an imported synthetic code, and neither a deduction (95)
+// nor an extra-budgetary (9999) code.
+SqlMontado origemReceitasDoNivel(int nivel);
+
+// The revenue rows whose sums an account of the level with prefix length `prefixo` takes: by its
+// own code when it hangs under a synthetic code (Z), else by its origin code. Over RECTAB.
+QString combinacaoReceita(int prefixo, bool propria);
+
+// The sum of `coluna` over `origem` (which joins RECTAB) for the rows matched by `combinacao`
+// whose `empresa` is the chosen entity, within `limite`, deductions (95) and extra-budgetary
+// revenue (9999) left out; 0 when none: "CAST((SELECT COALESCE(SUM(...), 0) ...) AS
+// NUMERIC(14,2))".
+SqlMontado somaReceita(const char* coluna, const char* origem, const QString& combinacao,
+                       const char* empresa, const Value& entidade, const SqlMontado& limite);
+// The receipts, by that rule.
+SqlMontado somaArrecadacao(const QString& combinacao, const Value& entidade,
+                           const SqlMontado& limite);
+
+// The chosen entity and its CNPJ, as the columns EMPRESA (which the entity filter reads) and
+// CODUNDGESTORA.
+SqlMontado colunasEntidade(const Value& entidade);
+
+// The column of the reported code's court account: 62131000000000000 for codes beginning with 9,
+// else 62120000000000000; and of its characteristic: 105 for codes beginning with 917, else 000.
+QString colunasContaECaracteristica();
+
+// A column of the valid RECTAB row of the reported code, under its own name.
+QString colunaDaReceitaInformada(const char* coluna);
+
+// Whether the chosen entity's revenue carries the court's deductions (its kind is 1).
+bool entidadeComDeducoes(FrameworkGerador& fw);
+
+// The court's deduction codes that the revenue account file left in the auxiliary-tables folder
+// (RECEITAS_9_TO.XML), with CODIGO, DESCRICAO, TIPO and NIVEL.
+MemTable leContasDeducao(const QString& pastaTabelas);
+
+// The digits a deduction code keeps at its level, given as text ("01" to "10"); 0 for a level
+// outside the classification, which names no prefix to sum by.
+int digitosDoNivel(const QString& nivel);
+
+// Finds the records of a layout table by their revenue account, as the table fills: a revenue
+// file completes one record per account from several queries, and looking each one up in the
+// table would grow with the square of the accounts.
+class IndiceContas {
+  public:
+    explicit IndiceContas(MemTable& tabela) : tabela_(tabela) {}
+    // Appends a record for `conta`; the first record of an account is the one found later. The
+    // table must stay unordered and unfiltered while it fills.
+    void acrescenta(const QString& conta);
+    // Puts the first record of `conta` in edit mode and returns true, or appends one for it and
+    // returns false.
+    bool editaOuAcrescenta(const QString& conta);
+
+  private:
+    MemTable& tabela_;
+    QHash<QString, int> posicoes_;
+};
+
+}  // namespace tceto
