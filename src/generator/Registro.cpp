@@ -15,6 +15,7 @@
 #include "generator/GerMetasFiscais.h"
 #include "generator/GerMovimentoContabil.h"
 #include "generator/GerOrgaoUnidade.h"
+#include "generator/GerPpaLoa.h"
 #include "generator/GerReceita.h"
 #include "generator/GerRecursoRubrica.h"
 
@@ -64,6 +65,9 @@ const RegistroGeradores& registroPadrao() {
         r.registraArquivo<GerPPA>(QStringLiteral("PPA"));
         r.registra(QStringLiteral("BalanceteReceita"), geraBalanceteReceita);
         r.registra(QStringLiteral("Receita"), geraReceita);
+        r.registraArquivo<GerPpaLoa>(QStringLiteral("PPALOA"));
+        r.registraArquivo<GerDeclaracaoPublicacaoRGF>(QStringLiteral("DeclaracaoPublicacaoRGF"));
+        r.registraArquivo<GerDeclaracaoPublicacaoRREO>(QStringLiteral("DeclaracaoPublicacaoRREO"));
         r.registra(QStringLiteral("InfoRemessa"),
                    [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });
         return r;
