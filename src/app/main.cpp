@@ -1,16 +1,89 @@
 #include <QApplication>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
 
 #include "ui/ApresentadorCaixas.h"
 #include "ui/Programa.h"
 
+#ifdef Q_OS_UNIX
+#include <pthread.h>
+#include <signal.h>
+
+#include <thread>
+#endif
+
+namespace {
+
+// SIGINT and SIGTERM end the program through its event loop, which closes the windows and then
+// the connection. Left alone they would reach the embedded database engine, which catches them
+// for itself: it cuts every attachment and the program runs on without its database, and a
+// signal that lands on one of the engine's threads can leave the next detach spinning. So no
+// thread takes them: they are blocked before the first thread starts (threads inherit the mask)
+// and one thread of ours waits for them. A second signal, for a program too busy to end (a run
+// in progress keeps its window open), ends the process at once.
+class PedidoEncerramento {
+  public:
+    PedidoEncerramento() {
+#ifdef Q_OS_UNIX
+        sigemptyset(&sinais_);
+        sigaddset(&sinais_, SIGINT);
+        sigaddset(&sinais_, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &sinais_, nullptr);
+        std::thread([this] { espera(); }).detach();
+#endif
+    }
+    PedidoEncerramento(const PedidoEncerramento&) = delete;
+    PedidoEncerramento& operator=(const PedidoEncerramento&) = delete;
+
+    void defineAplicacao(QCoreApplication* aplicacao) {
+        const std::lock_guard guarda(trava_);
+        aplicacao_ = aplicacao;
+    }
+    // A request that came before the event loop ran: the loop would not have seen it.
+    bool pedido() const {
+        return pedido_;
+    }
+
+  private:
+#ifdef Q_OS_UNIX
+    void espera() {
+        int sinal = 0;
+        while (sigwait(&sinais_, &sinal) == 0) {
+            const std::lock_guard guarda(trava_);
+            if (pedido_.exchange(true) || !aplicacao_) {
+                std::_Exit(128 + sinal);
+            }
+            QMetaObject::invokeMethod(aplicacao_, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+    }
+
+    sigset_t sinais_;
+#endif
+    std::mutex trava_;
+    QCoreApplication* aplicacao_ = nullptr;
+    std::atomic<bool> pedido_{false};
+};
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // Never freed: its thread may still be waiting when the program ends.
+    static PedidoEncerramento* const encerramento = new PedidoEncerramento;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TCE-TO"));
+    encerramento->defineAplicacao(&app);
+    struct Desliga {
+        ~Desliga() { encerramento->defineAplicacao(nullptr); }
+    } desliga;
     tceto::ApresentadorCaixas apresentador;
     tceto::Programa programa(QApplication::arguments(), apresentador);
     apresentador.setJanelaPrincipal(&programa.criaJanela());
     if (!programa.conecta()) {
         return 1;
+    }
+    if (encerramento->pedido()) {
+        return 0;
     }
     return QApplication::exec();
 }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
+#include <QThread>
 
 #include "ApresentadorGravador.h"
 #include "core/Caminhos.h"
@@ -189,4 +194,50 @@ TEST_F(Inicio, TheImportRunsOnlyAfterTheParameterRowWasRead) {
         EXPECT_EQ(apresentador.caixas.size(), caso.caixas);
         EXPECT_EQ(importou, caso.importou);
     }
+}
+
+// The database engine takes SIGINT and SIGTERM for itself; the program must still end on them,
+// normally, through its own event loop.
+TEST_F(Inicio, TheProgramEndsCleanlyOnSigterm) {
+    const QString executavel =
+        qEnvironmentVariable("TCETO_BUILD_DIR") + QStringLiteral("/src/app/Quintarel");
+    if (!QFileInfo(executavel).isExecutable()) {
+        GTEST_SKIP() << "the program is not built beside the tests: " << executavel.toStdString();
+    }
+    const QString copia = instalacao_.raiz + QStringLiteral("/Quintarel");
+    ASSERT_TRUE(QFile::copy(executavel, copia));
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    programa.setProcessEnvironment(ambiente);
+    programa.start(copia, {});
+    ASSERT_TRUE(programa.waitForStarted());
+    // Connected once the engine catches SIGTERM (its handler comes with the first attachment).
+    const auto capturaSigterm = [&] {
+        QFile status(QStringLiteral("/proc/%1/status").arg(programa.processId()));
+        if (!status.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        for (const QByteArray& linha : status.readAll().split('\n')) {
+            if (linha.startsWith("SigCgt:")) {
+                return ((linha.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1) !=
+                       0;
+            }
+        }
+        return false;
+    };
+    for (int i = 0; i < 600 && programa.state() == QProcess::Running && !capturaSigterm(); ++i) {
+        QThread::msleep(50);
+    }
+    ASSERT_EQ(programa.state(), QProcess::Running) << programa.readAllStandardError().data();
+    ASSERT_TRUE(capturaSigterm());
+    programa.terminate();
+    const bool terminou = programa.waitForFinished(20000);
+    if (!terminou) {
+        programa.kill();
+        programa.waitForFinished();
+    }
+    EXPECT_TRUE(terminou);
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa.exitCode(), 0);
 }
