@@ -15,6 +15,7 @@
 #include "generator/GerMetasFiscais.h"
 #include "generator/GerMovimentoContabil.h"
 #include "generator/GerOrgaoUnidade.h"
+#include "generator/GerPagamento.h"
 #include "generator/GerPpaLoa.h"
 #include "generator/GerReceita.h"
 #include "generator/GerRecursoRubrica.h"
@@ -68,6 +69,9 @@ const RegistroGeradores& registroPadrao() {
         r.registraArquivo<GerPpaLoa>(QStringLiteral("PPALOA"));
         r.registraArquivo<GerDeclaracaoPublicacaoRGF>(QStringLiteral("DeclaracaoPublicacaoRGF"));
         r.registraArquivo<GerDeclaracaoPublicacaoRREO>(QStringLiteral("DeclaracaoPublicacaoRREO"));
+        r.registraArquivo<GerPagamento>(QStringLiteral("Pagamento"));
+        r.registraArquivo<GerDepositoPagamento>(QStringLiteral("DepositoPagamento"));
+        r.registraArquivo<GerPagamentoFinanceiro>(QStringLiteral("PagamentoFinanceiro"));
         r.registra(QStringLiteral("InfoRemessa"),
                    [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });
         return r;
