@@ -12,6 +12,7 @@
 #include "generator/GerLeiPpa.h"
 #include "generator/GerLiquidacao.h"
 #include "generator/GerLoaDespesa.h"
+#include "generator/GerLoaReceita.h"
 #include "generator/GerMetasFiscais.h"
 #include "generator/GerMovimentoContabil.h"
 #include "generator/GerOrgaoUnidade.h"
@@ -72,6 +73,7 @@ const RegistroGeradores& registroPadrao() {
         r.registraArquivo<GerPagamento>(QStringLiteral("Pagamento"));
         r.registraArquivo<GerDepositoPagamento>(QStringLiteral("DepositoPagamento"));
         r.registraArquivo<GerPagamentoFinanceiro>(QStringLiteral("PagamentoFinanceiro"));
+        r.registra(QStringLiteral("LOAReceita"), geraLoaReceita);
         r.registra(QStringLiteral("InfoRemessa"),
                    [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });
         return r;
