@@ -5,7 +5,9 @@
 #include "generator/GerBalanceteVerificacao.h"
 #include "generator/GerBemAtivo.h"
 #include "generator/GerClassificacao.h"
+#include "generator/GerContaDisponibilidade.h"
 #include "generator/GerContaReceita.h"
+#include "generator/GerCredor.h"
 #include "generator/GerEmpenho.h"
 #include "generator/GerExtraTransferencia.h"
 #include "generator/GerInfoRemessa.h"
@@ -73,6 +75,9 @@ const RegistroGeradores& registroPadrao() {
         r.registraArquivo<GerPagamento>(QStringLiteral("Pagamento"));
         r.registraArquivo<GerDepositoPagamento>(QStringLiteral("DepositoPagamento"));
         r.registraArquivo<GerPagamentoFinanceiro>(QStringLiteral("PagamentoFinanceiro"));
+        r.registra(QStringLiteral("Credor"),
+                   [](FrameworkGerador& fw, RecursosGerador&) { GerCredor().executa(fw); });
+        r.registraArquivo<GerContaDisponibilidade>(QStringLiteral("ContaDisponibilidade"));
         r.registra(QStringLiteral("LOAReceita"), geraLoaReceita);
         r.registra(QStringLiteral("InfoRemessa"),
                    [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });

@@ -1,0 +1,89 @@
+#include "generator/GerContaDisponibilidade.h"
+
+#include "core/Funcoes.h"
+#include "generator/GerComum.h"
+#include "generator/GerComumExecucao.h"
+#include "generator/GerComumPeriodo.h"
+#include "generator/GerComumSql.h"
+
+namespace tceto {
+namespace {
+
+// The journal only selects: an account counts once it has a row in the period. A cash account
+// (local chart 3111...) has no bank and no agency, whatever its register says.
+const QString kConsulta = QStringLiteral(
+    "SELECT DISTINCT A.EMPRESA, B.CGC AS CODUNDGESTORA, "
+    "(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, A.BALCO_TCE AS CODCONTABALANCETE, "
+    "COALESCE(C.VINCULO_TCE, '001000000') AS CODRECVINCULADO, "
+    "CASE WHEN A.BALCO LIKE '3111%' THEN '00000' ELSE A.BANCO END AS CODBANCO, "
+    "CASE WHEN A.BALCO LIKE '3111%' THEN '00000' ELSE A.AGENCIA END AS CODAGENCIABANCO, "
+    "COALESCE(A.CONTA_XML, A.CONTA) AS NUMCONTACORRENTE, A.TIPO_AL AS TIPO, "
+    "A.CLASS_AL AS CLASSIFICACAO "
+    "FROM DESCON A "
+    "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
+    "INNER JOIN VINCODIGO C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO "
+    "INNER JOIN CONDIA_TCE P ON P.CONTA = A.CONTA "
+    // the period's condition follows
+    "WHERE 1 = 1");
+
+const QString kCorrecao =
+    QStringLiteral("Clique no botão \"Tipo Conta Banc.\" no Módulo Gerador e informe!!!");
+
+QString texto(const MemTable& linha, const char* coluna) {
+    return linha.asText(QString::fromLatin1(coluna));
+}
+
+}  // namespace
+
+const Layout& GerContaDisponibilidade::layout() const {
+    return *layoutDoDataset("ContaDisponibilidade");
+}
+
+std::vector<ConsultaGerador> GerContaDisponibilidade::consultas(
+    const ContextoGeracao& contexto) const {
+    SqlMontado sql(kConsulta);
+    FiltroPeriodo(contexto.periodo).noPeriodo(sql, QStringLiteral("P.DATAE"), false);
+    // Every bimester keeps to the chosen entity; the consolidated remittance covers them all.
+    return {sql.consulta(contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true)};
+}
+
+void GerContaDisponibilidade::preenche(const MemTable& linha, MemTable& registro,
+                                       FrameworkGerador& fw) {
+    const ContextoGeracao& contexto = fw.contexto();
+    const QString conta = texto(linha, "NUMCONTACORRENTE");
+    const QString banco = comZeros(inteiroDe(Value(texto(linha, "CODBANCO"))), 3);
+    const QString agencia =
+        comZeros(inteiroDe(Value(SoNumeros(texto(linha, "CODAGENCIABANCO")))), 5);
+
+    CabecalhoArquivo(contexto).preenche(registro, texto(linha, "CODUNDGESTORA"));
+    registro.setValue(QStringLiteral("idOrgao"), FormataCampo(u'S', contexto.orgaoReceita, 2));
+    registro.setValue(QStringLiteral("idUnidadeOrcamentaria"),
+                      FormataCampo(u'S', contexto.unidadeReceita, 4));
+    registro.setValue(QStringLiteral("contaContabil"),
+                      FormataCampo(u'S', texto(linha, "CODCONTABALANCETE"), 17));
+    registro.setValue(QStringLiteral("idRecursoVinculado"),
+                      FormataCampo(u'S', texto(linha, "CODRECVINCULADO"), 9));
+    registro.setValue(QStringLiteral("banco"), FormataCampo(u'S', banco, 3));
+    registro.setValue(QStringLiteral("agenciaBanco"), FormataCampo(u'S', agencia, 5));
+    registro.setValue(QStringLiteral("numeroContaCorrente"), FormataCampo(u'S', conta, 20));
+
+    const QString tipo = texto(linha, "TIPO");
+    if (!tipo.isEmpty()) {
+        registro.setValue(QStringLiteral("tipo"), FormataCampo(u'I', tipo, 1));
+    } else {
+        fw.LOG(TipoProblema::Impeditivo,
+               QStringLiteral("Tipo (TCE) da Conta Bancária não Informado (Conta: ") + conta + u')',
+               kCorrecao);
+    }
+    const QString classificacao = texto(linha, "CLASSIFICACAO");
+    if (!classificacao.isEmpty()) {
+        registro.setValue(QStringLiteral("classificacao"), FormataCampo(u'I', classificacao, 1));
+    } else {
+        fw.LOG(TipoProblema::Impeditivo,
+               QStringLiteral("Classificação (TCE) da Conta Bancária não Informado (Conta: ") +
+                   conta + u')',
+               kCorrecao);
+    }
+}
+
+}  // namespace tceto

@@ -1,0 +1,125 @@
+#include "generator/GerCredor.h"
+
+#include <QSet>
+
+#include "core/CpfCnpj.h"
+#include "core/Funcoes.h"
+#include "generator/FrameworkLayouts.h"
+#include "generator/GerComum.h"
+#include "generator/GerComumPeriodo.h"
+#include "generator/GerComumSql.h"
+
+namespace tceto {
+namespace {
+
+const QString kConsulta = QStringLiteral(
+    "SELECT DISTINCT A.CODIF, C.EMPRESA, D.CGC AS CODUNDGESTORA, "
+    "(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, A.CODTIP, A.INSMF AS CODCREDOR, A.NOME, "
+    "A.DTCAD AS DATA, A.ENDER AS ENDERECO, A.CEPCI AS CIDADE, A.UF, A.CEP, A.TELEF AS FONE, "
+    "A.FAX, '2' AS TIPO "
+    "FROM DESFOR A "
+    "INNER JOIN DESPES B ON B.CODIF = A.CODIF "
+    "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
+    "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA "
+    "WHERE C.EXTRA = 'N'");
+
+const QString kCorrecao = QStringLiteral(
+    "Entre no Módulo Contas, clique no menu Cadastros Auxiliares > 3 - \"Fornecedores\" e efetue "
+    "o acerto.");
+
+QString texto(const MemTable& linha, const char* coluna) {
+    return linha.asText(QString::fromLatin1(coluna));
+}
+
+// Sets a field only when its column has a value: an empty element, not a row of zeros.
+void seInformado(MemTable& registro, const char* campo, const QString& valor, int tamanho) {
+    if (!valor.isEmpty()) {
+        registro.setValue(QString::fromLatin1(campo), FormataCampo(u'I', valor, tamanho));
+    }
+}
+
+// At most one problem per creditor: an empty document, else a wrong check digit of the kind its
+// type says. Other types are not checked.
+void confereDocumento(FrameworkGerador& fw, const MemTable& linha, const QString& tipo,
+                      const QString& documento) {
+    const QString fornecedor = QStringLiteral("do Fornecedor ") + texto(linha, "NOME") +
+                               QStringLiteral(" (Cod:") + texto(linha, "CODIF") +
+                               QStringLiteral(") ");
+    if (texto(linha, "CODCREDOR").trimmed().isEmpty()) {
+        fw.LOG(TipoProblema::Impeditivo,
+               QStringLiteral("CPF/CNPJ ") + fornecedor + QStringLiteral("não pode ser vazio!!!"),
+               kCorrecao);
+    } else if (tipo == QLatin1String("01") && !ValidaCNPJ(documento)) {
+        fw.LOG(TipoProblema::Impeditivo,
+               QStringLiteral("CNPJ ") + fornecedor + QStringLiteral("Inválido!!!"), kCorrecao);
+    } else if (tipo == QLatin1String("02") && !ValidaCPF(documento)) {
+        fw.LOG(TipoProblema::Impeditivo,
+               QStringLiteral("CPF ") + fornecedor + QStringLiteral("Inválido!!!"), kCorrecao);
+    }
+}
+
+}  // namespace
+
+const Layout& GerCredor::layout() {
+    return *layoutDoDataset("Credor");
+}
+
+ConsultaGerador GerCredor::consulta(const ContextoGeracao& contexto) {
+    SqlMontado sql(kConsulta);
+    FiltroPeriodo(contexto.periodo).noPeriodo(sql, QStringLiteral("B.DATAE"), false);
+    // Every bimester keeps to the chosen entity; the consolidated remittance covers them all.
+    return sql.consulta(contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true);
+}
+
+bool GerCredor::executa(FrameworkGerador& fw) {
+    const ContextoGeracao& contexto = fw.contexto();
+    const Layout& lay = layout();
+    const QString arquivo = QString::fromLatin1(lay.arquivo);
+    const CabecalhoArquivo cabecalho(contexto);
+
+    fw.CRIAR_ARQ(contexto.tipoArq, arquivo);
+    MemTable& registro = fw.layouts().tabela(lay);
+    reiniciaTabelaLayout(registro, lay);
+    QSet<QString> escritos;
+
+    const ConsultaGerador c = consulta(contexto);
+    fw.SQL(c.sql, c.parametros, c.filtrar);
+    MemTable& linha = fw.CdsGeral();
+    for (linha.first(); !linha.eof(); linha.next()) {
+        const QString tipo = texto(linha, "CODTIP");
+        const QString documento =
+            FormataCampo(u'I', texto(linha, "CODCREDOR"), tipo == QLatin1String("02") ? 11 : 14);
+        if (!escritos.contains(documento)) {
+            escritos.insert(documento);
+            registro.append();
+            cabecalho.preenche(registro, texto(linha, "CODUNDGESTORA"));
+            registro.setValue(QStringLiteral("idCredor"), Value(documento));
+            confereDocumento(fw, linha, tipo, documento);
+            registro.setValue(QStringLiteral("data"), FormataCampo(u'D', texto(linha, "DATA"), 10));
+            registro.setValue(QStringLiteral("nome"),
+                              FormataCampo(u'S', texto(linha, "NOME"), 100));
+            registro.setValue(QStringLiteral("inscricaoEstadual"), FormataCampo(u'S', u"", 15));
+            registro.setValue(QStringLiteral("inscricaoMunicipal"), FormataCampo(u'S', u"", 15));
+            registro.setValue(QStringLiteral("endereco"),
+                              FormataCampo(u'S', texto(linha, "ENDERECO"), 100));
+            registro.setValue(QStringLiteral("cidade"),
+                              FormataCampo(u'S', texto(linha, "CIDADE"), 50));
+            registro.setValue(QStringLiteral("uf"), FormataCampo(u'S', texto(linha, "UF"), 2));
+            seInformado(registro, "cep", texto(linha, "CEP"), 8);
+            seInformado(registro, "fone", texto(linha, "FONE"), 10);
+            seInformado(registro, "fax", texto(linha, "FAX"), 10);
+            registro.setValue(QStringLiteral("tipo"), FormataCampo(u'I', texto(linha, "TIPO"), 1));
+            registro.setValue(QStringLiteral("numeroRegistro"),
+                              FormataCampo(u'S', texto(linha, "CODIF"), 20));
+            registro.post();
+        }
+        fw.avancaRegistro();
+        if (fw.cancelado()) {
+            return false;
+        }
+    }
+    fw.Fecha_arq(contexto.tipoArq, arquivo, registro, registro.recordCount());
+    return true;
+}
+
+}  // namespace tceto
