@@ -160,25 +160,36 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote) {
     bool primeiro = true;
     qint32 numero = 0;
     int noLote = 0;
-    for (lancamentos.first(); !lancamentos.eof(); lancamentos.next()) {
-        bool mesmaEntrada = !primeiro;
-        for (size_t i = 0; i < chave.size() && mesmaEntrada; ++i) {
-            mesmaEntrada = lancamentos.value(chave[i]) == anterior[i];
-        }
-        if (!mesmaEntrada) {
-            numero = proximoNumero(dm);
-            for (size_t i = 0; i < chave.size(); ++i) {
-                anterior[i] = lancamentos.value(chave[i]);
+    try {
+        for (lancamentos.first(); !lancamentos.eof(); lancamentos.next()) {
+            if (noLote == 0) {
+                // A batch takes its numbers in the transaction that writes them: each number
+                // taken in a transaction of its own would cost a commit of its own.
+                dm.Transacao.iniciaSeInativa();
             }
-            primeiro = false;
+            bool mesmaEntrada = !primeiro;
+            for (size_t i = 0; i < chave.size() && mesmaEntrada; ++i) {
+                mesmaEntrada = lancamentos.value(chave[i]) == anterior[i];
+            }
+            if (!mesmaEntrada) {
+                numero = proximoNumero(dm);
+                for (size_t i = 0; i < chave.size(); ++i) {
+                    anterior[i] = lancamentos.value(chave[i]);
+                }
+                primeiro = false;
+            }
+            lancamentos.edit();
+            lancamentos.setValue(campoNumero, Value(numero));
+            lancamentos.post();
+            if (++noLote == tamanhoLote) {
+                gravaLote(dm, lancamentos);
+                noLote = 0;
+            }
         }
-        lancamentos.edit();
-        lancamentos.setValue(campoNumero, Value(numero));
-        lancamentos.post();
-        if (++noLote == tamanhoLote) {
-            gravaLote(dm, lancamentos);
-            noLote = 0;
-        }
+    } catch (...) {
+        // The lock's restore must not run in the batch's transaction.
+        dm.Transacao.rollback();
+        throw;
     }
     gravaLote(dm, lancamentos);
 }

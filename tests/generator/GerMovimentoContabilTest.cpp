@@ -141,24 +141,16 @@ TEST_F(MovimentoContabil, SeventhRemittanceKeepsEarlierNumbersAndNumbersClosingE
                                       "0000000000008|0000000000077"}));
 }
 
-// The accounting system refuses changes to journal rows up to the lock date, as its own trigger
-// does.
-const QStringList kTravaDiario = {
-    "CREATE EXCEPTION E_DIARIO_TRAVADO 'diario travado'",
-    "CREATE TRIGGER T_DIARIO_TRAVADO FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
-    "IF (EXISTS (SELECT 1 FROM CADCLI WHERE TRAVADIARIO >= OLD.DATAE)) THEN "
-    "EXCEPTION E_DIARIO_TRAVADO; END",
-    "UPDATE CADCLI SET TRAVADIARIO = '2013-12-31'",
-};
-
 TEST_F(MovimentoContabil, RenumbersUnderALiftedLockAndRestoresItAlsoAfterAnError) {
-    a.sql(kTravaDiario);
+    // The schema's trigger refuses changes to journal rows up to the lock date.
+    a.sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31'"));
     ASSERT_TRUE(gera("03", "1"));
     EXPECT_EQ(numeros(4), "1=3 2=3 3=2 4=2");
     EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
 
     a.sql(QStringLiteral("DROP SEQUENCE GEN_CONPLA_SAGRES_ID"));
     EXPECT_THROW(gera("03", "1"), ErroBanco);
+    EXPECT_FALSE(a.dm.Conexao.emTransacao());
     EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
     EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
 }
