@@ -1,6 +1,7 @@
 #include "generator/Registro.h"
 
 #include "generator/FrameworkGerador.h"
+#include "generator/GerAlteracaoOrcamentaria.h"
 #include "generator/GerBalanceteReceita.h"
 #include "generator/GerBalanceteVerificacao.h"
 #include "generator/GerBemAtivo.h"
@@ -79,6 +80,9 @@ const RegistroGeradores& registroPadrao() {
                    [](FrameworkGerador& fw, RecursosGerador&) { GerCredor().executa(fw); });
         r.registraArquivo<GerContaDisponibilidade>(QStringLiteral("ContaDisponibilidade"));
         r.registra(QStringLiteral("LOAReceita"), geraLoaReceita);
+        r.registraArquivo<GerAlteracoesLeis>(QStringLiteral("AlteracoesLeis"));
+        r.registraArquivo<GerDecretoAlteracaoOrcamentaria>(
+            QStringLiteral("DecretoAlteracaoOrcamentaria"));
         r.registra(QStringLiteral("InfoRemessa"),
                    [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });
         return r;
