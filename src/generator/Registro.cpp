@@ -2,6 +2,7 @@
 
 #include "generator/FrameworkGerador.h"
 #include "generator/GerAlteracaoOrcamentaria.h"
+#include "generator/GerBalanceteDespesa.h"
 #include "generator/GerBalanceteReceita.h"
 #include "generator/GerBalanceteVerificacao.h"
 #include "generator/GerBemAtivo.h"
@@ -83,6 +84,7 @@ const RegistroGeradores& registroPadrao() {
         r.registraArquivo<GerAlteracoesLeis>(QStringLiteral("AlteracoesLeis"));
         r.registraArquivo<GerDecretoAlteracaoOrcamentaria>(
             QStringLiteral("DecretoAlteracaoOrcamentaria"));
+        r.registraArquivo<GerBalanceteDespesa>(QStringLiteral("BalanceteDespesa"));
         r.registra(QStringLiteral("InfoRemessa"),
                    [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });
         return r;
