@@ -180,15 +180,18 @@ SqlMontado GerBalanceteVerificacao::consultaNivel(const ContextoGeracao& context
     for (const char* nome : kSomas) {
         s << ", COALESCE(S." << nome << ", 0) AS " << nome;
     }
-    s << " FROM CONPLA_TCE A LEFT JOIN (SELECT Y." << nk << " AS CONTA, "
-      << soma("DEBIT", c.abertura, kSomas[0]) << ", " << soma("CREDI", c.abertura, kSomas[1])
-      << ", " << soma("DEBIT", c.periodo, kSomas[2]) << ", " << soma("CREDI", c.periodo, kSomas[3])
-      << ", " << soma("DEBIT", c.fechamento, kSomas[4]) << ", "
-      << soma("CREDI", c.fechamento, kSomas[5])
+    // The journal is summed once per level and joined to the accounts: an account without rows
+    // has nothing to write, and a sum correlated to each account would read the entity's whole
+    // journal once per account.
+    s << " FROM (SELECT Y." << nk << " AS CONTA, " << soma("DEBIT", c.abertura, kSomas[0]) << ", "
+      << soma("CREDI", c.abertura, kSomas[1]) << ", " << soma("DEBIT", c.periodo, kSomas[2]) << ", "
+      << soma("CREDI", c.periodo, kSomas[3]) << ", " << soma("DEBIT", c.fechamento, kSomas[4])
+      << ", " << soma("CREDI", c.fechamento, kSomas[5])
       << " FROM CONDIA_TCE Z INNER JOIN CONPLA_TCE Y ON Y.BALCO = Z.BALCO WHERE Z.UG = ";
     s.valor(valorEntidade(contexto)) << " AND Z.IE <= ";
     s.valor(Value(qint32(c.limiteIe)))
-        << " GROUP BY Y." << nk << ") S ON S.CONTA = A." << nk << " WHERE A.BALCO = A." << nk;
+        << " GROUP BY Y." << nk << ") S INNER JOIN CONPLA_TCE A ON A." << nk
+        << " = S.CONTA WHERE A.BALCO = A." << nk;
     if (nivel > 1) {
         s << " AND A." << nk << " <> A." << n(nivel - 1);
     }
