@@ -10,14 +10,36 @@
 namespace tceto {
 namespace {
 
-// The subqueries' allocation y belongs to the row's classification and court resource code. A
-// link without court code is the ordinary resource, on both sides.
-const QString kChave = QStringLiteral(
-    "y.empresa = t.empresa and y.poder = t.poder and y.orgao = t.orgao "
-    "and y.unidade = t.unidade and y.funcao = t.funcao and y.subfuncao = t.subfuncao "
-    "and y.programa = t.programa and y.projativ = t.projativ and y.categoria = t.categoria "
-    "and y.grupo = t.grupo and y.modalidade = t.modalidade and y.elemento = t.elemento "
-    "and y.desdobro = t.desdobro and coalesce(v.vinculo_tce, '001000000') = t.vinculo ");
+// A row of the file is one classification and court resource code; a link without court code is
+// the ordinary resource. The allocations, the period's changes and the execution are read once,
+// each row under its classification, and summed per classification: correlated per row, the
+// year-end remittances would read the year's execution once for every classification.
+const char* const kClassificacao[] = {"empresa",    "poder",    "orgao",    "unidade",   "funcao",
+                                      "subfuncao",  "programa", "projativ", "categoria", "grupo",
+                                      "modalidade", "elemento", "desdobro"};
+
+// "y.empresa, ... y.desdobro, coalesce(<link>.vinculo_tce, '001000000') as vinculo".
+QString chave(const char* alias, const char* link) {
+    QString t;
+    for (const char* coluna : kClassificacao) {
+        t += QString::fromLatin1(alias) + u'.' + QString::fromLatin1(coluna) + QStringLiteral(", ");
+    }
+    return t + QStringLiteral("coalesce(") + QString::fromLatin1(link) +
+           QStringLiteral(".vinculo_tce, '001000000') as vinculo");
+}
+
+// A change or an execution row whose allocation lacks a part of the classification belongs to
+// no row of the file, as no part compares equal to an empty one.
+QString chaveCompleta() {
+    QString t;
+    for (const char* coluna : kClassificacao) {
+        t += QStringLiteral(" and y.") + QString::fromLatin1(coluna) +
+             QStringLiteral(" is not null");
+    }
+    return t + u' ';
+}
+
+const QString kZero = QStringLiteral("cast(0 as numeric(18,2))");
 
 const QString kNaoEx = QStringLiteral("(y.credito is null or y.credito <> 'EX') and ");
 const QString kNaoOrdinario =
@@ -52,38 +74,69 @@ const std::array<ColunaMudanca, 14> kMudancas = {{
     {"REDMOVORCAMENTOQDD", QStringLiteral("z.valor < 0"), true},
 }};
 
-void mudanca(SqlMontado& sql, const FiltroPeriodo& periodo, const ColunaMudanca& coluna) {
-    sql << "coalesce((select coalesce(sum(z.valor), 0)" << (coluna.negada ? " * -1" : "")
-        << " from desald z inner join desdis y on y.ficha = z.ficha "
+// The amounts each part of the union gives, in the union's column order: the initial amount,
+// the changes, and what was committed, liquidated and paid.
+struct Valores {
+    QString dotacao;
+    QString mudanca;  // "" for zero; else the amount of a change, tested per column
+    QString empenhado;
+    QString liquidado;
+    QString pago;
+};
+
+void colunas(SqlMontado& sql, const Valores& v) {
+    sql << ", " << (v.dotacao.isEmpty() ? kZero : v.dotacao) << " as dotac";
+    for (const ColunaMudanca& coluna : kMudancas) {
+        sql << ", ";
+        if (v.mudanca.isEmpty()) {
+            sql << kZero;
+        } else {
+            sql << "case when " << coluna.condicao << " then " << (coluna.negada ? "-" : "")
+                << v.mudanca << " else 0 end";
+        }
+        sql << " as " << coluna.alias;
+    }
+    sql << ", " << (v.empenhado.isEmpty() ? kZero : v.empenhado) << " as empenhado, "
+        << (v.liquidado.isEmpty() ? kZero : v.liquidado) << " as liquidado, "
+        << (v.pago.isEmpty() ? kZero : v.pago) << " as pago";
+}
+
+// The rows of the file: the budget allocations. One without initial amount counts once it has
+// been changed by the end of the period; a negative one never.
+void alocacoes(SqlMontado& sql, const FiltroPeriodo& periodo) {
+    sql << "select " << chave("a", "c") << ", b.cgc, 1 as linha";
+    colunas(sql, {QStringLiteral("a.dotac"), {}, {}, {}, {}});
+    sql << " from desdis a inner join tabempresa b on b.empresa = a.empresa "
+           "inner join vincodigo c on c.vingrupo = a.vingrupo and c.vincodigo = a.vincodigo "
+           "where (a.extra = 'N') and (a.dotac > 0 or (a.dotac = 0 and exists "
+           "(select z.ficha from desald z where z.ficha = a.ficha ";
+    periodo.ateOFim(sql, QStringLiteral("z.dtlan"));
+    sql << "))) ";
+}
+
+void mudancas(SqlMontado& sql, const FiltroPeriodo& periodo) {
+    sql << "select " << chave("y", "v") << ", null, 0";
+    colunas(sql, {{}, QStringLiteral("z.valor"), {}, {}, {}});
+    sql << " from desald z inner join desdis y on y.ficha = z.ficha "
            "inner join vincodigo v on v.vingrupo = y.vingrupo and v.vincodigo = y.vincodigo "
-           "where "
-        << kChave;
+           "where 1 = 1"
+        << chaveCompleta();
     // The database holds one exercise: the changes are not tested for their year.
     periodo.noPeriodo(sql, QStringLiteral("z.dtlan"), false);
-    sql << "and " << coluna.condicao << "), 0) as " << coluna.alias << ", ";
 }
 
 // The execution counts under the commitment's own resource link, which may differ from its
 // allocation's: it then belongs to the row of its own court code, if there is one.
-const QString kLinkEmpenho = QStringLiteral(
-    "inner join desdis y on y.ficha = z.ficha "
-    "inner join vincodigo v on v.vingrupo = z.vingrupo and v.vincodigo = z.vincodigo where ");
-
-void execucao(SqlMontado& sql, const FiltroPeriodo& periodo) {
-    // Reservations of the allocation are no commitments, nor are their cancellations.
-    sql << "coalesce((select sum(z.vadem) from despes z " << kLinkEmpenho << kChave;
-    periodo.noPeriodo(sql, QStringLiteral("z.datae"), true);
-    sql << "and z.tpem not in ('RD') and not exists (select r.pkemp from despes r "
-           "where r.pkemp = z.pkempa and r.tpem = 'RD')), 0) as VALOREMPENHADO, "
-           "coalesce((select sum(h.vadem) from viewliq h inner join despes z on z.pkemp = h.pkemp "
-        << kLinkEmpenho << kChave;
-    periodo.noPeriodo(sql, QStringLiteral("h.datae"), true);
-    sql << "), 0) as VALORLIQUIDADO, "
-           "coalesce((select sum(h.valor) from rateio_pagamento h "
-           "inner join despes z on z.pkemp = h.pkemp "
-        << kLinkEmpenho << kChave;
-    periodo.noPeriodo(sql, QStringLiteral("h.dtlan"), true);
-    sql << "), 0) as VALORPAGO ";
+void execucao(SqlMontado& sql, const Valores& valores, const char* origem, const char* condicao,
+              const FiltroPeriodo& periodo, const char* data) {
+    sql << "select " << chave("y", "v") << ", null, 0";
+    colunas(sql, valores);
+    sql << " from " << origem
+        << " inner join desdis y on y.ficha = z.ficha "
+           "inner join vincodigo v on v.vingrupo = z.vingrupo and v.vincodigo = z.vincodigo "
+           "where "
+        << condicao << chaveCompleta();
+    periodo.noPeriodo(sql, QString::fromLatin1(data), true);
 }
 
 struct CampoValor {
@@ -127,30 +180,40 @@ const Layout& GerBalanceteDespesa::layout() const {
 std::vector<ConsultaGerador> GerBalanceteDespesa::consultas(const ContextoGeracao& contexto) const {
     const FiltroPeriodo periodo(contexto.periodo);
     SqlMontado sql(QStringLiteral(
-        "select t.empresa, t.cgc as CODUNDGESTORA, t.poder as CODORGAO, "
+        "select t.empresa, max(t.cgc) as CODUNDGESTORA, t.poder as CODORGAO, "
         "t.orgao||t.unidade as CODUNDORCAMENTARIA, t.funcao as CODFUNCAO, "
         "t.subfuncao as CODSUBFUNCAO, t.programa as CODPROGRAMA, "
         "t.projativ as CODPROJATIVIDADE, "
         "t.categoria||t.grupo||t.modalidade||t.elemento||t.desdobro||'000000000' as CODRUBRICA, "
         "t.vinculo as CODRECVINCULADO, sum(t.dotac) as DOTACAOINICIAL, "
         // The plain twelfth, in the database's exact division.
-        "cast(sum(t.dotac) as numeric(14,2)) / 12 as CRONODESENMENSAL, "));
+        "cast(sum(t.dotac) as numeric(14,2)) / 12 as CRONODESENMENSAL"));
     for (const ColunaMudanca& coluna : kMudancas) {
-        mudanca(sql, periodo, coluna);
+        sql << ", sum(t." << coluna.alias << ") as " << coluna.alias;
     }
-    execucao(sql, periodo);
-    sql << "from (select a.empresa, b.cgc, a.poder, a.orgao, a.unidade, a.funcao, a.subfuncao, "
-           "a.programa, a.projativ, a.categoria, a.grupo, a.modalidade, a.elemento, a.desdobro, "
-           "a.dotac, coalesce(c.vinculo_tce, '001000000') as vinculo "
-           "from desdis a inner join tabempresa b on b.empresa = a.empresa "
-           "inner join vincodigo c on c.vingrupo = a.vingrupo and c.vincodigo = a.vincodigo "
-           "where (a.extra = 'N') and (a.dotac > 0 or (a.dotac = 0 and exists "
-           "(select z.ficha from desald z where z.ficha = a.ficha ";
-    periodo.ateOFim(sql, QStringLiteral("z.dtlan"));
-    sql << ")))) t "
-           "group by t.empresa, t.cgc, t.poder, t.orgao, t.unidade, t.funcao, t.subfuncao, "
+    sql << ", sum(t.empenhado) as VALOREMPENHADO, sum(t.liquidado) as VALORLIQUIDADO, "
+           "sum(t.pago) as VALORPAGO from (";
+    alocacoes(sql, periodo);
+    sql << " union all ";
+    mudancas(sql, periodo);
+    sql << " union all ";
+    // Reservations of the allocation are no commitments, nor are their cancellations.
+    execucao(sql, {{}, {}, QStringLiteral("z.vadem"), {}, {}}, "despes z",
+             "z.tpem not in ('RD') and not exists (select r.pkemp from despes r "
+             "where r.pkemp = z.pkempa and r.tpem = 'RD')",
+             periodo, "z.datae");
+    sql << " union all ";
+    execucao(sql, {{}, {}, {}, QStringLiteral("h.vadem"), {}},
+             "viewliq h inner join despes z on z.pkemp = h.pkemp", "1 = 1", periodo, "h.datae");
+    sql << " union all ";
+    execucao(sql, {{}, {}, {}, {}, QStringLiteral("h.valor")},
+             "rateio_pagamento h inner join despes z on z.pkemp = h.pkemp", "1 = 1", periodo,
+             "h.dtlan");
+    sql << ") t group by t.empresa, t.poder, t.orgao, t.unidade, t.funcao, t.subfuncao, "
            "t.programa, t.projativ, t.categoria, t.grupo, t.modalidade, t.elemento, t.desdobro, "
            "t.vinculo "
+           // only the classifications of the allocations
+           "having max(t.linha) = 1 "
            // entity, then the classification and the resource code
            "order by 1, 3, 4, 5, 6, 7, 8, 9, 10";
     return {sql.consulta(contexto.filtraEntidade)};
