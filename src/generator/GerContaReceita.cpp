@@ -201,14 +201,16 @@ bool PossuiContaAnalitica(MemTable& contas, QStringView codigo, QStringView nive
     const QString prefixo = codigo.left(kPrefixos[static_cast<size_t>(n - 1)]).toString();
     const int colCodigo = contas.fieldIndexOrThrow(QStringLiteral("CODRE"));
     const int colTipo = contas.fieldIndexOrThrow(QStringLiteral("TIPO"));
-    contas.setFilter([prefixo, colCodigo, colTipo](const RowView& linha) {
-        const Value& tipo = linha.value(colTipo);
-        const QString* t = tipo.text();
-        const QString* c = linha.value(colCodigo).text();
-        return t != nullptr && c != nullptr && *t == QLatin1String("A") && c->startsWith(prefixo);
-    });
-    contas.setFiltered(true);
-    return !contas.isEmpty();
+    // Read past the cursor, order and filter: the callers walk the table between their questions.
+    for (int r = 0; r < contas.storedRowCount(); ++r) {
+        const std::vector<Value>& linha = contas.storedRow(r);
+        const QString* t = linha[static_cast<size_t>(colTipo)].text();
+        const QString* c = linha[static_cast<size_t>(colCodigo)].text();
+        if (t != nullptr && c != nullptr && *t == QLatin1String("A") && c->startsWith(prefixo)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 MemTable& contasReceita(RecursosGerador& recursos) {

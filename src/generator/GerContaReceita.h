@@ -42,9 +42,9 @@ class GerContaReceita {
 
 // Whether the loaded revenue codes hold an analytic code under `codigo` at `nivel` ("05" and "5"
 // alike): a code beginning with the level's prefix of `codigo` (1, 2, 3, 4, 8, 11, 14, 17, 20 or
-// 23 characters of the dotted code for the levels 1 to 10). Leaves the table filtered to those
-// codes. A level outside 1 to 10 has no prefix and answers false; one that is not a number
-// throws ErroConversao.
+// 23 characters of the dotted code for the levels 1 to 10), whatever the table's filter. Leaves
+// the table's cursor, order and filter as they were. A level outside 1 to 10 has no prefix and
+// answers false; one that is not a number throws ErroConversao.
 bool PossuiContaAnalitica(MemTable& contas, QStringView codigo, QStringView nivel);
 
 // The table the revenue codes are loaded into during a run: the data module's, or, in a run

@@ -236,10 +236,20 @@ TEST(PossuiContaAnalitica, LooksForAnAnalyticCodeUnderTheLevelsPrefix) {
                   c.resposta)
             << c.codigo << " " << c.nivel;
     }
-    // The table stays filtered to the analytic codes found.
+    // The table is left as it was found: unfiltered stays unfiltered, and a caller's own filter,
+    // which hides the analytic code, neither changes the answer nor is replaced.
     ASSERT_TRUE(PossuiContaAnalitica(contas, u"1112.00.00.00.00.00.00.00", u"4"));
-    EXPECT_EQ(contas.recordCount(), 1);
-    EXPECT_EQ(contas.asText(QStringLiteral("CODRE")), QStringLiteral("1112.04.31.00.00.00.00.00"));
+    EXPECT_FALSE(contas.filtered());
+    EXPECT_EQ(contas.recordCount(), 4);
+    contas.setFilter([](const RowView& linha) {
+        return linha.value(QStringLiteral("TIPO")).toText() == QLatin1String("S");
+    });
+    contas.setFiltered(true);
+    contas.last();
+    ASSERT_TRUE(PossuiContaAnalitica(contas, u"1112.00.00.00.00.00.00.00", u"4"));
+    EXPECT_TRUE(contas.filtered());
+    EXPECT_EQ(contas.recordCount(), 2);
+    EXPECT_EQ(contas.asText(QStringLiteral("CODRE")), QStringLiteral("1112.04.00.00.00.00.00.00"));
 
     EXPECT_THROW(PossuiContaAnalitica(contas, u"1112", u"cinco"), ErroConversao);
 }
