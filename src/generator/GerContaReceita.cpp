@@ -1,5 +1,6 @@
 #include "generator/GerContaReceita.h"
 
+#include <QSet>
 #include <array>
 
 #include "core/Caminhos.h"
@@ -125,6 +126,7 @@ bool GerContaReceita::executa(FrameworkGerador& fw) {
     MemTable& registro = fw.layouts().tabela(lay);
     reiniciaTabelaLayout(registro, lay);
     MemTable contas9(camposContas9());
+    QSet<QString> escritas;  // the 16-digit codes already in the file
 
     carregaContas_(consultaContas());
 
@@ -137,6 +139,7 @@ bool GerContaReceita::executa(FrameworkGerador& fw) {
         const Conta conta = formata(codigo, nome, linha.asText(QStringLiteral("TIPO")),
                                     linha.asText(QStringLiteral("NIVEL")));
         acrescenta(registro, cabecalho, linha.asText(QStringLiteral("CODUNDGESTORA")), conta);
+        escritas.insert(conta.codigo);
         if (codigo.startsWith(u'9')) {
             acrescenta(contas9, conta);
         }
@@ -176,8 +179,13 @@ bool GerContaReceita::executa(FrameworkGerador& fw) {
         const Conta conta =
             formata(cod, tribunal.valueAt(r, descricao).toText(),
                     tribunal.valueAt(r, tipo).toText(), tribunal.valueAt(r, nivel).toText());
-        acrescenta(registro, cabecalho, cnpj, conta);
-        acrescenta(contas9, conta);
+        // A court code the local table already gave keeps the local record: the later files
+        // find one account per code.
+        if (!escritas.contains(conta.codigo)) {
+            escritas.insert(conta.codigo);
+            acrescenta(registro, cabecalho, cnpj, conta);
+            acrescenta(contas9, conta);
+        }
         fw.avancaRegistro();
         if (fw.cancelado()) {
             return false;

@@ -12,7 +12,8 @@ namespace tceto {
 // ContaReceitaOrcamentaria.xml: the chart of budget revenue accounts the later revenue files
 // refer to. First the revenue codes of the local table that count (valid, imported or hung
 // under an imported synthetic code, not yet sent), then the court's deduction codes (917...) of
-// its revenue table. On the way it leaves two things for the revenue files that run after it:
+// its revenue table, one record per code: a court code the local table already gave is not
+// repeated. On the way it leaves two things for the revenue files that run after it:
 // the revenue codes with their level and kind, which PossuiContaAnalitica answers from, and
 // RECEITAS_9_TO.XML in the auxiliary-tables folder, the file's codes beginning with 9.
 class GerContaReceita {

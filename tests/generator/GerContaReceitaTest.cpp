@@ -51,7 +51,7 @@ const QStringList kDados = {
     "'INSS RETIDO', 5, 'A', 'S', 'N', NULL)",
 };
 
-// The court's revenue table: two deduction codes (917...) among others.
+// The court's revenue table: three deduction codes (917...) among others, 9171 also a local code.
 const QByteArray kTabelaTribunal =
     "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>\r\n"
     "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
@@ -65,6 +65,8 @@ const QByteArray kTabelaTribunal =
     "TIPO=\"S\" NIVEL=\"4\"/>"
     "<ROW CODIGO=\"9172010200000000\" DESCRICAO=\"Dedu\xE7\xE3o do FPM\" TIPO=\"A\" "
     "NIVEL=\"06\"/>"
+    "<ROW CODIGO=\"9171000000000000\" DESCRICAO=\"Dedu\xE7\xE3o do Tribunal\" TIPO=\"S\" "
+    "NIVEL=\"04\"/>"
     "</ROWDATA></DATAPACKET>";
 
 class BancoContaReceita : public ::testing::Test {
@@ -125,6 +127,7 @@ TEST_F(BancoContaReceita, LocalCodesThatCountThenTheCourtsDeductionCodes) {
     a.periodo("08", "20");
     ASSERT_TRUE(gerador().executa(a.fw));
 
+    // The court's 9171 is the local 9171 already written: one record, the local one.
     const QString c = QStringLiteral("22222222000122|8|2013|");
     EXPECT_EQ(a.linhas(a.registros("ContaReceita")),
               a.linhas({
