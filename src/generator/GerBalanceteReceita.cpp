@@ -254,32 +254,21 @@ bool GerBalanceteReceita::executa(FrameworkGerador& fw) {
     }
 
     if (entidadeComDeducoes(fw)) {
-        const MemTable contasDeducao = leContasDeducao(pastaTabelas_());
         MemTable& linha = fw.CdsGeral();
-        for (int r = 0; r < contasDeducao.rowCount(); ++r) {
-            const auto campo = [&contasDeducao, r](const char* nome) {
-                return contasDeducao
-                    .valueAt(r, contasDeducao.fieldIndexOrThrow(QString::fromLatin1(nome)))
-                    .toText();
-            };
-            const QString codigo = campo("CODIGO");
-            const int digitos = digitosDoNivel(campo("NIVEL"));
-            if (digitos == 0) {
-                continue;
-            }
-            const SqlMontado consulta = consultaDeducao(contexto, codigo.left(digitos));
+        for (const ContaDeducao& deducao : leContasDeducao(pastaTabelas_())) {
+            const SqlMontado consulta = consultaDeducao(contexto, deducao.prefixo);
             fw.dados().consultaGeral(consulta.texto(), consulta.parametros());
             for (linha.first(); !linha.eof(); linha.next()) {
                 if (semValores(linha)) {
                     continue;
                 }
-                const QString conta = FormataCampo(u'I', codigo, 16);
+                const QString conta = FormataCampo(u'I', deducao.codigo, 16);
                 // An account the levels already wrote keeps who reports it and under which
                 // resource; it takes the deduction's amounts and description.
                 if (!indice.editaOuAcrescenta(conta)) {
-                    preencheIdentificacao(registro, contexto, linha, conta, campo("TIPO"));
+                    preencheIdentificacao(registro, contexto, linha, conta, deducao.tipo);
                 }
-                preencheValores(registro, linha, campo("DESCRICAO"), campo("TIPO"), campo("NIVEL"));
+                preencheValores(registro, linha, deducao.descricao, deducao.tipo, deducao.nivel);
                 registro.post();
             }
         }

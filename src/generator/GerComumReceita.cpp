@@ -110,16 +110,33 @@ bool entidadeComDeducoes(FrameworkGerador& fw) {
     return !empresa.isEmpty() && empresa.asText(QStringLiteral("TIPO")) == QLatin1String("1");
 }
 
-MemTable leContasDeducao(const QString& pastaTabelas) {
-    return lePacote(caminhoNativo(pastaTabelas + QStringLiteral("RECEITAS_9_TO.XML")),
-                    {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("TIPO"),
-                     QStringLiteral("NIVEL")});
-}
-
-int digitosDoNivel(const QString& nivel) {
-    bool ok = false;
-    const int n = nivel.trimmed().toInt(&ok);
-    return ok ? digitosNivelDeducao(n) : 0;
+std::vector<ContaDeducao> leContasDeducao(const QString& pastaTabelas) {
+    const MemTable tabela =
+        lePacote(caminhoNativo(pastaTabelas + QStringLiteral("RECEITAS_9_TO.XML")),
+                 {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("TIPO"),
+                  QStringLiteral("NIVEL")});
+    const int codigo = tabela.fieldIndexOrThrow(QStringLiteral("CODIGO"));
+    const int descricao = tabela.fieldIndexOrThrow(QStringLiteral("DESCRICAO"));
+    const int tipo = tabela.fieldIndexOrThrow(QStringLiteral("TIPO"));
+    const int nivel = tabela.fieldIndexOrThrow(QStringLiteral("NIVEL"));
+    std::vector<ContaDeducao> contas;
+    contas.reserve(static_cast<size_t>(tabela.rowCount()));
+    int digitos = -1;
+    for (int r = 0; r < tabela.rowCount(); ++r) {
+        ContaDeducao c{tabela.valueAt(r, codigo).toText(), tabela.valueAt(r, descricao).toText(),
+                       tabela.valueAt(r, tipo).toText(), tabela.valueAt(r, nivel).toText(),
+                       QString()};
+        bool ok = false;
+        const int n = c.nivel.trimmed().toInt(&ok);
+        if (ok && digitosNivelDeducao(n) > 0) {
+            digitos = digitosNivelDeducao(n);
+        } else if (digitos < 0) {
+            digitos = static_cast<int>(c.codigo.size());
+        }
+        c.prefixo = c.codigo.left(digitos);
+        contas.push_back(std::move(c));
+    }
+    return contas;
 }
 
 void IndiceContas::acrescenta(const QString& conta) {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <vector>
 
 #include "data/MemTable.h"
 #include "generator/FrameworkGerador.h"
@@ -56,13 +57,21 @@ QString colunaDaReceitaInformada(const char* coluna);
 // Whether the chosen entity's revenue carries the court's deductions (its kind is 1).
 bool entidadeComDeducoes(FrameworkGerador& fw);
 
-// The court's deduction codes that the revenue account file left in the auxiliary-tables folder
-// (RECEITAS_9_TO.XML), with CODIGO, DESCRICAO, TIPO and NIVEL.
-MemTable leContasDeducao(const QString& pastaTabelas);
+// A court deduction code that the revenue account file left in the auxiliary-tables folder
+// (RECEITAS_9_TO.XML), with the first digits of it that its sums are taken by.
+struct ContaDeducao {
+    QString codigo;
+    QString descricao;
+    QString tipo;
+    QString nivel;
+    QString prefixo;
+};
 
-// The digits a deduction code keeps at its level, given as text ("01" to "10"); 0 for a level
-// outside the classification, which names no prefix to sum by.
-int digitosDoNivel(const QString& nivel);
+// The deduction codes in the file's order. A code keeps the digits of its level ("01" to "10");
+// a level outside the classification names no length, so such a code takes the length of the
+// code before it, and the first code of the list its whole code: no deduction is left out of
+// the sums.
+std::vector<ContaDeducao> leContasDeducao(const QString& pastaTabelas);
 
 // Finds the records of a layout table by their revenue account, as the table fills: a revenue
 // file completes one record per account from several queries, and looking each one up in the

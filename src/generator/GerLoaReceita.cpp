@@ -142,29 +142,16 @@ bool GerLoaReceita::executa(FrameworkGerador& fw) {
     }
 
     if (entidadeComDeducoes(fw)) {
-        const MemTable contasDeducao = leContasDeducao(pastaTabelas_());
-        const int colCodigo = contasDeducao.fieldIndexOrThrow(QStringLiteral("CODIGO"));
-        const int colDescricao = contasDeducao.fieldIndexOrThrow(QStringLiteral("DESCRICAO"));
-        const int colTipo = contasDeducao.fieldIndexOrThrow(QStringLiteral("TIPO"));
-        const int colNivel = contasDeducao.fieldIndexOrThrow(QStringLiteral("NIVEL"));
         MemTable& linha = fw.CdsGeral();
-        for (int r = 0; r < contasDeducao.rowCount(); ++r) {
-            const QString codigo = contasDeducao.valueAt(r, colCodigo).toText();
-            const QString tipo = contasDeducao.valueAt(r, colTipo).toText();
-            const QString nivel = contasDeducao.valueAt(r, colNivel).toText();
-            // A level outside the classification names no prefix to sum by.
-            const int digitos = digitosDoNivel(nivel);
-            if (digitos == 0) {
-                continue;
-            }
-            const SqlMontado consulta = consultaDeducao(contexto, codigo.left(digitos));
+        for (const ContaDeducao& deducao : leContasDeducao(pastaTabelas_())) {
+            const SqlMontado consulta = consultaDeducao(contexto, deducao.prefixo);
             fw.dados().consultaGeral(consulta.texto(), consulta.parametros());
             for (linha.first(); !linha.eof(); linha.next()) {
                 const Decimal valor = decimal(linha, "VALORRECEITAORCADA");
                 if (valor.isZero()) {
                     continue;
                 }
-                const QString conta = FormataCampo(u'I', codigo, 16);
+                const QString conta = FormataCampo(u'I', deducao.codigo, 16);
                 // An account the levels already wrote keeps what identifies it and takes the
                 // deductions' sum in place of its estimate.
                 if (!indice.editaOuAcrescenta(conta)) {
@@ -176,17 +163,16 @@ bool GerLoaReceita::executa(FrameworkGerador& fw) {
                     registro.setValue(QStringLiteral("ididUnidadeOrcamentaria"),
                                       FormataCampo(u'S', contexto.unidadeReceita, 4));
                     registro.setValue(QStringLiteral("idRecursoVinculado"),
-                                      recurso(tipo, texto(linha, "VINCULO")));
+                                      recurso(deducao.tipo, texto(linha, "VINCULO")));
                     registro.setValue(QStringLiteral("contaContabil"),
                                       FormataCampo(u'I', texto(linha, "BALCO_TCE"), 17));
                     registro.setValue(QStringLiteral("idContaReceitaOrcamentaria"), conta);
-                    registro.setValue(
-                        QStringLiteral("descricao"),
-                        FormataCampo(u'S', contasDeducao.valueAt(r, colDescricao).toText(), 255));
+                    registro.setValue(QStringLiteral("descricao"),
+                                      FormataCampo(u'S', deducao.descricao, 255));
                     registro.setValue(QStringLiteral("tipoNivelConta"),
-                                      FormataCampo(u'S', tipo, 1));
+                                      FormataCampo(u'S', deducao.tipo, 1));
                     registro.setValue(QStringLiteral("numeroNivelConta"),
-                                      FormataCampo(u'I', nivel, 2));
+                                      FormataCampo(u'I', deducao.nivel, 2));
                 }
                 preencheValores(registro, valor);
                 registro.post();

@@ -114,7 +114,7 @@ bool GerReceita::executa(FrameworkGerador& fw) {
 
     const int meses = std::clamp(2 * contexto.periodo.bim.toInt(), 0, 12);
     // Read once, on the first month: neither changes during the run.
-    std::optional<MemTable> contasDeducao;
+    std::optional<std::vector<ContaDeducao>> contasDeducao;
     for (int mes = 1; mes <= meses; ++mes) {
         for (int nivel = 1; nivel <= 10; ++nivel) {
             const SqlMontado consulta = consultaNivel(contexto, mes, nivel);
@@ -142,25 +142,14 @@ bool GerReceita::executa(FrameworkGerador& fw) {
 
         if (!contasDeducao) {
             contasDeducao.emplace(entidadeComDeducoes(fw) ? leContasDeducao(pastaTabelas_())
-                                                          : MemTable());
-            if (contasDeducao->fieldCount() > 0) {
-                contasDeducao->setIndexFieldNames(QStringLiteral("CODIGO"));
-            }
-        }
-        if (contasDeducao->fieldCount() == 0) {
-            continue;
+                                                          : std::vector<ContaDeducao>());
         }
         MemTable& linha = fw.CdsGeral();
-        for (contasDeducao->first(); !contasDeducao->eof(); contasDeducao->next()) {
-            const QString codigo = contasDeducao->asText(QStringLiteral("CODIGO"));
-            const int digitos = digitosDoNivel(contasDeducao->asText(QStringLiteral("NIVEL")));
-            if (digitos == 0) {
-                continue;
-            }
-            const SqlMontado consulta = consultaDeducao(contexto, mes, codigo.left(digitos));
+        for (const ContaDeducao& deducao : *contasDeducao) {
+            const SqlMontado consulta = consultaDeducao(contexto, mes, deducao.prefixo);
             fw.dados().consultaGeral(consulta.texto(), consulta.parametros());
             for (linha.first(); !linha.eof(); linha.next()) {
-                const QString conta = FormataCampo(u'I', codigo, 16);
+                const QString conta = FormataCampo(u'I', deducao.codigo, 16);
                 if (!indice.editaOuAcrescenta(conta)) {
                     preencheIdentificacao(registro, contexto, linha, conta);
                 }

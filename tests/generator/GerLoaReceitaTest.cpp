@@ -73,10 +73,12 @@ const QStringList kDados = {
     "'1113.05.01.00.00.00.00.00', -4.00, '9172013600000000')",
     "INSERT INTO RECORC_DEDUCOES VALUES ('9510.01.00.00.00.00.00.00', 601, "
     "'1112.02.01.00.00.00.00.00', -100.00, '9172010200000000')",
+    "INSERT INTO RECORC_DEDUCOES VALUES ('9510.03.00.00.00.00.00.00', 502, "
+    "'1113.05.01.00.00.00.00.00', -6.00, '9172.22.01.00.00.00')",
 };
 
-// The deduction codes as the revenue account file leaves them; the last one's level names no
-// prefix.
+// The deduction codes as the revenue account file leaves them. Three levels name no length: the
+// first code sums by its whole code, the others by the length of the code before them.
 const QByteArray kContasDeducao =
     "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>\r\n"
     "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
@@ -85,12 +87,13 @@ const QByteArray kContasDeducao =
     "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"10\"/>"
     "<FIELD attrname=\"NIVEL\" fieldtype=\"string\" WIDTH=\"10\"/>"
     "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+    "<ROW CODIGO=\"9172013600000000\" DESCRICAO=\"Desonera\xE7\xE3o do ICMS\" TIPO=\"A\" "
+    "NIVEL=\"00\"/>"
     "<ROW CODIGO=\"9000000000000000\" DESCRICAO=\"Dedu\xE7\xF5"
     "es\" TIPO=\"S\" NIVEL=\"01\"/>"
     "<ROW CODIGO=\"9172010200000000\" DESCRICAO=\"FPM\" TIPO=\"A\" NIVEL=\"06\"/>"
-    "<ROW CODIGO=\"9172013600000000\" DESCRICAO=\"Desonera\xE7\xE3o do ICMS\" TIPO=\"A\" "
-    "NIVEL=\"06\"/>"
-    "<ROW CODIGO=\"9172220100000000\" DESCRICAO=\"ICMS\" TIPO=\"A\" NIVEL=\"06\"/>"
+    "<ROW CODIGO=\"9172220000000000\" DESCRICAO=\"ICMS\" TIPO=\"S\" NIVEL=\"05\"/>"
+    "<ROW CODIGO=\"9172220100000000\" DESCRICAO=\"Cota do ICMS\" TIPO=\"A\" NIVEL=\"00\"/>"
     "<ROW CODIGO=\"9999999999999999\" DESCRICAO=\"Fora\" TIPO=\"A\" NIVEL=\"11\"/>"
     "</ROWDATA></DATAPACKET>";
 
@@ -141,9 +144,12 @@ TEST(GerLoaReceita, AccountsByLevelWithTheEstimateAsEveryGoalThenTheDeductions) 
              "000000000|R|1113000000000000|500.00|PRODUCAO|S|4|" + metas("500.00"),
              "001000000|R|1113050000000000|500.00|ISS|A|5|" + metas("500.00"),
              // written by the levels, with the deductions' sums in place of the estimate
-             "000000000|R|9000000000000000|34.00|DEDUCOES DA TABELA|S|1|" + metas("34.00"),
+             "000000000|R|9000000000000000|40.00|DEDUCOES DA TABELA|S|1|" + metas("40.00"),
              "001000000|R|9172010200000000|30.00|DEDUCAO DO FPM NA TABELA|A|6|" + metas("30.00"),
-             "001000000|D|9172013600000000|4.00|Desoneracao do ICMS|A|6|" + metas("4.00"),
+             // without a level: the first by its whole code, then by the code before it
+             "001000000|D|9172013600000000|4.00|Desoneracao do ICMS|A|0|" + metas("4.00"),
+             "000000000|D|9172220000000000|6.00|ICMS|S|5|" + metas("6.00"),
+             "001000000|D|9172220100000000|6.00|Cota do ICMS|A|0|" + metas("6.00"),
          }},
         // The city hall's items come after the chamber's own when the resource is chosen.
         {"20",

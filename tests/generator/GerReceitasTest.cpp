@@ -76,6 +76,8 @@ const QStringList kReceitas = {
     "'1112.02.01.00.00.00.00.00', -30.00, '9171.12.00.00.00.00')",
     "INSERT INTO RECORC_DEDUCOES VALUES ('9510.02.00.00.00.00.00.00', 504, "
     "'1722.01.01.00.00.00.00.00', -4.00, '9172010500000000')",
+    "INSERT INTO RECORC_DEDUCOES VALUES ('9510.01.00.00.00.00.00.00', 503, "
+    "'1113.05.00.00.00.00.00.00', -8.00, '9171.13.00.00.00.00')",
     // FICHA, VALOR, DTLAN, FICHA_DEDUZ
     "INSERT INTO RECALP VALUES (501, 100.00, '2013-04-10', NULL)",
     "INSERT INTO RECALP VALUES (501, 40.00, '2013-08-01', NULL)",
@@ -92,6 +94,7 @@ const QStringList kReceitas = {
     "INSERT INTO RECEIT VALUES (8, 503, 10.00, '2013-05-13', NULL, NULL, NULL, NULL)",
     "INSERT INTO RECEIT VALUES (9, 501, 120.00, '2013-06-30 18:00:00', NULL, NULL, NULL, NULL)",
     "INSERT INTO RECEIT VALUES (10, 504, 70.00, '2013-12-31 23:00:00', NULL, NULL, NULL, NULL)",
+    "INSERT INTO RECEIT VALUES (14, 521, -1.50, '2013-05-20', 503, NULL, NULL, NULL)",
     // Receipts of deduction items that name no deducted item.
     "INSERT INTO RECEIT VALUES (11, 521, -3.00, '2013-06-05', NULL, NULL, NULL, NULL)",
     "INSERT INTO RECEIT VALUES (12, 621, -4.00, '2013-04-01', NULL, NULL, NULL, NULL)",
@@ -99,16 +102,19 @@ const QStringList kReceitas = {
 };
 
 // The deduction codes the revenue account file leaves for the revenue files: two complete
-// accounts of the revenue table, one is new, one has no deduction and one has no level.
+// accounts of the revenue table, two are new, one has no deduction. Three have no level of the
+// classification: the first of the list sums by its whole code, the others by the length of the
+// code before them.
 void gravaContasDeducao(const QString& pasta) {
     MemTable t({FieldDef::text(QStringLiteral("CODIGO"), 30),
                 FieldDef::text(QStringLiteral("DESCRICAO"), 256),
                 FieldDef::text(QStringLiteral("TIPO"), 10),
                 FieldDef::text(QStringLiteral("NIVEL"), 10)});
     const char* const linhas[][4] = {
+        {"9172010500000000", "DEDUÇÃO DO ITR", "A", "00"},
         {"9170000000000000", "DEDUÇÕES DA RECEITA", "S", "01"},
         {"9171120000000000", "DEDUÇÃO DO IPTU", "A", "05"},
-        {"9172010500000000", "DEDUÇÃO DO ITR", "A", "06"},
+        {"9171130000000000", "DEDUÇÃO DO ISS", "A", "00"},
         {"9180000000000000", "SEM DEDUÇÕES", "S", "03"},
         {"9190000000000000", "SEM NÍVEL", "S", "XX"},
     };
@@ -177,7 +183,8 @@ TEST_F(ArrecadacaoReceitas, RevenueTrialBalanceByLevelWithTheCourtsDeductions) {
         // revenue counts above it; 1113 has revenue but no valid analytic code below; 1300 and
         // 1325 have nothing. The IPTU takes the resource of its breakdown's items, the chosen
         // entity's first; ICMS reports under an origin the table lacks. 9170 keeps one digit at
-        // the first level, so the deduction codes complete only 9171.12 and add the others.
+        // the first level, so the deduction codes complete only 9171.12 and add the others; the
+        // deductions without a level still add up to it.
         {"03",
          "10",
          {k10 + "3|2013|04|0401|62120000000000000|1000000000000000|000000000|2350.00|2450.00|"
@@ -192,12 +199,14 @@ TEST_F(ArrecadacaoReceitas, RevenueTrialBalanceByLevelWithTheCourtsDeductions) {
                 "0.00|0.00|||0|000",
           k10 + "3|2013|04|0401|62131000000000000|9000000000000000|000000000|5.00|5.00|0.00|"
                 "0.00|1.00|DEDUCOES|S|1|105",
-          k10 + "3|2013|04|0401|62131000000000000|9170000000000000|000000000|34.00|34.00|2.00|"
-                "2.00|3.00|DEDUCOES DA RECEITA|S|1|105",
+          k10 + "3|2013|04|0401|62131000000000000|9170000000000000|000000000|42.00|42.00|3.50|"
+                "3.50|4.50|DEDUCOES DA RECEITA|S|1|105",
           k10 + "3|2013|04|0401|62131000000000000|9171120000000000|001000000|30.00|30.00|2.00|"
                 "2.00|2.00|DEDUCAO DO IPTU|A|5|105",
+          k10 + "3|2013|04|0401|62131000000000000|9171130000000000|001000000|8.00|8.00|1.50|"
+                "1.50|1.50|DEDUCAO DO ISS|A|0|105",
           k10 + "3|2013|04|0401|62131000000000000|9172010500000000|001000000|4.00|4.00|0.00|"
-                "0.00|1.00|DEDUCAO DO ITR|A|6|105"}},
+                "0.00|1.00|DEDUCAO DO ITR|A|0|105"}},
         // The year-end remittance: the whole year, its last day whole.
         {"07",
          "10",
@@ -213,12 +222,14 @@ TEST_F(ArrecadacaoReceitas, RevenueTrialBalanceByLevelWithTheCourtsDeductions) {
                 "70.00|70.00|70.00|||0|000",
           k10 + "7|2013|04|0401|62131000000000000|9000000000000000|000000000|5.00|5.00|1.00|"
                 "1.00|1.00|DEDUCOES|S|1|105",
-          k10 + "7|2013|04|0401|62131000000000000|9170000000000000|000000000|34.00|40.00|3.00|"
-                "3.00|3.00|DEDUCOES DA RECEITA|S|1|105",
+          k10 + "7|2013|04|0401|62131000000000000|9170000000000000|000000000|42.00|48.00|4.50|"
+                "4.50|4.50|DEDUCOES DA RECEITA|S|1|105",
           k10 + "7|2013|04|0401|62131000000000000|9171120000000000|001000000|30.00|36.00|2.00|"
                 "2.00|2.00|DEDUCAO DO IPTU|A|5|105",
+          k10 + "7|2013|04|0401|62131000000000000|9171130000000000|001000000|8.00|8.00|1.50|"
+                "1.50|1.50|DEDUCAO DO ISS|A|0|105",
           k10 + "7|2013|04|0401|62131000000000000|9172010500000000|001000000|4.00|4.00|1.00|"
-                "1.00|1.00|DEDUCAO DO ITR|A|6|105"}},
+                "1.00|1.00|DEDUCAO DO ITR|A|0|105"}},
         // An entity without deductions; the IPTU's resource is now its own items'.
         {"03",
          "20",
@@ -298,11 +309,13 @@ TEST_F(ArrecadacaoReceitas, MonthlyRevenueByAccountWithDeductionsAndTheirProblem
           mensal(k10, kReceitaCorrente, "1325000000000000", kZeros, "000"),
           mensal(k10, kReceitaCorrente, "1722010000000000", kZeros, "000"),
           mensal(k10, kDeducao, "9000000000000000", "0.00|0.00|1.00|0.00|0.00|0.00", "105"),
-          mensal(k10, kDeducao, "9170000000000000", "0.00|1.00|0.00|0.00|2.00|0.00", "105"),
+          mensal(k10, kDeducao, "9170000000000000", "0.00|1.00|0.00|0.00|3.50|0.00", "105"),
           mensal(k10, kDeducao, "9171120000000000", "0.00|0.00|0.00|0.00|2.00|0.00", "105"),
+          mensal(k10, kDeducao, "9171130000000000", "0.00|0.00|0.00|0.00|1.50|0.00", "105"),
           mensal(k10, kDeducao, "9172010500000000", "0.00|1.00|0.00|0.00|0.00|0.00", "105"),
-          mensal(k10, kDeducao, "9180000000000000", kZeros, "105")},
-         8,
+          mensal(k10, kDeducao, "9180000000000000", kZeros, "105"),
+          mensal(k10, kDeducao, "9190000000000000", kZeros, "105")},
+         9,
          {problema(11)}},
         {"20",
          {mensal(k20, kReceitaCorrente, "1000000000000000", "0.00|0.00|0.00|0.00|999.00|0.00",
