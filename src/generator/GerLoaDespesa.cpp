@@ -34,7 +34,7 @@ const QString kConsulta = QStringLiteral(
     "FROM DESORC A "
     "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
     "INNER JOIN VINCODIGO C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO "
-    "GROUP BY 1,2,3,4,5,6,7,8,9,10,11");
+    "GROUP BY 1,2,3,4,5,6,7,8,9,10,11 ORDER BY 1,2,3,4,5,6,7,8,9,10,11");
 
 struct Campo {
     const char* campo;

@@ -94,7 +94,7 @@ std::vector<ConsultaGerador> GerDeclaracaoPublicacao::consultas(
         {QStringLiteral("select (select tabempresa.cgc from tabempresa where tabempresa.empresa "
                         "= (select cadcli.empresa from cadcli)) as cgc,a.* from tceal_publ a "
                         "where a.bimestre = ? and a.exercicio = (select cadcli.mexer from "
-                        "cadcli) and a.tipo = ?"),
+                        "cadcli) and a.tipo = ? order by a.data, a.local"),
          {Value(QString::number(contexto.periodo.bim.toInt())), Value(tipo_)},
          false}};
 }

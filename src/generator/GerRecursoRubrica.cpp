@@ -24,7 +24,7 @@ const QString kRecursoVinculado = QStringLiteral(
 const QString kRubricaDespesa = QStringLiteral(
     "SELECT (SELECT E.CGC FROM TABEMPRESA E WHERE E.EMPRESA = ?) AS UNIDADEGESTORA, "
     "REPLACE(C.CATECSUB,'.','') AS RUBRICA, C.CATECSUB, C.NOME, C.TIPO_CAT "
-    "FROM TABCATEC_SUB C WHERE C.VALIDO = 'S'");
+    "FROM TABCATEC_SUB C WHERE C.VALIDO = 'S' ORDER BY C.CATECSUB");
 
 const QString kCorrecaoVinculo =
     QStringLiteral("Clique no botão Cadatro de Vinculos e efetue o acerto.");

@@ -69,6 +69,18 @@ TEST(GerLoaDespesa, OneRecordPerClassificationWithTheTwelfthsAddingUpToTheAlloca
     EXPECT_FALSE(a.arquivo(QStringLiteral("LoaDespesa.xml")).isEmpty());
 }
 
+TEST(GerLoaDespesa, RecordsKeepTheirOrderWhenARowIsWrittenAgain) {
+    teste::AmbienteGerador a(false);
+    a.executa(kDados);
+    a.periodo("00", "10");
+    GerLoaDespesa gerador;
+    ASSERT_TRUE(executaGerador(a.fw, gerador));
+    const QByteArray antes = a.arquivo(QStringLiteral("LoaDespesa.xml"));
+    a.executa({"DELETE FROM DESORC WHERE EMPRESA = 10 AND CATEC = '3.1.90.11.00'", kDados[6]});
+    ASSERT_TRUE(executaGerador(a.fw, gerador));
+    EXPECT_EQ(a.arquivo(QStringLiteral("LoaDespesa.xml")), antes);
+}
+
 TEST(GerLoaDespesa, SeedCityHallInitialBudgetMatchesByteForByte) {
     teste::AmbienteGerador a(true);
     a.periodo("00", "1");

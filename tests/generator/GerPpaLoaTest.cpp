@@ -98,6 +98,20 @@ TEST_F(PublicacoesForaDaExecucao, DeclarationsOfTheBimesterExerciseAndType) {
     EXPECT_EQ(a.visao.linhas.back().fechamento->estado, EstadoArquivo::SemRegistros);
 }
 
+// The register's rows come back in the order they were stored; the file lists them by date and
+// place.
+TEST_F(PublicacoesForaDaExecucao, DeclarationsKeepTheirOrderWhenARowIsWrittenAgain) {
+    teste::AmbienteGerador& a = *ambiente;
+    a.periodo("03", "10");
+    GerDeclaracaoPublicacaoRGF rgf;
+    ASSERT_TRUE(executaGerador(a.fw, rgf));
+    const QByteArray antes = a.arquivo(QStringLiteral("DeclaracaoPublicacaoRGF.xml"));
+    a.executa({"DELETE FROM TCEAL_PUBL WHERE TIPO = 'RGF' AND DATA = '2013-07-30'",
+               kDados[kDados.size() - 5]});
+    ASSERT_TRUE(executaGerador(a.fw, rgf));
+    EXPECT_EQ(a.arquivo(QStringLiteral("DeclaracaoPublicacaoRGF.xml")), antes);
+}
+
 TEST(PublicacoesForaDaExecucaoErro, ASecondPlanLawRowFailsThePlanAndBudgetLawFile) {
     teste::AmbienteGerador a(false);
     a.executa(kDados);

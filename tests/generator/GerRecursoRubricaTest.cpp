@@ -114,11 +114,24 @@ TEST_F(BancoRecursoRubrica, LinksAndHeadingsAreTheWholeTableInEveryPeriod) {
         ASSERT_TRUE(executaGerador(a.fw, rubrica));
         EXPECT_EQ(a.linhas(a.registros("RubricaDespesa")),
                   a.linhas({
-                      inicio + "3390390000000000|OUTROS SERVICOS|S|04",
                       inicio + "0390300100000001|COMBUSTIVEIS|A|09",
+                      inicio + "3390390000000000|OUTROS SERVICOS|S|04",
                   }));
         EXPECT_TRUE(a.problemas().isEmpty());
     }
+}
+
+// The database gives a row written again a new place; the file lists the headings by code.
+TEST_F(BancoRecursoRubrica, HeadingsKeepTheirOrderWhenARowIsWrittenAgain) {
+    teste::AmbienteGerador& a = *ambiente;
+    a.periodo("03", "10");
+    GerRubricaDespesa rubrica;
+    ASSERT_TRUE(executaGerador(a.fw, rubrica));
+    const QByteArray antes = a.arquivo(QStringLiteral("RubricaDespesa.xml"));
+    a.executa({"DELETE FROM TABCATEC_SUB WHERE CATECSUB = '3.3.90.39.00.00.00.00.00'",
+               kDados[kDados.size() - 3]});
+    ASSERT_TRUE(executaGerador(a.fw, rubrica));
+    EXPECT_EQ(a.arquivo(QStringLiteral("RubricaDespesa.xml")), antes);
 }
 
 TEST_F(BancoRecursoRubrica, WithoutCourtLinksTheSyntheticLinkIsWrittenAlone) {
