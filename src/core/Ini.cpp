@@ -145,6 +145,15 @@ void IniFile::setString(QStringView section, QStringView key, const QString& val
     lines_.insert(lines_.begin() + inserir, {key.toString() + u'=' + valor, kFimDeLinha});
 }
 
+bool IniFile::removeKey(QStringView section, QStringView key) {
+    const int i = findKey(section, key);
+    if (i < 0) {
+        return false;
+    }
+    lines_.erase(lines_.begin() + i);
+    return true;
+}
+
 QByteArray IniFile::toBytes() const {
     QByteArray out;
     for (const Line& l : lines_) {

@@ -32,6 +32,9 @@ class IniFile {
     // as it was. A line break in the value would start a new line of the file, so each one
     // becomes a blank.
     void setString(QStringView section, QStringView key, const QString& value);
+    // Removes the key's first occurrence in memory (the profile functions' write of a null
+    // value); false when there was none.
+    bool removeKey(QStringView section, QStringView key);
     // Writes the file as a whole (through a temporary file, so a failed write leaves the old one
     // intact). False when it cannot be written.
     [[nodiscard]] bool save() const;

@@ -9,6 +9,9 @@ namespace {
 const QString kSecao = QStringLiteral("PCETO");
 const QString kCaminho = QStringLiteral("CAMINHO");
 const QString kUnidade = QStringLiteral("UNIDADE");
+const QString kTravaSuspensa = QStringLiteral("TRAVADIARIOSUSPENSA");
+// Written by the program only, so one fixed form that no locale changes.
+const QString kFormatoTrava = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 }  // namespace
 
 ParametrosGerador::ParametrosGerador(const QString& pastaDados)
@@ -36,6 +39,21 @@ bool ParametrosGerador::grava(const QString& caminho, int unidade) {
     ini_.setString(kSecao, kCaminho, caminho);
     ini_.setString(kSecao, kUnidade, QString::number(unidade));
     return ini_.save();
+}
+
+std::optional<QDateTime> ParametrosGerador::travaSuspensa() const {
+    const QDateTime trava =
+        QDateTime::fromString(ini_.readString(kSecao, kTravaSuspensa), kFormatoTrava);
+    return trava.isValid() ? std::optional<QDateTime>(trava) : std::nullopt;
+}
+
+bool ParametrosGerador::anotaTravaSuspensa(const QDateTime& trava) {
+    ini_.setString(kSecao, kTravaSuspensa, trava.toString(kFormatoTrava));
+    return ini_.save();
+}
+
+bool ParametrosGerador::removeTravaSuspensa() {
+    return !ini_.removeKey(kSecao, kTravaSuspensa) || ini_.save();
 }
 
 }  // namespace tceto

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -9,7 +10,8 @@ namespace tceto {
 
 // The generator's own settings, TCETOPARAM.INI in the exercise's data folder, section PCETO:
 // the last output folder (CAMINHO) and the position of the last chosen entity in the entity
-// list (UNIDADE).
+// list (UNIDADE), and the note of a journal lock date lifted by a run that has not yet put it
+// back (TRAVADIARIOSUSPENSA).
 class ParametrosGerador {
   public:
     // pastaDados: the data folder as PegaCaminho("D") gives it. The file is read at once.
@@ -28,6 +30,16 @@ class ParametrosGerador {
 
     // Writes both keys, keeping the rest of the file; false when the file cannot be written.
     [[nodiscard]] bool grava(const QString& caminho, int unidade);
+
+    // The journal lock date that a run lifted and has not put back: a run that died in between
+    // leaves it here, so that the next start or run can restore it. Nothing when there is no
+    // note or it cannot be read as a date.
+    std::optional<QDateTime> travaSuspensa() const;
+    // Notes the date (written through a temporary file and renamed, so that a crash leaves the
+    // old file or the new one); false when the file cannot be written.
+    [[nodiscard]] bool anotaTravaSuspensa(const QDateTime& trava);
+    // Drops the note; false when the file cannot be written.
+    [[nodiscard]] bool removeTravaSuspensa();
 
   private:
     IniFile ini_;

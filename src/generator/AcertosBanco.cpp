@@ -4,6 +4,8 @@
 #include <exception>
 #include <optional>
 
+#include "core/Caminhos.h"
+#include "core/ParametrosGerador.h"
 #include "db/TDM.h"
 
 namespace tceto {
@@ -39,6 +41,10 @@ int gravaTrava(TDM& dm, const Value& valor) {
     return cliente.aplicaAlteracoes();
 }
 
+ParametrosGerador parametros() {
+    return ParametrosGerador(PegaCaminho(QStringLiteral("D")));
+}
+
 }  // namespace
 
 void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita) {
@@ -46,8 +52,16 @@ void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita) {
     std::exception_ptr falha;
     try {
         releCliente(dm);
-        salva = travaAtual(dm);
-        if (salva) {
+        if (const std::optional<Value> trava = travaAtual(dm)) {
+            const std::optional<QDateTime> data = trava->toDateTime();
+            if (!data || !parametros().anotaTravaSuspensa(*data)) {
+                throw ErroTravaDiario(
+                    QStringLiteral("A data de travamento do diário (%1) não pôde ser anotada em "
+                                   "TCETOPARAM.INI. Verifique se a pasta de dados permite "
+                                   "gravação.")
+                        .arg(trava->toText()));
+            }
+            salva = trava;
             gravaTrava(dm, Value());
         }
         escrita();
@@ -55,7 +69,14 @@ void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita) {
         falha = std::current_exception();
     }
     releCliente(dm);
-    const int recusadas = salva ? gravaTrava(dm, *salva) : 0;
+    int recusadas = 0;
+    if (salva) {
+        recusadas = gravaTrava(dm, *salva);
+        if (recusadas == 0) {
+            // The date is back in the database; a note left behind would only be restored again.
+            (void)parametros().removeTravaSuspensa();
+        }
+    }
     if (falha) {
         std::rethrow_exception(falha);
     }
@@ -65,6 +86,35 @@ void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita) {
                            "Informe-a novamente no módulo contas antes de continuar.")
                 .arg(salva->toText()));
     }
+}
+
+std::optional<Mensagem> restauraTravaInterrompida(TDM& dm) {
+    ParametrosGerador nota = parametros();
+    const std::optional<QDateTime> suspensa = nota.travaSuspensa();
+    if (!suspensa) {
+        return std::nullopt;
+    }
+    releCliente(dm);
+    if (dm.CdsCliente.isEmpty()) {
+        return std::nullopt;
+    }
+    const std::optional<Value> atual = travaAtual(dm);
+    const Value anotada(suspensa->date(), suspensa->time());
+    bool restaurada = false;
+    if (!atual || !atual->toDateTime() || *atual->toDateTime() < *anotada.toDateTime()) {
+        if (gravaTrava(dm, anotada) > 0) {
+            // Refused (the data module told the user): the note stays for the next attempt.
+            return std::nullopt;
+        }
+        restaurada = true;
+    }
+    (void)nota.removeTravaSuspensa();
+    if (!restaurada) {
+        return std::nullopt;
+    }
+    return mensagemAtencao(QStringLiteral("A data de travamento do diário foi restaurada para %1 "
+                                          "após uma geração interrompida.")
+                               .arg(anotada.toText()));
 }
 
 void ACERTA_ERRO(TDM& dm) {

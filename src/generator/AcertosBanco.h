@@ -3,7 +3,10 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+
+#include "core/Mensagem.h"
 
 namespace tceto {
 
@@ -26,7 +29,17 @@ class ErroTravaDiario : public std::runtime_error {
 // its own. A lifting that the database refuses is told to the user by the data module and the
 // writing still runs. An error of `escrita` is passed on after the restore; a refused restore
 // throws ErroTravaDiario.
+//
+// Before the lock is lifted its date is noted in the data folder's TCETOPARAM.INI (see
+// ParametrosGerador), and the note goes once the date is back: a process killed in between
+// leaves the note for restauraTravaInterrompida. A note that cannot be written stops everything
+// before the lock is touched.
 void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita);
+
+// Puts back the lock date that an interrupted run left noted (a later lock stays as it is) and
+// drops the note. Returns the message that tells the user, when a date was put back. Called when
+// the program starts and when a run begins, before anything writes to the journal.
+std::optional<Mensagem> restauraTravaInterrompida(TDM& dm);
 
 // The bank account code that the court's chart spells with 17 characters, rewritten in the
 // court's chart, in the bank accounts' court code and in the journal, with the journal unlocked

@@ -204,6 +204,11 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
         // must not keep the user from generating.
         (void)parametros.grava(pedido.pasta, pedido.posicaoEntidade);
     }
+    // A run killed while the journal was unlocked left its lock date noted: put it back before
+    // this run saves the lock it finds.
+    if (const std::optional<Mensagem> restaurada = restauraTravaInterrompida(dm_)) {
+        mostra(*restaurada);
+    }
 
     contexto_.periodo = *periodo;
     contexto_.entidade = QString::number(*pedido.entidade);

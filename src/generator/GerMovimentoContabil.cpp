@@ -70,23 +70,57 @@ qint32 proximoNumero(TDM& dm) {
     return static_cast<qint32>(*cod);
 }
 
-// A batch that fails is dropped with its transaction: the renumbering must reach the file even
-// when a few rows could not take their numbers (they are reported with the file).
+// A batch the database refuses in part ends the renumbering: its rows would go to the court with
+// no entry number while the run went on as if nothing had happened.
 void gravaLote(TDM& dm, ConsultaTabela& lancamentos) {
     try {
         lancamentos.post();
         dm.Transacao.iniciaSeInativa();
+        std::optional<QString> recusa;
+        lancamentos.defineReconciliacao([&recusa](const Change&, const QString& erro) {
+            if (!recusa) {
+                recusa = erro;
+            }
+            return ReconcileAction::Keep;
+        });
         if (lancamentos.changeCount() > 0) {
             lancamentos.aplicaAlteracoes();
         }
+        if (recusa) {
+            throw std::runtime_error(
+                QStringLiteral("O número de lançamento não pôde ser gravado no diário: %1")
+                    .arg(*recusa)
+                    .toStdString());
+        }
         dm.Transacao.commit();
-    } catch (const std::exception&) {
+    } catch (...) {
         dm.Transacao.rollback();
+        throw;
     }
 }
 
-// The rows the file is to carry that have no entry number after the renumbering: refused or
-// rolled-back writes, or rows another user added meanwhile.
+// Two values of the entry's key are the same entry when the database's ORDER BY puts them
+// together: texts are compared as CHAR/VARCHAR are, trailing blanks ignored ('EMPENHO ' from an
+// IIF of two literals is 'EMPENHO').
+QStringView semBrancosFinais(const QString& texto) {
+    qsizetype n = texto.size();
+    while (n > 0 && texto.at(n - 1) == u' ') {
+        --n;
+    }
+    return QStringView(texto).first(n);
+}
+
+bool mesmoValorDaChave(const Value& a, const Value& b) {
+    const QString* ta = a.text();
+    const QString* tb = b.text();
+    if (ta && tb) {
+        return semBrancosFinais(*ta) == semBrancosFinais(*tb);
+    }
+    return a == b;
+}
+
+// The rows the file is to carry that have no entry number after the renumbering: rows another
+// user added meanwhile.
 qint64 semNumero(TDM& dm, const Periodo& periodo, qint64 entidade) {
     dm.qrAux1.defineSql(
         QStringLiteral("SELECT COUNT(*) AS QTD FROM CONDIA_TCE A "
@@ -169,7 +203,7 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote) {
             }
             bool mesmaEntrada = !primeiro;
             for (size_t i = 0; i < chave.size() && mesmaEntrada; ++i) {
-                mesmaEntrada = lancamentos.value(chave[i]) == anterior[i];
+                mesmaEntrada = mesmoValorDaChave(lancamentos.value(chave[i]), anterior[i]);
             }
             if (!mesmaEntrada) {
                 numero = proximoNumero(dm);
@@ -186,12 +220,12 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote) {
                 noLote = 0;
             }
         }
+        gravaLote(dm, lancamentos);
     } catch (...) {
         // The lock's restore must not run in the batch's transaction.
         dm.Transacao.rollback();
         throw;
     }
-    gravaLote(dm, lancamentos);
 }
 
 GerMovimentoContabil::GerMovimentoContabil(TDM& dm, int tamanhoLote)
@@ -232,11 +266,10 @@ bool GerMovimentoContabil::executa(FrameworkGerador& fw) {
         cabecalho.preenche(registro, linha.asText(QStringLiteral("CODUNDGESTORA")));
         registro.setValue(QStringLiteral("numeroRegistro"),
                           FormataCampo(u'I', linha.asText(QStringLiteral("NUMEROREGISTRO")), 13));
-        // A row that never took a number goes as entry 0, all thirteen digits of it.
-        const QString lancamento = linha.asText(QStringLiteral("NUMEROLANCAMENTO"));
-        registro.setValue(
-            QStringLiteral("numeroLancamento"),
-            FormataCampo(u'I', lancamento.isEmpty() ? QStringLiteral("0") : lancamento, 13));
+        // A row that never took a number (its account is outside the chart) goes as the empty
+        // number the formatter gives.
+        registro.setValue(QStringLiteral("numeroLancamento"),
+                          FormataCampo(u'I', linha.asText(QStringLiteral("NUMEROLANCAMENTO")), 13));
         registro.setValue(QStringLiteral("contaContabil"),
                           FormataCampo(u'S', linha.asText(QStringLiteral("CONTACONTABIL")), 17));
         registro.setValue(QStringLiteral("identificador"),

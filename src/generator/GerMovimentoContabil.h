@@ -13,19 +13,21 @@ inline constexpr int kLoteRenumeracao = 1500;
 
 // Gives the journal's entries of a period (CONDIA_TCE.SEQ_SAGRES) their numbers anew, from the
 // sequence GEN_CONPLA_SAGRES_ID, one number per entry: rows of equal class (from IE), date, event
-// and key, of every entity, share one. A bimester clears and renumbers all its rows; the 7th
-// remittance clears only the closing entries and numbers every row of the year still without a
-// number. The caller lifts the journal lock around it.
+// and key, of every entity, share one; event and key compare as the database compares them,
+// trailing blanks ignored. A bimester clears and renumbers all its rows; the 7th remittance
+// clears only the closing entries and numbers every row of the year still without a number. The
+// caller lifts the journal lock around it.
 //
 // The numbers go back to the database every `tamanhoLote` rows and at the end, each batch in the
-// data module's transaction slot. A batch the database refuses is rolled back and the work goes
-// on: its rows stay without a number. Any other error is passed on.
+// data module's transaction slot. A batch the database refuses, even in part, is rolled back and
+// ends the renumbering with an error, as does any other error; the batches committed before it
+// keep their numbers.
 void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote = kLoteRenumeracao);
 
 // MovimentoContabil.xml: every debit and every credit of the journal in the period, each with
 // its row's number and its entry's number. Renumbers the period's entries first, with the
 // journal lock lifted and restored, and tells of rows of the file that were left without a
-// number, which the court would receive as entry 0.
+// number (added by another user meanwhile), which the court would receive as entry 0.
 class GerMovimentoContabil {
   public:
     explicit GerMovimentoContabil(TDM& dm, int tamanhoLote = kLoteRenumeracao);

@@ -1,6 +1,7 @@
 #include "ui/Programa.h"
 
 #include "db/TrataErro.h"
+#include "generator/AcertosBanco.h"
 #include "ui/Gerador.h"
 
 namespace tceto {
@@ -30,7 +31,19 @@ TFrmPrincipalQuintarel& Programa::criaJanela() {
 }
 
 bool Programa::conecta() {
-    return janela_->FormShow();
+    if (!janela_->FormShow()) {
+        return false;
+    }
+    // A generation killed while the journal was unlocked left its lock date noted.
+    try {
+        if (const std::optional<Mensagem> restaurada = restauraTravaInterrompida(dm_)) {
+            apresentador_.mostra(*restaurada);
+        }
+    } catch (const std::exception& erro) {
+        // The next run tries again; the program itself can still be used.
+        apresentador_.mostra(mensagemErro(QString::fromUtf8(erro.what())));
+    }
+    return true;
 }
 
 }  // namespace tceto

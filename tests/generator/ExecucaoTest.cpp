@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "core/Caminhos.h"
 #include "core/ParametrosGerador.h"
@@ -16,6 +18,7 @@
 #include "generator/AcertosBanco.h"
 #include "generator/FrameworkGerador.h"
 #include "generator/FrameworkLayouts.h"
+#include "generator/GerMovimentoContabil.h"
 #include "support/TestDatabase.h"
 
 using namespace tceto;
@@ -536,6 +539,110 @@ TEST_F(ExecucaoTeste, JournalLockOnlyMovesForward) {
         EXPECT_TRUE(TRAVA_DIARIO(*dm, c.data)) << c.antes;
         EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QString::fromLatin1(c.depois)) << c.antes;
     }
+}
+
+// ---- the lock date of an interrupted run ----
+
+TEST_F(ExecucaoTeste, ALiftedLockIsNotedUntilItIsBack) {
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-04-30 10:00'");
+    std::optional<QDateTime> durante;
+    comDiarioDestravado(*dm, [&] {
+        durante = ParametrosGerador(PegaCaminho(QStringLiteral("D"))).travaSuspensa();
+        EXPECT_EQ(um("SELECT COALESCE(TRAVADIARIO, 'nula') FROM CADCLI"), QStringLiteral("nula"));
+    });
+    ASSERT_TRUE(durante.has_value());
+    EXPECT_EQ(durante->toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+              QStringLiteral("30/04/2013 10:00"));
+    EXPECT_FALSE(ParametrosGerador(PegaCaminho(QStringLiteral("D"))).travaSuspensa());
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/04/2013 10:00:00"));
+}
+
+TEST_F(ExecucaoTeste, ANotedLockComesBackWithoutMovingALaterOneBack) {
+    const struct {
+        const char* atual;
+        const char* anotada;
+        const char* depois;
+        bool avisa;
+    } casos[] = {
+        {"NULL", "2013-04-30 10:00:00", "30/04/2013 10:00:00", true},
+        {"'2013-02-28'", "2013-04-30 00:00:00", "30/04/2013", true},
+        {"'2013-06-30'", "2013-04-30 00:00:00", "30/06/2013", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.atual);
+        sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = ") + QString::fromLatin1(c.atual));
+        ParametrosGerador nota(PegaCaminho(QStringLiteral("D")));
+        ASSERT_TRUE(nota.anotaTravaSuspensa(
+            QDateTime::fromString(QString::fromLatin1(c.anotada), Qt::ISODate)));
+        const std::optional<Mensagem> aviso = restauraTravaInterrompida(*dm);
+        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QString::fromLatin1(c.depois));
+        EXPECT_EQ(aviso.has_value(), c.avisa);
+        EXPECT_FALSE(ParametrosGerador(PegaCaminho(QStringLiteral("D"))).travaSuspensa());
+        EXPECT_FALSE(restauraTravaInterrompida(*dm).has_value());
+    }
+}
+
+// The run process is killed in the middle of the renumbering, its first batch committed and the
+// second held by a trigger that never returns: the next run puts the lock date back first and
+// says so.
+TEST_F(ExecucaoTeste, AKilledRunLeavesTheLockDateForTheNextRunToRestore) {
+    const QString ferramenta =
+        qEnvironmentVariable("TCETO_BUILD_DIR") + QStringLiteral("/tests/tools/gerador_teste");
+    if (!QFileInfo(ferramenta).isExecutable()) {
+        GTEST_SKIP() << "the run tool is not built beside the tests: " << ferramenta.toStdString();
+    }
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'");
+    // More rows than a batch in the bimester, all of one account of the chart.
+    sql("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE C VARCHAR(18); BEGIN "
+        "SELECT FIRST 1 BALCO FROM CONPLA_TCE ORDER BY BALCO INTO :C; "
+        "WHILE (I < 1600) DO BEGIN "
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, BALCO, DEBIT, CREDI) "
+        "VALUES (800000 + :I, 1, '2013-05-15', 10, 'TESTE', :I, :C, 1, 0); I = I + 1; END END");
+    sql("CREATE SEQUENCE TESTE_NUMERADOS");
+    sql("CREATE TRIGGER TESTE_PARA FOR CONDIA_TCE BEFORE UPDATE AS DECLARE N INTEGER; BEGIN "
+        "IF (NEW.SEQ_SAGRES IS NOT NULL) THEN BEGIN "
+        "N = GEN_ID(TESTE_NUMERADOS, 1); "
+        "IF (N > " +
+        QString::number(kLoteRenumeracao) + ") THEN WHILE (1 = 1) DO N = N + 0; END END");
+    // The embedded engine lets one process at a time open the file.
+    dm->desconecta();
+
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(ferramenta,
+              {QStringLiteral("--dir"), inst.raiz, QStringLiteral("--periodo"),
+               QStringLiteral("03"), QStringLiteral("--entidade"), QStringLiteral("1"),
+               QStringLiteral("--saida"), saida.path(), QStringLiteral("--responder-sim")});
+    ASSERT_TRUE(run.waitForStarted());
+    const auto anotada = [&] {
+        return ParametrosGerador(inst.pastaDados + QLatin1Char('/')).travaSuspensa().has_value();
+    };
+    for (int i = 0; i < 1200 && run.state() == QProcess::Running && !anotada(); ++i) {
+        QThread::msleep(50);
+    }
+    ASSERT_TRUE(anotada()) << run.readAll().data();
+    // The lock is lifted right after the note; the first batch takes well under a second.
+    QThread::sleep(3);
+    ASSERT_EQ(run.state(), QProcess::Running) << run.readAll().data();
+    run.kill();
+    ASSERT_TRUE(run.waitForFinished(20000));
+
+    dm->conecta();
+    EXPECT_EQ(um("SELECT COALESCE(TRAVADIARIO, 'nula') FROM CADCLI"), QStringLiteral("nula"));
+    // One batch of the bimester's rows went through before the kill.
+    EXPECT_EQ(um("SELECT COUNT(*) FROM CONDIA_TCE WHERE DATAE >= '2013-05-01' AND "
+                 "DATAE < '2013-07-01' AND SEQ_SAGRES IS NOT NULL"),
+              QString::number(kLoteRenumeracao));
+    sql("DROP TRIGGER TESTE_PARA");
+
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Concluida);
+    ASSERT_FALSE(visao.mensagens().isEmpty());
+    EXPECT_EQ(visao.mensagens().first(),
+              QStringLiteral("Atenção: A data de travamento do diário foi restaurada para "
+                             "28/02/2013 após uma geração interrompida."));
+    // Restored before the run, which then moves it to the bimester's end.
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/06/2013"));
+    EXPECT_FALSE(anotada());
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ TEST_F(MovimentoContabil, NumbersEachEntryOnceInClassDateEventKeyOrderAndWritesT
     const QString cab = QStringLiteral("01612345000169|3|2013|");
     EXPECT_EQ(L(a.registros("MovimentoContabil")),
               L({
-                  cab + "0000000000008|0000000000000|999|D|2013-05-21|9.00|Historico 8",
+                  // outside the chart: no number, written as the formatter gives an empty one
+                  cab + "0000000000008|0|999|D|2013-05-21|9.00|Historico 8",
                   cab + "0000000000006|0000000000001|111|D|2013-06-30|5.00|Historico 6",
                   cab + "0000000000003|0000000000002|111|D|2013-05-10|50.00|Historico 3",
                   cab + "0000000000004|0000000000002|211|C|2013-05-10|50.00|Historico 4",
@@ -123,7 +124,8 @@ TEST_F(MovimentoContabil, SeventhRemittanceKeepsEarlierNumbersAndNumbersClosingE
            QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = 41 WHERE SEQUENCIA = 13"),
            QStringLiteral("ALTER SEQUENCE GEN_CONPLA_SAGRES_ID RESTART WITH 41"),
            linhaDiario(14, 1, "2013-12-31", 34, "ENCERRA", "R", "211", "0", "3")});
-    ASSERT_TRUE(gera("07", "1", kLoteRenumeracao));
+    // Batches of two: the write-back between rows 3 and 4 falls inside their entry.
+    ASSERT_TRUE(gera("07", "1"));
 
     EXPECT_EQ(numeros(),
               "1=40 2=40 3=43 4=43 5=47 6=42 7=44 8=77 9=45 10=46 11=5 12=48 13=49 14=50");
@@ -155,26 +157,41 @@ TEST_F(MovimentoContabil, RenumbersUnderALiftedLockAndRestoresItAlsoAfterAnError
     EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
 }
 
-// A number the database refuses does not stop the others; the file tells of the row that goes
-// without one.
-TEST_F(MovimentoContabil, ARefusedNumberLeavesItsRowAtZeroAndIsReportedAsImpeditive) {
-    a.sql({QStringLiteral("CREATE EXCEPTION E_RECUSA 'recusado'"),
+// A number the database refuses ends the renumbering as an error: its batch rolled back, the
+// lock date restored, no file. The batches before it keep their numbers.
+TEST_F(MovimentoContabil, ARefusedNumberEndsTheRenumberingWithItsBatchRolledBack) {
+    a.sql({QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31'"),
+           QStringLiteral("CREATE EXCEPTION E_RECUSA 'recusado'"),
            QStringLiteral("CREATE TRIGGER T_RECUSA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
-                          "IF (NEW.SEQUENCIA = 3 AND NEW.SEQ_SAGRES IS NOT NULL) THEN "
+                          "IF (NEW.SEQUENCIA = 1 AND NEW.SEQ_SAGRES IS NOT NULL) THEN "
                           "EXCEPTION E_RECUSA; END")});
-    ASSERT_TRUE(gera("03", "1"));
+    // Batches of two in numbering order: (6, 3) is written, (4, 1) is refused.
+    try {
+        gera("03", "1");
+        FAIL() << "the refused number did not end the renumbering";
+    } catch (const std::exception& erro) {
+        EXPECT_TRUE(QString::fromUtf8(erro.what()).contains(QStringLiteral("recusado")))
+            << erro.what();
+    }
+    EXPECT_EQ(numeros(7), "1=- 2=- 3=2 4=- 5=- 6=1 7=-");
+    EXPECT_FALSE(a.dm.Conexao.emTransacao());
+    EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
+    EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
+}
 
-    EXPECT_EQ(numeros(4), "1=3 2=3 3=- 4=2");
-    EXPECT_TRUE(a.registros("MovimentoContabil")
-                    .contains(QStringLiteral("01612345000169|3|2013|0000000000003|0000000000000|"
-                                             "111|D|2013-05-10|50.00|Historico 3")));
-    EXPECT_EQ(L(a.problemas()),
-              L({"Impeditivo: 1 lançamento(s) do diário do período ficaram sem número "
-                 "de lançamento e irão com numeroLancamento zero!!! / Verifique se o "
-                 "diário não está em uso por outro usuário e gere os arquivos "
-                 "novamente."}));
-    ASSERT_TRUE(a.visao.linhas[0].fechamento.has_value());
-    EXPECT_EQ(a.visao.linhas[0].fechamento->estado, EstadoArquivo::Impeditivo);
+// The database orders 'EMP' and 'EMP  ' as one value, so the rows of one entry come mixed: by
+// system first, then whatever the storage gives. One entry, one number, whatever blanks trail.
+TEST_F(MovimentoContabil, KeysThatDifferOnlyByTrailingBlanksAreOneEntry) {
+    a.sql({QStringLiteral("DELETE FROM CONDIA_TCE"),
+           linhaDiario(21, 1, "2013-05-10", 10, "EMPENHO ", "K ", "521", "1", "0"),
+           linhaDiario(22, 1, "2013-05-10", 10, "EMPENHO", "K", "111", "1", "0"),
+           linhaDiario(23, 1, "2013-05-10", 10, "EMPENHO  ", "K", "711", "0", "1"),
+           linhaDiario(24, 2, "2013-05-10", 10, "EMPENHO", "K  ", "211", "0", "1"),
+           linhaDiario(25, 1, "2013-05-10", 10, "EMPENHO", "K", "521", "0", "1"),
+           linhaDiario(26, 1, "2013-05-10", 10, "EMPENHO", " K", "521", "0", "1")});
+    ASSERT_TRUE(gera("03", "0", 2));
+    // A leading blank is part of the value (and orders first).
+    EXPECT_EQ(numeros(), "21=2 22=2 23=2 24=2 25=2 26=1");
 }
 
 TEST(MovimentoContabilSeed, ChamberThirdBimesterMatchesByteForByte) {
