@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "generator/GerContaReceita.h"
 #include "generator/GerGoldenArquivo.h"
+#include "generator/Golden.h"
 #include "generator/GerTeste.h"
 #include "generator/Registro.h"
 
@@ -14,26 +14,13 @@ using namespace tceto;
 namespace {
 
 // The reference files (links, headings, revenue accounts), the creditors and the bank accounts of
-// the seed database for the city hall (entity 1), byte for byte. Set TCETO_GRAVA_GOLDEN=1 to
-// rewrite the expected files from what the generators write now; then read every changed file
-// before committing it.
-const QString kPastaGolden = QStringLiteral(TCETO_TEST_DATA_DIR "/golden/");
+// the seed database for the city hall (entity 1), byte for byte.
 
 // The file a generator of `a` wrote against data/golden/<period>/<file>.
 void confere(const QString& periodo, const char* arquivo, teste::AmbienteGerador& a) {
-    const QString esperado = kPastaGolden + periodo + u'/' + QString::fromLatin1(arquivo);
     const QByteArray obtido = a.arquivo(QString::fromLatin1(arquivo));
     ASSERT_FALSE(obtido.isEmpty()) << arquivo;
-    if (qEnvironmentVariableIsSet("TCETO_GRAVA_GOLDEN")) {
-        QDir().mkpath(QFileInfo(esperado).path());
-        QFile f(esperado);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(obtido);
-        return;
-    }
-    QFile f(esperado);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << esperado.toStdString();
-    EXPECT_EQ(f.readAll(), obtido) << esperado.toStdString();
+    teste::confereArquivoGolden(periodo + u'/' + QString::fromLatin1(arquivo), obtido);
 }
 
 class GoldenCadastros : public ::testing::TestWithParam<const char*> {};

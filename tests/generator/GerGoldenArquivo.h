@@ -3,19 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QString>
 
 #include "generator/GerTeste.h"
+#include "generator/Golden.h"
 #include "generator/Registro.h"
 
 namespace tceto::teste {
 
 // Runs one generator of the run's registry for a period and entity of the seed database and
 // compares the file it writes, byte for byte, with tests/generator/data/golden/<period>/<file>.
-// With TCETO_GRAVA_GOLDEN=1 the expected file is rewritten instead: read it before committing.
 inline void confereGolden(const char* gerador, const char* arquivo, const char* periodo,
                           const char* entidade) {
     SCOPED_TRACE(std::string(gerador) + " " + periodo + " " + entidade);
@@ -29,18 +26,8 @@ inline void confereGolden(const char* gerador, const char* arquivo, const char* 
     const QByteArray obtido = a.arquivo(QString::fromLatin1(arquivo));
     ASSERT_FALSE(obtido.isEmpty());
 
-    const QString esperado = QStringLiteral(TCETO_TEST_DATA_DIR "/golden/") +
-                             QString::fromLatin1(periodo) + u'/' + QString::fromLatin1(arquivo);
-    if (qEnvironmentVariableIsSet("TCETO_GRAVA_GOLDEN")) {
-        QDir().mkpath(QFileInfo(esperado).path());
-        QFile f(esperado);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(obtido);
-        return;
-    }
-    QFile f(esperado);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << esperado.toStdString();
-    EXPECT_EQ(f.readAll(), obtido) << esperado.toStdString();
+    confereArquivoGolden(QString::fromLatin1(periodo) + u'/' + QString::fromLatin1(arquivo),
+                         obtido);
 }
 
 }  // namespace tceto::teste

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QDir>
-#include <QFile>
 
 #include "generator/GerInfoRemessa.h"
 #include "generator/GerTeste.h"
+#include "generator/Golden.h"
 #include "generator/Registro.h"
 
 using namespace tceto;
@@ -13,28 +12,13 @@ using namespace tceto;
 namespace {
 
 // The files of the city hall (entity 1) of the seed database, byte for byte: the initial budget
-// and the third bimester. Set TCETO_GRAVA_GOLDEN=1 to rewrite the expected files from what the
-// generators write now; then read every changed file before committing it.
-const QString kPastaGolden = QStringLiteral(TCETO_TEST_DATA_DIR "/golden/");
+// and the third bimester.
 
 const char* const kGeradores[] = {"Orgao",     "Unidade",  "Funcao",
                                   "SubFuncao", "Programa", "ProjAtiv"};
 const char* const kArquivos[] = {
     "Orgao.xml",    "UnidadeOrcamentaria.xml", "Funcao.xml",     "SubFuncao.xml",
     "Programa.xml", "ProjetoAtividade.xml",    "InfoRemessa.xml"};
-
-void confere(const QString& esperado, const QByteArray& obtido) {
-    if (qEnvironmentVariableIsSet("TCETO_GRAVA_GOLDEN")) {
-        QDir().mkpath(QFileInfo(esperado).path());
-        QFile f(esperado);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(obtido);
-        return;
-    }
-    QFile f(esperado);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << esperado.toStdString();
-    EXPECT_EQ(f.readAll(), obtido) << esperado.toStdString();
-}
 
 class GoldenRelacionais : public ::testing::TestWithParam<const char*> {};
 
@@ -53,8 +37,8 @@ TEST_P(GoldenRelacionais, SeedCityHallFilesMatchByteForByte) {
 
     for (const char* arquivo : kArquivos) {
         SCOPED_TRACE(arquivo);
-        confere(
-            kPastaGolden + QString::fromLatin1(GetParam()) + u'/' + QString::fromLatin1(arquivo),
+        teste::confereArquivoGolden(
+            QString::fromLatin1(GetParam()) + u'/' + QString::fromLatin1(arquivo),
             a.arquivo(QString::fromLatin1(arquivo)));
     }
 }

@@ -14,28 +14,12 @@
 #include "db/TDM.h"
 #include "generator/FrameworkGerador.h"
 #include "generator/FrameworkLayouts.h"
+#include "generator/Golden.h"
 #include "generator/Periodos.h"
 #include "generator/VisaoGeracao.h"
 #include "support/TestDatabase.h"
 
 namespace tceto::teste {
-
-// The expected bytes of a file of the seed database, under tests/generator/data/golden. Set
-// TCETO_GRAVA_GOLDEN=1 to rewrite them from what the generators write now; then read every
-// changed file before committing it.
-inline void confereArquivoGolden(const QString& relativo, const QByteArray& obtido) {
-    const QString esperado = QStringLiteral(TCETO_TEST_DATA_DIR "/golden/") + relativo;
-    if (qEnvironmentVariableIsSet("TCETO_GRAVA_GOLDEN")) {
-        QDir().mkpath(QFileInfo(esperado).path());
-        QFile f(esperado);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(obtido);
-        return;
-    }
-    QFile f(esperado);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << esperado.toStdString();
-    EXPECT_EQ(f.readAll(), obtido) << esperado.toStdString();
-}
 
 // A generator run through the program's data module, for the files that write back to the
 // database: a mini installation (with or without the seed), the data module connected to it,

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+namespace tceto::teste {
+
+// True under continuous integration, whose runner sets CI (to "true" or "1").
+inline bool emIntegracaoContinua() {
+    const QString ci = qEnvironmentVariable("CI").trimmed().toLower();
+    return !ci.isEmpty() && ci != QStringLiteral("0") && ci != QStringLiteral("false");
+}
+
+// Compares a file the generators wrote from the seed database, byte for byte, with its expected
+// bytes under tests/generator/data/golden. The comparison always runs: with TCETO_GRAVA_GOLDEN
+// set (by scripts/regenera-golden) a file that differs is also rewritten, and the test still
+// fails for it, so that a run that rewrote something never passes. Under CI the variable itself
+// is a failure: there the expected files are only read.
+inline void confereArquivoGolden(const QString& relativo, const QByteArray& obtido) {
+    const QString esperado = QStringLiteral(TCETO_TEST_DATA_DIR "/golden/") + relativo;
+    const bool grava = qEnvironmentVariableIsSet("TCETO_GRAVA_GOLDEN");
+    if (grava && emIntegracaoContinua()) {
+        ADD_FAILURE() << "TCETO_GRAVA_GOLDEN is set under CI: golden files are never rewritten "
+                         "there";
+    }
+    QFile f(esperado);
+    const bool existe = f.open(QIODevice::ReadOnly);
+    const QByteArray atual = existe ? f.readAll() : QByteArray();
+    f.close();
+    EXPECT_TRUE(existe) << "missing golden file " << esperado.toStdString();
+    if (existe) {
+        EXPECT_EQ(atual, obtido) << esperado.toStdString();
+    }
+    if (grava && !emIntegracaoContinua() && (!existe || atual != obtido)) {
+        QDir().mkpath(QFileInfo(esperado).path());
+        QFile novo(esperado);
+        ASSERT_TRUE(novo.open(QIODevice::WriteOnly)) << esperado.toStdString();
+        ASSERT_EQ(novo.write(obtido), obtido.size()) << esperado.toStdString();
+    }
+}
+
+}  // namespace tceto::teste
