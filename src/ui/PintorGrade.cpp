@@ -1,0 +1,36 @@
+#include "ui/PintorGrade.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace tceto {
+
+PintorGrade::PintorGrade(const Cores& cores, QObject* pai)
+    : QStyledItemDelegate(pai), cores_(cores) {}
+
+QColor PintorGrade::fundo(const QModelIndex& indice, bool selecionada) const {
+    if (selecionada) {
+        return cores_.selecionada;
+    }
+    // The first row is record number 1, an odd one.
+    return indice.row() % 2 == 0 ? cores_.impar : cores_.par;
+}
+
+void PintorGrade::paint(QPainter* pintor, const QStyleOptionViewItem& opcao,
+                        const QModelIndex& indice) const {
+    QStyleOptionViewItem o = opcao;
+    initStyleOption(&o, indice);
+    const bool selecionada = o.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+    const QColor cor = fundo(indice, selecionada);
+    pintor->fillRect(o.rect, cor);
+    // The style must neither draw its own highlight nor a light text over our background.
+    o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    o.backgroundBrush = cor;
+    o.palette.setColor(QPalette::Text, Qt::black);
+    o.palette.setColor(QPalette::HighlightedText, Qt::black);
+    const QWidget* w = o.widget;
+    QStyle* estilo = w ? w->style() : QApplication::style();
+    estilo->drawControl(QStyle::CE_ItemViewItem, &o, pintor, w);
+}
+
+}  // namespace tceto
