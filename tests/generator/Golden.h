@@ -8,13 +8,9 @@
 #include <QFileInfo>
 #include <QString>
 
-namespace tceto::teste {
+#include "principal/ExecutaTestes.h"
 
-// True under continuous integration, whose runner sets CI (to "true" or "1").
-inline bool emIntegracaoContinua() {
-    const QString ci = qEnvironmentVariable("CI").trimmed().toLower();
-    return !ci.isEmpty() && ci != QStringLiteral("0") && ci != QStringLiteral("false");
-}
+namespace tceto::teste {
 
 // Compares a file the generators wrote from the seed database, byte for byte, with its expected
 // bytes under tests/generator/data/golden. The comparison always runs: with TCETO_GRAVA_GOLDEN
@@ -24,7 +20,7 @@ inline bool emIntegracaoContinua() {
 inline void confereArquivoGolden(const QString& relativo, const QByteArray& obtido) {
     const QString esperado = QStringLiteral(TCETO_TEST_DATA_DIR "/golden/") + relativo;
     const bool grava = qEnvironmentVariableIsSet("TCETO_GRAVA_GOLDEN");
-    if (grava && emIntegracaoContinua()) {
+    if (grava && test::emIntegracaoContinua()) {
         ADD_FAILURE() << "TCETO_GRAVA_GOLDEN is set under CI: golden files are never rewritten "
                          "there";
     }
@@ -36,7 +32,7 @@ inline void confereArquivoGolden(const QString& relativo, const QByteArray& obti
     if (existe) {
         EXPECT_EQ(atual, obtido) << esperado.toStdString();
     }
-    if (grava && !emIntegracaoContinua() && (!existe || atual != obtido)) {
+    if (grava && !test::emIntegracaoContinua() && (!existe || atual != obtido)) {
         QDir().mkpath(QFileInfo(esperado).path());
         QFile novo(esperado);
         ASSERT_TRUE(novo.open(QIODevice::WriteOnly)) << esperado.toStdString();

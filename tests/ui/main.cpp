@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "principal/ExecutaTestes.h"
+
 int main(int argc, char* argv[]) {
     // Widgets need an application object; the offscreen platform lets the suite run headless.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -9,5 +11,5 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return tceto::test::executaTestes();
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tceto::test {
+
+// Runs the tests InitGoogleTest selected. A run that skipped a test and failed none exits with
+// kCodigoPulado, which ctest shows as skipped instead of passed.
+constexpr int kCodigoPulado = 77;
+int executaTestes();
+
+// True under continuous integration, whose runner sets CI (to "true" or "1").
+bool emIntegracaoContinua();
+
+}  // namespace tceto::test
