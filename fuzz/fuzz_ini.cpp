@@ -17,9 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ini.readString(u"ZORV", u"Caminho_Base_Dados");
     (void)ini.hasSection(u"PCETO");
 
-    // The value is taken from the input too, so odd texts (blanks, "=", brackets) are written;
-    // simplified() because blanks around a value are not kept and line breaks become blanks.
-    const QString valor = deWin1252(bytes.left(40)).simplified();
+    // The value is taken from the input too, so odd texts (blanks, quotes, "=", brackets) are
+    // written; line breaks become blanks.
+    QString valor = deWin1252(bytes.left(40));
+    valor.replace(u'\r', u' ').replace(u'\n', u' ');
     ini.setString(u"PCETO", u"CAMINHO", valor);
     const IniFile relido = IniFile::fromBytes(ini.toBytes());
     if (relido.readString(u"pceto", u"caminho") != valor) {

@@ -124,6 +124,15 @@ QString IniFile::readString(QStringView section, QStringView key,
 void IniFile::setString(QStringView section, QStringView key, const QString& value) {
     QString valor = value;
     valor.replace(u'\r', u' ').replace(u'\n', u' ');
+    // The reader trims blanks and drops one pair of enclosing quotes; a value that would lose
+    // either goes in a pair of quotes of its own, which the reader then drops.
+    const bool aspasProprias = valor.size() >= 2 &&
+                               (valor.front() == u'"' || valor.front() == u'\'') &&
+                               valor.back() == valor.front();
+    if (aspasProprias ||
+        (!valor.isEmpty() && (valor.front().isSpace() || valor.back().isSpace()))) {
+        valor = u'"' + valor + u'"';
+    }
     int inserir = -1;
     const int i = findKey(section, key, &inserir);
     if (i >= 0) {

@@ -30,7 +30,8 @@ class IniFile {
     // Sets a key in memory: its first occurrence is rewritten in place, a missing key is added at
     // the end of its section, a missing section at the end of the file. Every other line stays
     // as it was. A line break in the value would start a new line of the file, so each one
-    // becomes a blank.
+    // becomes a blank. A value with blanks around it or in quotes of its own is written in
+    // double quotes, so that it reads back as given.
     void setString(QStringView section, QStringView key, const QString& value);
     // Removes the key's first occurrence in memory (the profile functions' write of a null
     // value); false when there was none.

@@ -130,6 +130,17 @@ TEST(IniFile, ALineBreakInAValueCannotAddKeys) {
     EXPECT_EQ(relido.readString(u"PCETO", u"CAMINHO"), "C:\\X  [ZORV]  Servidor=invasor");
 }
 
+TEST(IniFile, AWrittenValueReadsBackAsWritten) {
+    for (const char* valor : {"''", "\"a\"", "'a'", "\"\"", "\"", "'", "\"a'", " lead", "trail ",
+                              " \"q\" ", "C:\\Zorv 8\\", "\t", "", "a\"b\"c"}) {
+        IniFile ini = IniFile::fromBytes("[PCETO]\r\n");
+        ini.setString(u"PCETO", u"CAMINHO", QString::fromUtf8(valor));
+        EXPECT_EQ(IniFile::fromBytes(ini.toBytes()).readString(u"PCETO", u"CAMINHO"),
+                  QString::fromUtf8(valor))
+            << valor << " written as " << ini.toBytes().toStdString();
+    }
+}
+
 TEST(IniFile, WriteFailureIsReported) {
     IniFile semPasta(QStringLiteral("/nao/existe/TCETOPARAM.INI"));
     EXPECT_FALSE(semPasta.writeString(u"PCETO", u"CAMINHO", QStringLiteral("x")));

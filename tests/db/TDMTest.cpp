@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include "core/Caminhos.h"
 #include "core/Ini.h"
@@ -298,6 +299,27 @@ TEST(ConfigConexao, ReadsTheLibraryTheDatabaseAndTheAccountFromTheSettings) {
         QFile::remove(raiz + QStringLiteral("/tceto.ini"));
     }
     definePastaExecutavel(QString());
+}
+
+// The demo installation's TCETO.INI holds the database credentials: only its owner may read it,
+// also after make-demo runs again over a file that others could read.
+TEST(ConfigConexao, TheDemoWritesTheCredentialsReadableByTheOwnerOnly) {
+    const test::InstalacaoTeste inst = test::criaInstalacaoTeste(false);
+    const auto soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto outros = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                        QFileDevice::WriteOther;
+    EXPECT_EQ(QFile(inst.tcetoIni).permissions() & (soDono | outros), soDono);
+
+    ASSERT_TRUE(QFile(inst.tcetoIni)
+                    .setPermissions(soDono | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QString banco = inst.raiz + QStringLiteral("/copia.fdb");
+    ASSERT_TRUE(QFile::copy(inst.banco, banco));
+    QProcess demo;
+    demo.start(QStringLiteral("bash"), {QStringLiteral(TCETO_SOURCE_DIR "/db/make-demo"), inst.raiz,
+                                        QStringLiteral("--db"), banco});
+    ASSERT_TRUE(demo.waitForFinished(120000));
+    ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+    EXPECT_EQ(QFile(inst.tcetoIni).permissions() & (soDono | outros), soDono);
 }
 
 }  // namespace
