@@ -57,9 +57,35 @@ bool ehBranco(QChar c) {
     return c.isSpace();
 }
 
+// How many decimals beyond the 18 an exponent form may write before its power of ten (a
+// floating value written with its 17 significant digits and a small exponent needs far fewer).
+constexpr int kLimiteDecimais = 40;
+
+// Reads the power of ten of an exponent form from text[i] on ("7", "-3", "+12"); nothing when
+// no digit follows. Large powers are capped: past it every value is zero or out of range.
+std::optional<int> leExpoente(QStringView text, qsizetype& i, qsizetype fim) {
+    bool negativo = false;
+    if (i < fim && (text[i] == u'-' || text[i] == u'+')) {
+        negativo = text[i] == u'-';
+        ++i;
+    }
+    const auto digito = [&text](qsizetype k) {
+        return text[k].unicode() >= u'0' && text[k].unicode() <= u'9';
+    };
+    if (i == fim || !digito(i)) {
+        return std::nullopt;
+    }
+    constexpr int kMaximo = 100000;
+    int expoente = 0;
+    for (; i < fim && digito(i); ++i) {
+        expoente = qMin(expoente * 10 + (text[i].unicode() - u'0'), kMaximo);
+    }
+    return negativo ? -expoente : expoente;
+}
+
 }  // namespace
 
-std::optional<Decimal> Decimal::fromText(QStringView text) {
+std::optional<Decimal> Decimal::fromText(QStringView text, Notation notation) {
     qsizetype i = 0;
     qsizetype fim = text.size();
     while (i < fim && ehBranco(text[i])) {
@@ -78,6 +104,7 @@ std::optional<Decimal> Decimal::fromText(QStringView text) {
     int zerosPendentes = 0;  // trailing zero decimals not yet taken, dropped if nothing follows
     bool temDigito = false;
     bool temSeparador = false;
+    int expoente = 0;
     for (; i < fim; ++i) {
         const char16_t c = text[i].unicode();
         if (c >= u'0' && c <= u'9') {
@@ -88,9 +115,13 @@ std::optional<Decimal> Decimal::fromText(QStringView text) {
             }
             if (temSeparador) {
                 decimais += zerosPendentes + 1;
-                if (decimais > kMaxScale) {
+                // An exponent may still bring the decimals back into range.
+                if (decimais > kMaxScale + (notation == Notation::Exponent ? kLimiteDecimais : 0)) {
                     return std::nullopt;
                 }
+            }
+            if (valor != 0 && zerosPendentes > 18) {
+                return std::nullopt;  // beyond 64-bit units whatever follows
             }
             valor = escala(valor, zerosPendentes) * 10 + (c - u'0');
             if (valor > kLimiteTexto) {
@@ -99,12 +130,46 @@ std::optional<Decimal> Decimal::fromText(QStringView text) {
             zerosPendentes = 0;
         } else if ((c == u',' || c == u'.') && !temSeparador) {
             temSeparador = true;
+        } else if ((c == u'E' || c == u'e') && notation == Notation::Exponent && temDigito) {
+            ++i;
+            const std::optional<int> e = leExpoente(text, i, fim);
+            if (!e || i != fim) {
+                return std::nullopt;
+            }
+            expoente = *e;
+            break;
         } else {
             return std::nullopt;
         }
     }
     if (!temDigito) {
         return std::nullopt;
+    }
+    if (expoente != 0 && valor != 0) {
+        // The power of ten moves the point: to the right it grows the units, to the left it adds
+        // decimals, past the 18th rounded off.
+        int casas = decimais - expoente;
+        for (; casas < 0; ++casas) {
+            valor *= 10;
+            if (valor > kLimiteTexto) {
+                return std::nullopt;
+            }
+        }
+        if (casas > kMaxScale) {
+            int ultimo = 0;
+            bool resto = false;  // a non-zero digit dropped before the last one
+            for (; casas > kMaxScale && (valor != 0 || ultimo != 0); --casas) {
+                resto = resto || ultimo != 0;
+                ultimo = static_cast<int>(valor % 10);
+                valor /= 10;
+            }
+            if (ultimo > 5 || (ultimo == 5 && (resto || valor % 2 != 0))) {
+                ++valor;
+            }
+            casas = kMaxScale;
+        }
+        decimais = casas;
+        zerosPendentes = 0;
     }
     // Keep written trailing zeros as scale while they fit, so "1,50" reads with two decimals.
     while (zerosPendentes > 0 && decimais < kMaxScale && cabe(valor * 10)) {

@@ -30,11 +30,17 @@ class Decimal {
 
     constexpr Decimal() = default;
 
+    enum class Notation { Plain, Exponent };
+
     // Reads "-1234,5678", "1234.5", "+7", ",5" or "5,": blanks around allowed, the decimal
-    // separator a comma or a point, no thousands separators or exponent. The scale is the number
-    // of decimals written. nullopt when the text is not a number, or when it cannot be held
-    // exactly (over 18 significant decimals or beyond 64-bit units).
-    static std::optional<Decimal> fromText(QStringView text);
+    // separator a comma or a point, no thousands separators. The scale is the number of decimals
+    // written. nullopt when the text is not a number, or when it cannot be held exactly (over 18
+    // significant decimals or beyond 64-bit units).
+    //
+    // With Notation::Exponent a power of ten may follow ("1.5E7", "2,5e-3"), as floating values
+    // are written by the programs that make packet files; the value is exact, except that digits
+    // past the 18th decimal (a floating value's noise) are rounded off, halves to even.
+    static std::optional<Decimal> fromText(QStringView text, Notation notation = Notation::Plain);
 
     // units / 10^scale; scale must be 0..18 (std::invalid_argument otherwise).
     static Decimal fromScaled(qint64 units, int scale);

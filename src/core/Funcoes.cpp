@@ -178,13 +178,16 @@ QString formataData(QStringView valor, int tamanho) {
 }
 
 // The amount in units of 1/10000: the written decimals rounded to four, halves to even, exactly
-// however many decimals the text has.
+// however many decimals the text has. The database renders a very large or very small floating
+// value with an exponent ("5,55111512312578E-17", "1E15"); that form is read exactly as well.
 QString formataValor(QStringView valor, int tamanho) {
     const int casas = tamanho == 1 ? 1 : 2;
     if (valor.isEmpty()) {
         return QStringLiteral("0.00");
     }
-    constexpr quint64 kMaximo = static_cast<quint64>(std::numeric_limits<qint64>::max());
+    const auto falha = [valor]() {
+        return ErroConversao(QStringLiteral("'%1' não é um valor numérico válido").arg(valor));
+    };
     const QStringView t = semBrancos(valor);
     qsizetype i = 0;
     bool negativo = false;
@@ -192,44 +195,72 @@ QString formataValor(QStringView valor, int tamanho) {
         negativo = t[i] == u'-';
         ++i;
     }
-    quint64 unidades = 0;
+    // The significant digits, without leading zeros, and how many of them stand before the
+    // decimal point (negative when zeros follow the point first).
+    QVarLengthArray<char16_t, 64> digitos;
+    qint64 inteiros = 0;
     bool temDigito = false;
-    bool estouro = false;
     for (; i < t.size() && ehDigito(t[i].unicode()); ++i) {
         temDigito = true;
-        unidades = unidades * 10 + (t[i].unicode() - u'0');
-        if (unidades > kMaximo / 10000) {
-            estouro = true;
-            unidades = 0;
+        if (!digitos.isEmpty() || t[i] != u'0') {
+            digitos.append(t[i].unicode());
+            ++inteiros;
         }
     }
-    int decimais = 0;
-    int quinto = 0;             // the fifth decimal
-    bool alemDoQuinto = false;  // any non-zero decimal after the fifth
     if (i < t.size() && t[i] == u',') {
         for (++i; i < t.size() && ehDigito(t[i].unicode()); ++i) {
             temDigito = true;
-            const int d = t[i].unicode() - u'0';
-            if (decimais < 4) {
-                unidades = unidades * 10 + d;
-            } else if (decimais == 4) {
-                quinto = d;
-            } else if (d != 0) {
-                alemDoQuinto = true;
+            if (digitos.isEmpty() && t[i] == u'0') {
+                --inteiros;
+            } else {
+                digitos.append(t[i].unicode());
             }
-            ++decimais;
         }
     }
-    if (!temDigito || i != t.size()) {
-        throw ErroConversao(QStringLiteral("'%1' não é um valor numérico válido").arg(valor));
+    if (temDigito && i < t.size() && (t[i] == u'E' || t[i] == u'e')) {
+        ++i;
+        bool expoenteNegativo = false;
+        if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
+            expoenteNegativo = t[i] == u'-';
+            ++i;
+        }
+        if (i == t.size() || !ehDigito(t[i].unicode())) {
+            throw falha();
+        }
+        // Past this a value is zero at four decimals or out of any range; the cap keeps the sum
+        // from overflowing.
+        constexpr qint64 kExpoenteMaximo = 100000;
+        qint64 expoente = 0;
+        for (; i < t.size() && ehDigito(t[i].unicode()); ++i) {
+            expoente = qMin(expoente * 10 + (t[i].unicode() - u'0'), kExpoenteMaximo);
+        }
+        inteiros += expoenteNegativo ? -expoente : expoente;
     }
-    for (; decimais < 4; ++decimais) {
-        unidades *= 10;
+    if (!temDigito || i != t.size()) {
+        throw falha();
+    }
+    // The digits down to the fourth decimal make the units; the next one and any non-zero one
+    // after it decide the rounding.
+    const qint64 ate = inteiros + 4;
+    const auto n = static_cast<qint64>(digitos.size());
+    constexpr quint64 kMaximo = static_cast<quint64>(std::numeric_limits<qint64>::max());
+    if (n > 0 && ate > 19) {
+        throw ErroConversao(
+            QStringLiteral("'%1' está fora da faixa permitida para um valor").arg(valor));
+    }
+    quint64 unidades = 0;
+    for (qint64 k = 0; k < ate; ++k) {
+        unidades = unidades * 10 + (k < n ? digitos[k] - u'0' : 0);
+    }
+    const int quinto = ate >= 0 && ate < n ? digitos[ate] - u'0' : 0;
+    bool alemDoQuinto = false;
+    for (qint64 k = qMax<qint64>(ate + 1, 0); k < n && !alemDoQuinto; ++k) {
+        alemDoQuinto = digitos[k] != u'0';
     }
     if (quinto > 5 || (quinto == 5 && (alemDoQuinto || unidades % 2 != 0))) {
         ++unidades;
     }
-    if (estouro || unidades > kMaximo) {
+    if (unidades > kMaximo) {
         throw ErroConversao(
             QStringLiteral("'%1' está fora da faixa permitida para um valor").arg(valor));
     }

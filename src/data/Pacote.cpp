@@ -180,7 +180,8 @@ std::optional<Value> valorDoPacote(const FieldDef& f, const QString& texto) {
             return Value(d, h);
         }
         case FieldType::Decimal: {
-            const auto d = Decimal::fromText(texto);
+            // The programs that write packets render large and tiny floats with an exponent.
+            const auto d = Decimal::fromText(texto, Decimal::Notation::Exponent);
             return d ? std::optional<Value>(Value(*d)) : std::nullopt;
         }
     }
@@ -425,13 +426,27 @@ MemTable lePacoteBytes(const QByteArray& bytes, const QString& arquivo,
     return tabela;
 }
 
+namespace {
+
+void abrePacote(QFile& f) {
+    if (!f.open(QIODevice::ReadOnly)) {
+        falha(f.fileName(), QFileInfo::exists(f.fileName())
+                                ? QStringLiteral("não foi possível abri-lo")
+                                : QStringLiteral("ele não existe"));
+    }
+}
+
+}  // namespace
+
 MemTable lePacote(const QString& arquivo, const QStringList& requiredFields) {
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        falha(arquivo, QFileInfo::exists(arquivo) ? QStringLiteral("não foi possível abri-lo")
-                                                  : QStringLiteral("ele não existe"));
-    }
+    abrePacote(f);
     return lePacoteBytes(f.readAll(), arquivo, requiredFields);
+}
+
+void conferePacoteLegivel(const QString& arquivo) {
+    QFile f(arquivo);
+    abrePacote(f);
 }
 
 QByteArray pacoteXml(const MemTable& tabela, CodificacaoPacote codificacao) {

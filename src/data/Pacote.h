@@ -40,6 +40,9 @@ MemTable lePacote(const QString& arquivo, const QStringList& requiredFields = {}
 // The same from bytes already read; `arquivo` names them in the messages.
 MemTable lePacoteBytes(const QByteArray& bytes, const QString& arquivo,
                        const QStringList& requiredFields = {});
+// Throws ErroPacote as lePacote does when the file is missing or cannot be opened for reading;
+// its content, in whichever form, is not looked at.
+void conferePacoteLegivel(const QString& arquivo);
 
 // Writes every stored record of the table (whatever its filter, in the order of entry, with
 // pending changes taken as they stand) through a temporary file, so a failed write leaves the

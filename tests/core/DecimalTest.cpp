@@ -58,6 +58,37 @@ TEST(Decimal, RejectsWhatIsNotAnExactNumber) {
     }
 }
 
+TEST(Decimal, ExponentFormOnlyWhenAskedAndExact) {
+    const struct {
+        const char* texto;
+        const char* valor;  // toText(), or nullptr when refused
+    } casos[] = {
+        {"1.5E7", "15000000"},
+        {"1,5e+7", "15000000"},
+        {" -2.5E-3 ", "-0,0025"},
+        {"1E0", "1"},
+        {"0E-99999", "0"},
+        {"9.223372036854775807E18", "9223372036854775807"},
+        {"1E19", nullptr},
+        {"1E-18", "0,000000000000000001"},
+        {"5E-19", "0"},  // a half rounds to the even zero
+        {"15E-19", "0,000000000000000002"},
+        {"1E-99999", "0"},
+        {"1.00000000000000000000000000000001E5", nullptr},
+        {"E5", nullptr},
+        {"1E", nullptr},
+        {"1E+", nullptr},
+        {"1E5.1", nullptr},
+        {"1E5E5", nullptr},
+    };
+    for (const auto& c : casos) {
+        const auto d = Decimal::fromText(QString::fromUtf8(c.texto), Decimal::Notation::Exponent);
+        EXPECT_EQ(d ? d->toText() : QString(), QString::fromUtf8(c.valor ? c.valor : ""))
+            << c.texto;
+        EXPECT_EQ(d.has_value(), c.valor != nullptr) << c.texto;
+    }
+}
+
 TEST(Decimal, RescaleRoundsByMode) {
     struct Caso {
         const char* valor;

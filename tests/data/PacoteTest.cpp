@@ -52,6 +52,33 @@ TEST(Pacote, CourtRevenueFixtureLoadsAlikeInBothEncodings) {
     }
 }
 
+TEST(Pacote, FloatingValuesInExponentFormReadExactly) {
+    const QByteArray bytes =
+        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"R\" fieldtype=\"r8\"/>"
+        "<FIELD attrname=\"F\" fieldtype=\"fixed\" WIDTH=\"15\" DECWIDTH=\"2\"/>"
+        "</FIELDS></METADATA><ROWDATA>"
+        "<ROW R=\"1.5E7\" F=\"1.5E7\"/>"
+        "<ROW R=\"-2,5e-3\" F=\"1234.5E-2\"/>"
+        "<ROW R=\"1.2345678901234567E-5\" F=\"-1E+2\"/>"
+        "<ROW R=\"5.55111512312578E-17\" F=\"0E5\"/>"
+        "</ROWDATA></DATAPACKET>";
+    MemTable t = lePacoteBytes(bytes, QStringLiteral("LDOMETAS.XML"));
+    const char* esperados[][2] = {
+        {"15000000", "15000000"},
+        {"-0,0025", "12,35"},              // the field's two decimals
+        {"0,000012345678901235", "-100"},  // past 18 decimals rounded off
+        {"0,000000000000000056", "0"},
+    };
+    ASSERT_EQ(t.recordCount(), 4);
+    t.first();
+    for (const auto& e : esperados) {
+        EXPECT_EQ(t.asDecimal("R")->toText(), QString::fromLatin1(e[0]));
+        EXPECT_EQ(t.asDecimal("F")->toText(), QString::fromLatin1(e[1]));
+        t.next();
+    }
+}
+
 TEST(Pacote, UndeclaredEncodingIsUtf8WhenValidElseWindows1252) {
     const QByteArray corpo =
         "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"

@@ -5,6 +5,7 @@
 #include <QTimeZone>
 
 #include "BancoTemporario.h"
+#include "core/Funcoes.h"
 #include "db/Comando.h"
 #include "db/ErroBanco.h"
 #include "support/TestDatabase.h"
@@ -88,6 +89,34 @@ TEST(TextoReal, FifteenSignificantDigitsWithADecimalComma) {
     };
     for (const auto& caso : casos) {
         EXPECT_EQ(textoReal(caso.valor), QString::fromUtf8(caso.esperado)) << caso.valor;
+    }
+}
+
+// A floating column reaches the court files through the amount format; the tiny values that the
+// database renders with an exponent are amounts of zero, the huge ones are out of an amount's
+// range.
+TEST_F(CamadaFirebird, FloatingColumnsInExponentFormBecomeExactAmounts) {
+    const struct {
+        const char* expressao;
+        const char* texto;
+        const char* valor;  // nullptr: out of range
+    } casos[] = {
+        {"CAST(0.1 AS DOUBLE PRECISION) + CAST(0.2 AS DOUBLE PRECISION) - "
+         "CAST(0.3 AS DOUBLE PRECISION)",
+         "5,55111512312578E-17", "0.00"},
+        {"CAST(-0.000075 AS DOUBLE PRECISION)", "-7,5E-5", "0.00"},
+        {"CAST(1E15 AS DOUBLE PRECISION)", "1E15", nullptr},
+    };
+    for (const auto& caso : casos) {
+        const QString texto = umTexto(QString::fromUtf8(caso.expressao));
+        EXPECT_EQ(texto, QString::fromUtf8(caso.texto));
+        try {
+            EXPECT_EQ(FormataCampo(u'V', texto, 2), QString::fromUtf8(caso.valor))
+                << caso.expressao;
+        } catch (const ErroConversao& e) {
+            EXPECT_EQ(caso.valor, nullptr) << e.what();
+            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("fora da faixa"))) << e.what();
+        }
     }
 }
 
