@@ -54,6 +54,21 @@ QString comSeparador(const QString& pasta) {
     return nativa.endsWith(QDir::separator()) ? nativa : nativa + QDir::separator();
 }
 
+}  // namespace
+
+void mantemMaiusculas(QLineEdit& edit) {
+    QObject::connect(&edit, &QLineEdit::textChanged, &edit, [&edit](const QString& texto) {
+        const QString maiusculas = texto.toUpper();
+        if (maiusculas != texto) {
+            const int cursor = edit.cursorPosition();
+            edit.setText(maiusculas);
+            edit.setCursorPosition(cursor);
+        }
+    });
+}
+
+namespace {
+
 QProgressBar* barraArquivo() {
     auto* barra = new QProgressBar;
     barra->setTextVisible(true);
@@ -135,12 +150,8 @@ void TFrmGerador::montaTela() {
     edtLocal_ = new QLineEdit(this);
     edtLocal_->setObjectName(QStringLiteral("EdtLocal"));
 #ifdef Q_OS_WIN
-    // Windows file names ignore letter case, and the product's paths are written in capitals.
-    connect(edtLocal_, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        const int cursor = edtLocal_->cursorPosition();
-        edtLocal_->setText(texto.toUpper());
-        edtLocal_->setCursorPosition(cursor);
-    });
+    // The product's paths are written in capitals.
+    mantemMaiusculas(*edtLocal_);
 #endif
     sb_ = new QToolButton(this);
     sb_->setObjectName(QStringLiteral("sb"));

@@ -109,4 +109,9 @@ class TFrmGerador : public QWidget, public VisaoExecucao {
 // The state images of the file list, by the state's number (0, 1, 2 and 4).
 QIcon iconeEstado(EstadoArquivo estado);
 
+// Keeps an edit's text in upper case whatever fills it (typing, a dialog's choice, a value
+// restored from the settings), the cursor staying where it was. The folder edit does so on
+// Windows, whose file names ignore letter case; other systems keep the case.
+void mantemMaiusculas(QLineEdit& edit);
+
 }  // namespace tceto

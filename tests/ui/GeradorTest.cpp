@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "PdfTexto.h"
@@ -185,6 +186,18 @@ TEST(Gerador, ChoosesPeriodAndEntityRunsAndListsTheFiles) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guarda.isNull());
     definePastaExecutavel(QString());
+}
+
+TEST(Gerador, AnUpperCaseEditHoldsCapitalsWhateverFillsIt) {
+    QLineEdit edit;
+    mantemMaiusculas(edit);
+    edit.setText(QStringLiteral("c:\\dados\\ação\\"));  // a dialog's choice, a restored value
+    EXPECT_EQ(edit.text(), QStringLiteral("C:\\DADOS\\AÇÃO\\"));
+    edit.setText(QStringLiteral("ABC"));
+    edit.setCursorPosition(1);
+    QTest::keyClicks(&edit, QStringLiteral("x"));
+    EXPECT_EQ(edit.text(), QStringLiteral("AXBC"));
+    EXPECT_EQ(edit.cursorPosition(), 2);
 }
 
 TEST(RelInconsistencia, RendersOneBlockPerCommitmentToPdf) {
