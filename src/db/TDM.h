@@ -95,7 +95,6 @@ class TDM {
     ConsultaSql QrAux;
     ConsultaSql QrAtualiza;
     ConsultaSql qrAux1;
-    MemTable CdsXml;
     MemTable CdsLog;
     bool Cancelado = false;
     SlotTransacao Transacao;

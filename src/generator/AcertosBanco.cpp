@@ -136,7 +136,9 @@ void ACERTA_ERRO(TDM& dm) {
 bool TRAVA_DIARIO(TDM& dm, QDate data) {
     releCliente(dm);
     const std::optional<Value> atual = travaAtual(dm);
-    if (atual && atual->toDate() && *atual->toDate() > data) {
+    // A lock later the same day covers the period's last day already; rewriting it with the
+    // day's start would move it back.
+    if (atual && atual->toDate() && *atual->toDate() >= data) {
         return true;
     }
     return gravaTrava(dm, Value(data, QTime(0, 0))) == 0;

@@ -46,8 +46,8 @@ std::optional<Mensagem> restauraTravaInterrompida(TDM& dm);
 // for the time of the updates. A statement that fails stops the rest and is passed on.
 void ACERTA_ERRO(TDM& dm);
 
-// Moves the journal lock forward to `data` (the period's last day): a later lock stays, an
-// earlier one or none is replaced. Days are compared, as the lock covers whole days. Returns
+// Moves the journal lock forward to `data` (the period's last day): a lock on that day or later
+// stays as it is (with its time), an earlier one or none is replaced. Returns
 // false when the database refused the change (the data module told the user).
 bool TRAVA_DIARIO(TDM& dm, QDate data);
 

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <exception>
+#include <stdexcept>
 
 #include "core/Caminhos.h"
+#include "core/Ini.h"
 #include "core/ParametrosGerador.h"
 #include "data/Pacote.h"
 #include "db/TDM.h"
@@ -55,8 +57,32 @@ QString arquivoEm(const QString& pasta, const QString& nome) {
     return caminhoNativo(pasta + nome);
 }
 
+class ErroGravacaoArquivos : public std::runtime_error {
+  public:
+    explicit ErroGravacaoArquivos(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+};
+
 Mensagem interrompida(const QString& texto) {
     return mensagemErro(texto, QStringLiteral("Geração Interrompida!!!"));
+}
+
+// A file set with a file missing, or with none at all, is no file set to send: the run ends as
+// an error and the journal stays unlocked. A cancelled run writes no more files and is not one.
+std::exception_ptr falhaDeGravacao(const FrameworkGerador& fw, const ContextoGeracao& contexto) {
+    if (contexto.cancelado) {
+        return nullptr;
+    }
+    if (fw.arquivosGravados() == 0 && !fw.arquivosNaoGravados().isEmpty()) {
+        return std::make_exception_ptr(ErroGravacaoArquivos(
+            QStringLiteral("Nenhum arquivo pôde ser gravado em %1.").arg(contexto.caminho)));
+    }
+    if (!fw.arquivosNaoGravados().isEmpty()) {
+        return std::make_exception_ptr(ErroGravacaoArquivos(
+            QStringLiteral("Os arquivos a seguir não puderam ser gravados em %1: %2.\rGere os "
+                           "arquivos novamente.")
+                .arg(contexto.caminho, fw.arquivosNaoGravados().join(QStringLiteral(", ")))));
+    }
+    return nullptr;
 }
 
 QString textoDoErro(const std::exception_ptr& falha) {
@@ -96,6 +122,17 @@ Mensagem mensagemSemArquivoOrgaoUnidade() {
 Mensagem mensagemOrgaoUnidadeIncorreto() {
     return interrompida(QStringLiteral(
         "Parâmetros para Orgão/Unidade das Receitas Incorreto, Preencha em Parâmetros!"));
+}
+
+Mensagem mensagemSemExercicio() {
+    return interrompida(
+        QStringLiteral("Ano do exercício não informado nos parâmetros da base de dados!"));
+}
+
+Mensagem mensagemExercicioDivergente(const QString& exercicio, const QString& anoConfiguracao) {
+    return interrompida(QStringLiteral("O ano do exercício da base de dados (%1) difere do ano "
+                                       "das configurações (%2)!")
+                            .arg(exercicio, anoConfiguracao));
 }
 
 Mensagem mensagemSemTabelaReceitas() {
@@ -175,10 +212,22 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
     }
     dm_.CdsAux.defineSql(QStringLiteral("SELECT MEXER FROM CADCLI"));
     dm_.CdsAux.abre();
-    const int ano = dm_.CdsAux.isEmpty()
-                        ? 0
-                        : static_cast<int>(dm_.CdsAux.asInt(QStringLiteral("MEXER")).value_or(0));
-    const auto periodo = tceto::periodo(pedido.referencia.left(2), ano);
+    const std::optional<qint64> exercicio =
+        dm_.CdsAux.isEmpty() ? std::nullopt : dm_.CdsAux.asInt(QStringLiteral("MEXER"));
+    // Without its year a run would write a period folder, dates and numbers of year 0, and with
+    // another year than the settings' it would lock the journal in that year.
+    if (!exercicio) {
+        mostra(mensagemSemExercicio());
+        return FimExecucao::Interrompida;
+    }
+    const QString anoConfiguracao = IniFile(arquivoZorvIni())
+                                        .readString(QStringLiteral("ZORV"), QStringLiteral("Ano"))
+                                        .trimmed();
+    if (anoConfiguracao != QString::number(*exercicio)) {
+        mostra(mensagemExercicioDivergente(QString::number(*exercicio), anoConfiguracao));
+        return FimExecucao::Interrompida;
+    }
+    const auto periodo = tceto::periodo(pedido.referencia.left(2), static_cast<int>(*exercicio));
     if (!periodo) {
         mostra(mensagemSemReferencia());
         return FimExecucao::SemReferencia;
@@ -225,8 +274,9 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
         mostra(mensagemSemArquivoOrgaoUnidade());
         return FimExecucao::Interrompida;
     }
-    // Its content is not used; the file must only be there and readable.
-    dm_.CdsXml = lePacote(arquivoOrgaoUnidade);
+    // Nothing reads its content, so it is not parsed (it may be in the binary packet form); it
+    // must only be there and readable.
+    conferePacoteLegivel(arquivoOrgaoUnidade);
 
     dm_.qrAux1.defineSql(QStringLiteral(
         "SELECT SUBSTRING(TABEMPRESA.CODLO_TCE FROM 1 FOR 2) AS ORGAO, "
@@ -287,6 +337,7 @@ FimExecucao Execucao::gera(FrameworkGerador& fw) {
                 (*gerador)(fw, recursos);
             }
         }
+        falha = falhaDeGravacao(fw, contexto_);
     } catch (...) {
         falha = std::current_exception();
     }

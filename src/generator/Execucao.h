@@ -100,6 +100,8 @@ Mensagem mensagemPastaInexistente();
 Mensagem mensagemSemArquivoOrgaoUnidade();
 Mensagem mensagemOrgaoUnidadeIncorreto();
 Mensagem mensagemSemTabelaReceitas();
+Mensagem mensagemSemExercicio();
+Mensagem mensagemExercicioDivergente(const QString& exercicio, const QString& anoConfiguracao);
 Mensagem mensagemSucesso();
 Mensagem mensagemErrosIndicativos();
 Mensagem mensagemErrosImpeditivos();

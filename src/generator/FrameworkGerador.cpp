@@ -58,6 +58,8 @@ void FrameworkGerador::iniciaExecucao(int totalArquivos) {
     erroTipo_.reset();
     erroGeral_ = false;
     erroTipoGeral_.reset();
+    naoGravados_.clear();
+    gravados_ = 0;
     arquivo_.clear();
     linha_ = -1;
     feitosGeral_ = 0;
@@ -158,7 +160,10 @@ void FrameworkGerador::Fecha_arq(const QString& /*tipo*/, const QString& arquivo
     const QString caminho = QDir(contexto_.caminho).filePath(arquivo);
     removeSeExiste(caminho);
     const ResultadoXml gravacao = GeraXML(contexto_.caminho, arquivo, cds);
-    if (!gravacao.gravado) {
+    if (gravacao.gravado) {
+        ++gravados_;
+    } else {
+        naoGravados_ << arquivo;
         visao_.mostraMensagem(mensagemFalhaXml(elementoRegistro(arquivo), gravacao.erro));
         LOG(TipoProblema::Impeditivo,
             QStringLiteral("Falha ao gravar o arquivo ") + arquivo + QStringLiteral(": ") +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -82,6 +83,9 @@ class FrameworkGerador {
     std::optional<TipoProblema> ErroTipoGeral() const { return erroTipoGeral_; }
     // The name given to the last CRIAR_ARQ.
     const QString& Arquivo() const { return arquivo_; }
+    // The files of the run the writer could not write, and how many it wrote.
+    const QStringList& arquivosNaoGravados() const { return naoGravados_; }
+    int arquivosGravados() const { return gravados_; }
 
   private:
     ContextoGeracao& contexto_;
@@ -99,6 +103,8 @@ class FrameworkGerador {
     std::optional<TipoProblema> erroTipo_;
     bool erroGeral_ = false;
     std::optional<TipoProblema> erroTipoGeral_;
+    QStringList naoGravados_;
+    int gravados_ = 0;
 };
 
 // One query of a generator: its text, the values bound to it, and whether the entity filter

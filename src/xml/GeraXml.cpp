@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <exception>
@@ -11,6 +12,10 @@
 
 #include "core/Win1252.h"
 #include "data/MemTable.h"
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace tceto {
 
@@ -33,7 +38,7 @@ class FalhaGravacao : public std::exception {
 // Collects the file's bytes and hands them to the file in large blocks.
 class Saida {
   public:
-    explicit Saida(QSaveFile& arquivo) : arquivo_(arquivo) { buffer_.resize(kTamanhoBuffer); }
+    explicit Saida(QIODevice& arquivo) : arquivo_(arquivo) { buffer_.resize(kTamanhoBuffer); }
 
     void escreve(const char* dados, qsizetype n) {
         if (n > livre()) {
@@ -66,13 +71,20 @@ class Saida {
 
   private:
     qsizetype livre() const { return static_cast<qsizetype>(buffer_.size()) - usado_; }
+    // A short write is tried again for the rest, so that a full disk ends in the system's own
+    // error rather than in a count.
     void grava(const char* dados, qsizetype n) {
-        if (arquivo_.write(dados, n) != n) {
-            throw FalhaGravacao(arquivo_.errorString());
+        while (n > 0) {
+            const qint64 gravados = arquivo_.write(dados, n);
+            if (gravados <= 0) {
+                throw FalhaGravacao(arquivo_.errorString());
+            }
+            dados += gravados;
+            n -= gravados;
         }
     }
 
-    QSaveFile& arquivo_;
+    QIODevice& arquivo_;
     std::vector<char> buffer_;
     qsizetype usado_ = 0;
 };
@@ -254,28 +266,58 @@ QString elementoRegistro(QStringView nomeArquivo) {
     return elemento;
 }
 
-ResultadoXml GeraXML(const QString& pasta, const QString& nome, MemTable& dados) {
-    QSaveFile arquivo(QDir(pasta).filePath(nome));
-    if (!arquivo.open(QIODevice::WriteOnly)) {
-        return {false, arquivo.errorString()};
-    }
+ResultadoXml GeraXML(QIODevice& destino, const QString& nome, MemTable& dados) {
     try {
-        Saida saida(arquivo);
+        Saida saida(destino);
         escreveArquivo(saida, elementoRegistro(nome), dados);
     } catch (const FalhaGravacao& e) {
-        arquivo.cancelWriting();
         return {false, e.texto()};
     } catch (const MemTableError& e) {
-        arquivo.cancelWriting();
         return {false, e.message()};
     } catch (const std::exception& e) {
-        arquivo.cancelWriting();
         return {false, QString::fromUtf8(e.what())};
+    }
+    return {true, {}};
+}
+
+namespace {
+
+// What the system still holds of the file must reach the disk before it takes its name: a full
+// disk or a lost share may show only here.
+ResultadoXml confirmaNoDisco(QSaveFile& arquivo) {
+    if (!arquivo.flush() || arquivo.error() != QFileDevice::NoError) {
+        return {false, arquivo.errorString()};
+    }
+#ifdef Q_OS_UNIX
+    if (::fsync(arquivo.handle()) != 0) {
+        return {false, QString::fromLocal8Bit(std::strerror(errno))};
+    }
+#endif
+    return {true, {}};
+}
+
+}  // namespace
+
+ResultadoXml GeraXML(const QString& pasta, const QString& nome, MemTable& dados) {
+    QSaveFile arquivo(QDir(pasta).filePath(nome));
+    // Unbuffered, so that every write reaches the system at once and its failure is seen here:
+    // Qt's own buffer would meet a full disk only inside commit(), which still reports success
+    // for a file smaller than the buffer.
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return {false, arquivo.errorString()};
+    }
+    ResultadoXml resultado = GeraXML(static_cast<QIODevice&>(arquivo), nome, dados);
+    if (resultado.gravado) {
+        resultado = confirmaNoDisco(arquivo);
+    }
+    if (!resultado.gravado) {
+        arquivo.cancelWriting();
+        return resultado;
     }
     if (!arquivo.commit()) {
         return {false, arquivo.errorString()};
     }
-    return {true, {}};
+    return resultado;
 }
 
 Mensagem mensagemFalhaXml(const QString& elemento, const QString& erro) {

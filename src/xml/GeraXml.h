@@ -5,6 +5,8 @@
 
 #include "core/Mensagem.h"
 
+class QIODevice;
+
 namespace tceto {
 
 class MemTable;
@@ -30,8 +32,14 @@ QString elementoRegistro(QStringView nomeArquivo);
 // whose twelve realizada months all hold "0.00" (the table itself stays unfiltered).
 //
 // The file is built under a temporary name in the same folder and takes its name only once
-// complete: after a failure nothing of it is left, and an older file of that name is untouched.
+// complete and on the disk: every write, the flush and the sync are checked, so that a full disk
+// fails the file. After a failure nothing of it is left, and an older file of that name is
+// untouched.
 ResultadoXml GeraXML(const QString& pasta, const QString& nome, MemTable& dados);
+
+// The same bytes written to an open device; a write the device refuses or cuts short fails the
+// file with the device's error text.
+ResultadoXml GeraXML(QIODevice& destino, const QString& nome, MemTable& dados);
 
 // The box that tells the user a file was skipped; elemento is the name without its extension.
 Mensagem mensagemFalhaXml(const QString& elemento, const QString& erro);

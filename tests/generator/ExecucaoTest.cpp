@@ -19,6 +19,7 @@
 #include "generator/FrameworkGerador.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/GerMovimentoContabil.h"
+#include "support/DiscoPequeno.h"
 #include "support/TestDatabase.h"
 
 using namespace tceto;
@@ -323,6 +324,47 @@ TEST_F(ExecucaoTeste, StopsLeaveFilesAndDatabaseUntouched) {
     }
 }
 
+TEST_F(ExecucaoTeste, TheRevenueUnitFileIsOnlyCheckedToBeThereNotParsed) {
+    // Nothing reads its content: in the binary packet form it must not stop the run.
+    QFile dados(inst.pastaDados + QStringLiteral("/EMP_ORGAO_UNIDADE_RECEITA_TO.XML"));
+    ASSERT_TRUE(dados.open(QIODevice::WriteOnly));
+    dados.write(QByteArray("\x96\x19\xE0\xBD\x01\x00\x00\x00\x00\x00\x00\x00", 12));
+    dados.close();
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Concluida) << ultimaMensagem().toStdString();
+    EXPECT_EQ(falsos.chamados.size(), 27);
+}
+
+TEST_F(ExecucaoTeste, AMissingOrForeignExerciseYearStopsBeforeAnythingIsWritten) {
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'");
+    const QString parametros = ParametrosGerador(PegaCaminho(QStringLiteral("D"))).arquivo();
+    QFile::remove(parametros);
+    const struct {
+        const char* sql;
+        const char* mensagem;
+    } casos[] = {
+        {"UPDATE CADCLI SET MEXER = NULL",
+         "Geração Interrompida!!!: Ano do exercício não informado nos parâmetros da base de "
+         "dados!"},
+        {"UPDATE CADCLI SET MEXER = 1999",
+         "Geração Interrompida!!!: O ano do exercício da base de dados (1999) difere do ano das "
+         "configurações (2013)!"},
+        {"DELETE FROM CADCLI",
+         "Geração Interrompida!!!: Ano do exercício não informado nos parâmetros da base de "
+         "dados!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql);
+        sql(QString::fromLatin1(c.sql));
+        const QString trava = um("SELECT TRAVADIARIO FROM CADCLI");
+        EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Interrompida);
+        EXPECT_EQ(ultimaMensagem(), QString::fromUtf8(c.mensagem));
+        EXPECT_TRUE(falsos.chamados.isEmpty());
+        EXPECT_TRUE(QDir(saida.path()).isEmpty());
+        EXPECT_FALSE(QFile::exists(parametros));
+        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), trava);
+    }
+}
+
 TEST_F(ExecucaoTeste, FolderStopsComeBeforeTheRunStarts) {
     PedidoExecucao p;
     p.referencia = QStringLiteral("03 - BIMESTRE");
@@ -407,6 +449,75 @@ TEST_F(ExecucaoTeste, AnErrorStopsTheGeneratorsAndNeverEndsInSuccess) {
     visao.m.mensagens.clear();
     EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Erro);
     EXPECT_EQ(visao.mensagens(), QStringList{QStringLiteral("TCE-TO: falhou")});
+}
+
+// A file that could not be written makes the set unfit to send: the run ends as an error and the
+// journal stays as it was, whether some files or none were written.
+TEST_F(ExecucaoTeste, FilesThatCannotBeWrittenEndTheRunAsAnErrorWithoutTheLock) {
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'");
+    // The period folder cannot be made: a plain file holds its name.
+    QFile ocupante(saida.filePath(QStringLiteral("BIM032013")));
+    ASSERT_TRUE(ocupante.open(QIODevice::WriteOnly));
+    ocupante.close();
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Erro);
+    EXPECT_TRUE(
+        ultimaMensagem().startsWith(QStringLiteral("TCE-TO: Nenhum arquivo pôde ser gravado em ")))
+        << ultimaMensagem().toStdString();
+    EXPECT_FALSE(visao.mensagens().join('\n').contains(QStringLiteral("sucesso")));
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("28/02/2013"));
+    for (const auto& linha : visao.m.linhas) {
+        ASSERT_TRUE(linha.fechamento);
+        EXPECT_EQ(linha.fechamento->estado, EstadoArquivo::Impeditivo)
+            << linha.arquivo.toStdString();
+    }
+}
+
+TEST_F(ExecucaoTeste, AFullDiskNeverPassesAsSuccess) {
+    test::DiscoPequeno disco(200);
+    if (!disco.montado()) {
+        GTEST_SKIP() << disco.motivo().toStdString();
+    }
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'");
+    // Room for the first two files only, then none at all.
+    const struct {
+        qint64 livres;
+        int gravados;
+        const char* fim;
+    } casos[] = {
+        {2 * 4096, 2, "TCE-TO: Os arquivos a seguir não puderam ser gravados em "},
+        {0, 0, "TCE-TO: Nenhum arquivo pôde ser gravado em "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.livres);
+        QDir(disco.caminho() + QStringLiteral("/BIM032013")).removeRecursively();
+        disco.esvazia();
+        disco.deixaLivres(c.livres);
+        visao.m.mensagens.clear();
+        PedidoExecucao p;
+        p.referencia = QStringLiteral("03 - BIMESTRE");
+        p.entidade = 1;
+        p.pasta = disco.caminho() + QLatin1Char('/');
+        EXPECT_EQ(execucao->executa(p), FimExecucao::Erro);
+        EXPECT_TRUE(ultimaMensagem().startsWith(QString::fromUtf8(c.fim)))
+            << ultimaMensagem().toStdString();
+        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("28/02/2013"));
+
+        // What is on the disk is whole; nothing else is there, not even a temporary file.
+        const QDir periodo(disco.caminho() + QStringLiteral("/BIM032013"));
+        const QStringList gravados = periodo.entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(gravados.size(), c.gravados) << gravados.join(' ').toStdString();
+        for (const QString& nome : gravados) {
+            QFile f(periodo.filePath(nome));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll().endsWith("</Sicap>\r\n")) << nome.toStdString();
+        }
+        int impeditivos = 0;
+        for (const auto& linha : visao.m.linhas) {
+            impeditivos +=
+                linha.fechamento && linha.fechamento->estado == EstadoArquivo::Impeditivo;
+        }
+        EXPECT_EQ(impeditivos, 27 - c.gravados);
+    }
 }
 
 TEST_F(ExecucaoTeste, CancelCallsNoFurtherGeneratorButStillLocksTheJournal) {
@@ -531,7 +642,8 @@ TEST_F(ExecucaoTeste, JournalLockOnlyMovesForward) {
         {"NULL", QDate(2013, 6, 30), "30/06/2013"},
         {"'2013-04-30'", QDate(2013, 6, 30), "30/06/2013"},
         {"'2013-12-31'", QDate(2013, 6, 30), "31/12/2013"},
-        {"'2013-06-30 08:00'", QDate(2013, 6, 30), "30/06/2013"},
+        {"'2013-06-30'", QDate(2013, 6, 30), "30/06/2013"},
+        {"'2013-06-30 18:00'", QDate(2013, 6, 30), "30/06/2013 18:00:00"},
         {"'2013-07-01'", QDate(2013, 6, 30), "01/07/2013"},
     };
     for (const auto& c : casos) {

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 #include "data/MemTable.h"
+#include "support/DiscoPequeno.h"
 
 namespace tceto {
 namespace {
@@ -211,6 +213,75 @@ TEST(GeraXml, FailuresLeaveNoFileAndReportThePlatformText) {
         << falha.erro.toStdString();
     EXPECT_EQ(le(anterior.fileName()), QByteArray("anterior"));
     EXPECT_EQ(pasta.entryList(QDir::Files | QDir::Hidden), QStringList{"Receita.xml"});
+}
+
+// A table whose file takes about `bytes`: more than a page of the disk, less than Qt's buffer.
+MemTable tabelaDeTamanho(int bytes) {
+    MemTable t({FieldDef::text(QStringLiteral("nome"), 40)});
+    for (int escritos = 0; escritos < bytes; escritos += 60) {
+        adiciona(t, {Value(QStringLiteral("x").repeated(30))});
+    }
+    return t;
+}
+
+TEST(GeraXml, AFullDiskFailsTheFileAndLeavesNothingOfIt) {
+    test::DiscoPequeno disco(200);
+    if (!disco.montado()) {
+        GTEST_SKIP() << disco.motivo().toStdString();
+    }
+    QDir pasta(disco.caminho());
+    ASSERT_TRUE(pasta.mkdir(QStringLiteral("BIM032013")));
+    ASSERT_TRUE(pasta.cd(QStringLiteral("BIM032013")));
+    MemTable t = tabelaDeTamanho(10000);
+    for (const qint64 livres : {qint64{0}, qint64{4096}}) {
+        SCOPED_TRACE(livres);
+        disco.deixaLivres(livres);
+        const ResultadoXml r = GeraXML(pasta.path(), QStringLiteral("Pagamento.xml"), t);
+        EXPECT_FALSE(r.gravado);
+        EXPECT_FALSE(r.erro.isEmpty());
+        EXPECT_TRUE(pasta.entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    disco.esvazia();
+    ASSERT_TRUE(GeraXML(pasta.path(), QStringLiteral("Pagamento.xml"), t).gravado);
+    const QByteArray escrito = le(pasta.filePath(QStringLiteral("Pagamento.xml")));
+    EXPECT_GT(escrito.size(), 10000);
+    EXPECT_TRUE(escrito.endsWith("</Sicap>\r\n"));
+}
+
+// Takes `capacidade` bytes, cutting the write that passes it short, then refuses every write.
+class DispositivoCheio : public QIODevice {
+  public:
+    explicit DispositivoCheio(qint64 capacidade) : livre_(capacidade) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 n) override {
+        if (livre_ == 0) {
+            setErrorString(QStringLiteral("Não há espaço livre no dispositivo"));
+            return -1;
+        }
+        const qint64 aceitos = std::min(n, livre_);
+        livre_ -= aceitos;
+        return aceitos;
+    }
+
+  private:
+    qint64 livre_;
+};
+
+TEST(GeraXml, ADeviceThatRunsOutOfRoomFailsWithItsOwnText) {
+    MemTable t = tabelaDeTamanho(3000);
+    for (const qint64 capacidade : {qint64{0}, qint64{100}, qint64{2999}}) {
+        DispositivoCheio dispositivo(capacidade);
+        const ResultadoXml r = GeraXML(dispositivo, QStringLiteral("Orgao.xml"), t);
+        EXPECT_FALSE(r.gravado) << capacidade;
+        EXPECT_EQ(r.erro, QStringLiteral("Não há espaço livre no dispositivo")) << capacidade;
+    }
+    DispositivoCheio folgado(1 << 20);
+    EXPECT_TRUE(GeraXML(folgado, QStringLiteral("Orgao.xml"), t).gravado);
 }
 
 TEST(GeraXml, FailureMessageNamesTheRecordElementAndTheError) {
