@@ -5,6 +5,7 @@
 #include "core/Funcoes.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/GerComum.h"
+#include "generator/GerInfoRemessa.h"
 
 namespace tceto {
 namespace {
@@ -218,14 +219,9 @@ bool GerBalanceteVerificacao::executa(FrameworkGerador& fw) {
     MemTable& registro = fw.layouts().tabela(lay);
     reiniciaTabelaLayout(registro, lay);
 
-    // The managing unit is the client's own entity, read before the accounts take the query
-    // table.
-    fw.dados().consultaGeral(
-        QStringLiteral("SELECT TABEMPRESA.CGC FROM TABEMPRESA WHERE TABEMPRESA.EMPRESA = "
-                       "(SELECT CADCLI.EMPRESA FROM CADCLI)"),
-        {});
-    const MemTable& cnpj = fw.CdsGeral();
-    const QString cgc = cnpj.isEmpty() ? QString() : cnpj.asText(QStringLiteral("CGC"));
+    // The managing unit is the body that sends the run's set, read before the accounts take the
+    // query table.
+    const QString cgc = GerInfoRemessa::cnpjRemetente(fw);
 
     const CabecalhoArquivo cabecalho(contexto);
     const QString orgao = FormataCampo(u'S', contexto.orgaoReceita, 2);

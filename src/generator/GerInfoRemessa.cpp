@@ -23,6 +23,13 @@ ConsultaGerador GerInfoRemessa::consulta() {
     return {QStringLiteral("SELECT B.EMPRESA,  B.CGC FROM TABEMPRESA B"), {}, true};
 }
 
+QString GerInfoRemessa::cnpjRemetente(FrameworkGerador& fw) {
+    const ConsultaGerador c = consulta();
+    fw.SQL(c.sql, c.parametros, c.filtrar);
+    const MemTable& linha = fw.CdsGeral();
+    return linha.isEmpty() ? QString() : linha.asText(QStringLiteral("CGC"));
+}
+
 bool GerInfoRemessa::executa(FrameworkGerador& fw) {
     const ContextoGeracao& contexto = fw.contexto();
     const Layout& lay = layout();
@@ -31,10 +38,7 @@ bool GerInfoRemessa::executa(FrameworkGerador& fw) {
     fw.CRIAR_ARQ(contexto.tipoArq, arquivo);
     MemTable& registro = fw.layouts().tabela(lay);
     reiniciaTabelaLayout(registro, lay);
-    const ConsultaGerador c = consulta();
-    fw.SQL(c.sql, c.parametros, c.filtrar);
-    const MemTable& linha = fw.CdsGeral();
-    const QString cgc = linha.isEmpty() ? QString() : linha.asText(QStringLiteral("CGC"));
+    const QString cgc = cnpjRemetente(fw);
 
     // The initial budget covers no span of the year; it is dated on the exercise's first day.
     const Periodo& periodo = contexto.periodo;

@@ -19,6 +19,9 @@ class GerInfoRemessa {
     static const Layout& layout();
     // The query; the chosen entity is kept by the framework's filter, in every period.
     static ConsultaGerador consulta();
+    // The sending body's CNPJ as this file names it (empty when the entity has none), for the
+    // files that must name the same body. Loads the query into CdsGeral.
+    static QString cnpjRemetente(FrameworkGerador& fw);
 
     // Opens, fills and closes the file; false when a cancel stopped it (no file written).
     bool executa(FrameworkGerador& fw);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "generator/GerBalanceteVerificacao.h"
+#include "generator/GerInfoRemessa.h"
 #include "generator/GerTeste.h"
 
 using namespace tceto;
@@ -95,6 +96,7 @@ class BancoBalancete : public ::testing::Test {
 };
 
 const QString k10 = QStringLiteral("01234567000195|");
+const QString k20 = QStringLiteral("22222222000122|");
 
 TEST_F(BancoBalancete, EachPeriodNetsItsSumsAndLeavesOutAccountsWithNothingToShow) {
     struct Caso {
@@ -148,16 +150,15 @@ TEST_F(BancoBalancete, EachPeriodNetsItsSumsAndLeavesOutAccountsWithNothingToSho
           k10 + "7|2013|04|0401|2000000001|0.00|0.00|100.00|100.00|0.00|0.00|CONTA X|S|P|10|P|1",
           k10 + "7|2013|04|0401|2000000001|0.00|0.00|100.00|100.00|0.00|0.00|CONTA X|S|P|10|P|"
                 "2"}},
-        // The consolidated remittance still sums the chosen entity alone, and every file names
-        // the client's own entity as its managing unit.
+        // The consolidated remittance still sums the chosen entity alone, under its own CNPJ.
         {"08",
          "20",
-         {k10 + "8|2013|04|0401|1|0.00|0.00|999.00|0.00|999.00|0.00|ATIVO|N||1|P|1",
-          k10 + "8|2013|04|0401|1|0.00|0.00|999.00|0.00|999.00|0.00|ATIVO|N||1|P|2",
-          k10 + "8|2013|04|0401|11|0.00|0.00|999.00|0.00|999.00|0.00|DISPONIVEL|N|F|2|P|1",
-          k10 + "8|2013|04|0401|11|0.00|0.00|999.00|0.00|999.00|0.00|DISPONIVEL|N|F|2|P|2",
-          k10 + "8|2013|04|0401|112|0.00|0.00|999.00|0.00|999.00|0.00|APLICACOES|S|F|3|P|1",
-          k10 + "8|2013|04|0401|112|0.00|0.00|999.00|0.00|999.00|0.00|APLICACOES|S|F|3|P|2"}},
+         {k20 + "8|2013|04|0401|1|0.00|0.00|999.00|0.00|999.00|0.00|ATIVO|N||1|P|1",
+          k20 + "8|2013|04|0401|1|0.00|0.00|999.00|0.00|999.00|0.00|ATIVO|N||1|P|2",
+          k20 + "8|2013|04|0401|11|0.00|0.00|999.00|0.00|999.00|0.00|DISPONIVEL|N|F|2|P|1",
+          k20 + "8|2013|04|0401|11|0.00|0.00|999.00|0.00|999.00|0.00|DISPONIVEL|N|F|2|P|2",
+          k20 + "8|2013|04|0401|112|0.00|0.00|999.00|0.00|999.00|0.00|APLICACOES|S|F|3|P|1",
+          k20 + "8|2013|04|0401|112|0.00|0.00|999.00|0.00|999.00|0.00|APLICACOES|S|F|3|P|2"}},
         // No journal rows: a file without records.
         {"03", "30", {}},
         {"03", "0", {}},
@@ -176,12 +177,16 @@ TEST_F(BancoBalancete, EachPeriodNetsItsSumsAndLeavesOutAccountsWithNothingToSho
     }
 }
 
-TEST_F(BancoBalancete, WithoutTheClientsEntityTheManagingUnitIsZero) {
-    ambiente->executa({"UPDATE CADCLI SET EMPRESA = 99"});
-    const QStringList registros = gera("03", "10");
-    ambiente->executa({"UPDATE CADCLI SET EMPRESA = 10"});
+// The client's own entity (CADCLI.EMPRESA) is not the sender: the run's InfoRemessa.xml names
+// the chosen entity, and so must the ledger.
+TEST_F(BancoBalancete, TheManagingUnitIsTheOneTheRemittanceNames) {
+    const QStringList registros = gera("03", "20");
     ASSERT_FALSE(registros.isEmpty());
-    EXPECT_TRUE(registros[0].startsWith(QStringLiteral("0|3|2013|"))) << registros[0].toStdString();
+    for (const QString& r : registros) {
+        EXPECT_TRUE(r.startsWith(k20 + QStringLiteral("3|2013|"))) << r.toStdString();
+    }
+    ambiente->fw.iniciaExecucao(1);
+    EXPECT_EQ(GerInfoRemessa::cnpjRemetente(ambiente->fw), QStringLiteral("22222222000122"));
 }
 
 }  // namespace
