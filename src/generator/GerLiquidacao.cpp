@@ -17,10 +17,9 @@ const QString kLiquidacoes =
     QStringLiteral(
         "SELECT C.EMPRESA, D.CGC AS CODUNDGESTORA, (SELECT CADCLI.MEXER FROM CADCLI) AS "
         "EXERCICIO, B.NEMPG AS NUMEROEMPENHO, "
-        "CASE WHEN B.REFORCO = 'S' OR B.VADEM < 0 THEN EXTRACT(YEAR FROM COALESCE(F.DATAE, "
-        "B.DATAE)) ELSE EXTRACT(YEAR FROM B.DATAE) END AS ANOEMPENHO, "
-        "CASE WHEN B.REFORCO = 'S' OR B.VADEM < 0 THEN EXTRACT(MONTH FROM COALESCE(F.DATAE, "
-        "B.DATAE)) ELSE EXTRACT(MONTH FROM B.DATAE) END AS MESEMPENHO, "
+        // The liquidated row's own year and month, as the document and payment files name it, also
+        // for a reinforcement or a negative row: the court ties the files together by it.
+        "EXTRACT(YEAR FROM B.DATAE) AS ANOEMPENHO, EXTRACT(MONTH FROM B.DATAE) AS MESEMPENHO, "
         "A.NUMSUB AS NUMLIQUIDACAO, A.DATAE AS DATA, "
         "CASE WHEN A.VADEM < 0 THEN A.VADEM * -1 ELSE A.VADEM END AS VALOR, "
         "CASE WHEN A.VADEM < 0 THEN '-' ELSE '+' END AS SINAL, "
@@ -33,7 +32,6 @@ const QString kLiquidacoes =
         "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
         "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA "
         "INNER JOIN DESFOR E ON E.CODIF = B.CODIF "
-        "LEFT JOIN DESPES F ON F.PKEMP = B.PKEMPA "
         "WHERE (C.EXTRA = 'N') AND (A.VADEM <> 0) ") +
     kMesesDoExercicio +
     // The view has no order of its own; by commitment and liquidation, as they were made.
@@ -61,19 +59,31 @@ constexpr Documento kDocumentos[] = {
 };
 constexpr Documento kOutroDocumento = {nullptr, "'9'", kNempgNumsub, "A.VADEM"};
 
-// One column chosen by the kind of document: CASE over the kinds in their order.
-QString porDocumento(const char* Documento::*parte, const QString& nome) {
+// One value chosen by the kind of document: CASE over the kinds in their order.
+QString casoDocumento(const char* Documento::*parte) {
     QString caso = QStringLiteral("CASE");
     for (const Documento& d : kDocumentos) {
         caso += QStringLiteral(" WHEN A.DOC LIKE '") + QString::fromUtf8(d.padrao) +
                 QStringLiteral("' THEN ") + QString::fromLatin1(d.*parte);
     }
     return caso + QStringLiteral(" ELSE ") + QString::fromLatin1(kOutroDocumento.*parte) +
-           QStringLiteral(" END AS ") + nome + QStringLiteral(", ");
+           QStringLiteral(" END");
 }
 
-// Only an invoice has an authorisation and a series. A liquidation with several invoices or
-// tickets gives one row for each.
+QString porDocumento(const char* Documento::*parte, const QString& nome) {
+    return casoDocumento(parte) + QStringLiteral(" AS ") + nome + QStringLiteral(", ");
+}
+
+// The rows of a kind's own table join only the liquidations of that kind: the invoices an
+// invoice, the tickets a ticket. A receipt with invoice rows, or an invoice with tickets, stays
+// one document.
+QString doTipo(const char* tipo) {
+    return QStringLiteral(" AND ") + casoDocumento(&Documento::tipo) + QStringLiteral(" = ") +
+           QString::fromLatin1(tipo) + QLatin1Char(' ');
+}
+
+// Only an invoice has an authorisation and a series. An invoice with several invoice rows, or a
+// ticket with several tickets, gives one record for each.
 const QString kComprovantes =
     QStringLiteral(
         "SELECT C.EMPRESA, D.CGC AS CODUNDGESTORA, (SELECT CADCLI.MEXER FROM CADCLI) AS "
@@ -93,10 +103,11 @@ const QString kComprovantes =
         "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
         "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
         "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA "
-        "LEFT JOIN DESPESAD E ON E.PKEMP = A.PKEMP AND E.NUMSUB = A.NUMSUB "
-        "LEFT JOIN NOTA F ON F.PKEMP = A.PKEMP AND F.NUMSUB = A.NUMSUB "
-        "WHERE C.EXTRA = 'N' AND A.VADEM > 0 ") +
-    kMesesDoExercicio + QStringLiteral("ORDER BY C.EMPRESA, B.NEMPG, A.NUMSUB, F.NOTA, E.NUMBILH");
+        "LEFT JOIN DESPESAD E ON E.PKEMP = A.PKEMP AND E.NUMSUB = A.NUMSUB") +
+    doTipo("'5'") +
+    QStringLiteral("LEFT JOIN NOTA F ON F.PKEMP = A.PKEMP AND F.NUMSUB = A.NUMSUB") +
+    doTipo("'1'") + QStringLiteral("WHERE C.EXTRA = 'N' AND A.VADEM > 0 ") + kMesesDoExercicio +
+    QStringLiteral("ORDER BY C.EMPRESA, B.NEMPG, A.NUMSUB, F.NOTA, E.NUMBILH");
 
 std::vector<Value> mesesDoPeriodo(const ContextoGeracao& contexto) {
     return {Value(contexto.periodo.mes1.toInt()), Value(contexto.periodo.mes2.toInt())};

@@ -20,7 +20,7 @@ const QString kColunasFinais = QStringLiteral(
     "A.DTLAN AS DATA, %1 AS SINAL, '000' AS CODOPERACAO, A.NEMPG AS NUMPROCESSO, "
     "(SELECT CAST(SUBSTRING(ORDPAG.PRODU FROM 1 FOR 255) AS VARCHAR(255)) FROM ORDPAG "
     "WHERE ORDPAG.ORDPG = A.ORDPG AND ORDPAG.EMPRESA = A.EMPRESA) AS HISTORICO, "
-    "%2 AS VALOR "
+    "%2 AS VALOR, A.ORDPG "
     "FROM RATEIO_PAGAMENTO A "
     "LEFT JOIN DESSUB B ON B.PKEMP = A.PKEMP AND B.NUMSUB = A.NUMSUB "
     "LEFT JOIN VIEWLIQ H ON H.PKEMP = B.PKEMP AND H.NUMSUB = B.NUMLIQ "
@@ -37,13 +37,16 @@ const QString kGrupoPagamento = QStringLiteral(
 // A reversal is sent under the sequence number of the order it reverses. The return of an
 // advance ('DA') points to the advance's commitment, any other reversal to the sub-commitment
 // it reverses. Either may be an item of several orders: the lowest number is taken, where a
-// plain lookup would stop the whole run.
+// plain lookup would stop the whole run. Order numbers repeat from entity to entity: the order
+// is the reversal's entity's.
 const QString kOrdemEstornada = QStringLiteral(
     "CASE WHEN D.TPEM = 'DA' THEN "
-    "(SELECT MIN(Z.ORDPGSEQ) FROM ORDPAG Z INNER JOIN SUBORD Y ON Y.ORDPG = Z.ORDPG "
+    "(SELECT MIN(Z.ORDPGSEQ) FROM ORDPAG Z "
+    "INNER JOIN SUBORD Y ON Y.ORDPG = Z.ORDPG AND Z.EMPRESA = A.EMPRESA "
     "INNER JOIN DESSUB W ON W.PKEMP = Y.PKEMP AND W.NUMSUB = Y.NUMSUB "
     "INNER JOIN DESPES X ON X.PKEMP = W.PKEMP WHERE X.PKEMP = D.PKEMPA) "
-    "ELSE (SELECT MIN(Z.ORDPGSEQ) FROM ORDPAG Z INNER JOIN SUBORD Y ON Y.ORDPG = Z.ORDPG "
+    "ELSE (SELECT MIN(Z.ORDPGSEQ) FROM ORDPAG Z "
+    "INNER JOIN SUBORD Y ON Y.ORDPG = Z.ORDPG AND Z.EMPRESA = A.EMPRESA "
     "INNER JOIN DESSUB W ON W.PKEMP = Y.PKEMP AND W.NUMSUB = Y.NUMSUB "
     "WHERE W.PKEMP = D.PKEMP AND W.NUMSUB = B.NUMSUBA) END AS NUMPAGAMENTO, ");
 
@@ -63,7 +66,7 @@ const QString kFinanceiro = QStringLiteral(
     "COALESCE(D.CONTA_XML, D.CONTA) AS CONTAXML, "
     "CASE WHEN D.BALCO LIKE '3111' THEN 'CAIXA' ELSE COALESCE(A.CHEQN, '0000000000') END "
     "AS NUMCHEQUE, "
-    "CASE WHEN A.TIPODOCFINAN = '2' THEN '2' ELSE '1' END AS TIPOPAGAMENTO, A.VALOR "
+    "CASE WHEN A.TIPODOCFINAN = '2' THEN '2' ELSE '1' END AS TIPOPAGAMENTO, A.VALOR, A.ORDPG "
     "FROM RATEIO_PAGAMENTO A "
     "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
     "INNER JOIN DESPES C ON C.PKEMP = A.PKEMP "
@@ -78,7 +81,7 @@ const QString kGrupoFinanceiro = QStringLiteral(
     "T.NUMPAGAMENTO, T.CODCONTABALANCETE, T.BANCO, T.AGENCIA, T.CONTAXML, T.NUMCHEQUE, "
     "T.NUMLIQUIDACAO, T.TIPOPAGAMENTO "
     "ORDER BY T.EMPRESA, T.NUMPAGAMENTO, T.NUMEMPENHO, T.NUMLIQUIDACAO, T.CODCONTABALANCETE, "
-    "T.NUMCHEQUE, T.TIPOPAGAMENTO");
+    "T.NUMCHEQUE, T.TIPOPAGAMENTO, T.DATA, T.BANCO, T.AGENCIA, T.CONTAXML, MIN(T.ORDPG)");
 
 const Value& coluna(const MemTable& linha, const char* nome) {
     return linha.value(QString::fromLatin1(nome));
@@ -121,8 +124,9 @@ std::vector<ConsultaGerador> GerPagamento::consultas(const ContextoGeracao& cont
     periodo.noPeriodo(sql, QStringLiteral("A.DTLAN"), true);
     sql << "AND A.VALOR < 0 " << kGrupoPagamento
         << ", D.TPEM, B.NUMSUBA, D.PKEMPA, D.PKEMP "
-           // DATA, EMPRESA, NUMPAGAMENTO, NUMEMPENHO, NUMLIQUIDACAO, SINAL
-           "ORDER BY 10, 1, 9, 3, 7, 11";
+           // DATA, EMPRESA, NUMPAGAMENTO, NUMEMPENHO, NUMLIQUIDACAO, SINAL, then the order's
+           // own number, so that the file never depends on how the rows are stored
+           "ORDER BY 10, 1, 9, 3, 7, 11, 16";
     return {sql.consulta(true)};
 }
 

@@ -9,8 +9,9 @@ using namespace tceto;
 namespace {
 
 // The budget execution files of the seed database, byte for byte, as the run's registry writes
-// them for the city hall (entity 1): the second bimester, rich in reinforcements, annulments and
-// kinds of document, and the consolidated remittance for the fixed assets of every entity.
+// them for the city hall (entity 1): the first bimester, the second, rich in reinforcements,
+// annulments and kinds of document, and the consolidated remittance for the fixed assets of
+// every entity.
 struct Caso {
     const char* periodo;
     const char* gerador;
@@ -18,6 +19,12 @@ struct Caso {
 };
 
 constexpr Caso kCasos[] = {
+    // The first bimester holds the seed's only return of an advance ('DA') and its reversal: the
+    // liquidation, its document and its payments must name it alike.
+    {"01", "Liquidacao", "Liquidacao.xml"},
+    {"01", "ComprovanteLiquidacao", "ComprovanteLiquidacao.xml"},
+    {"01", "Pagamento", "Pagamento.xml"},
+    {"01", "PagamentoFinanceiro", "PagamentoFinanceiro.xml"},
     {"02", "Empenhos", "Empenho.xml"},
     {"02", "Liquidacao", "Liquidacao.xml"},
     {"02", "ComprovanteLiquidacao", "ComprovanteLiquidacao.xml"},

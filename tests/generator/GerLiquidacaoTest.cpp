@@ -69,6 +69,14 @@ const QStringList kLiquidacoes = {
     "INSERT INTO DESLIQ VALUES (7, 8, '2013-06-09', 90, 'Nota zerada', 'NOTA FISCAL')",
     "INSERT INTO NOTA VALUES (7, 8, '93', 'AUT93', 'C', 0)",
     "INSERT INTO DESLIQ VALUES (7, 9, '2013-06-10', 100, 'Sem acento', 'DIARIA')",
+    // the rows of the other kind's table are not the document's
+    "INSERT INTO DESLIQ VALUES (7, 10, '2013-06-11', 11, 'Recibo com notas', 'RECIBO')",
+    "INSERT INTO NOTA VALUES (7, 10, '94', 'AUT94', 'S', 5)",
+    "INSERT INTO NOTA VALUES (7, 10, '95', 'AUT95', 'S', 6)",
+    "INSERT INTO DESLIQ VALUES (7, 11, '2013-06-12', 12, 'Nota com bilhetes', 'NOTA E BILHETE')",
+    "INSERT INTO NOTA VALUES (7, 11, '96', 'AUT96', 'S2', 12)",
+    "INSERT INTO DESPESAD VALUES (7, 11, '957003', 6)",
+    "INSERT INTO DESPESAD VALUES (7, 11, '957004', 6)",
 };
 
 const QString kEntidade = QStringLiteral("01234567000195|");
@@ -97,8 +105,8 @@ class Liquidacao : public ::testing::Test {
     static inline teste::AmbienteGerador* ambiente = nullptr;
 };
 
-// A liquidation of a reinforcement carries the month of the commitment it reinforces, under its
-// own number, in the liquidation file; its document keeps its own commitment's month.
+// A liquidation of a reinforcement is named by its own commitment row's year, month and number in
+// both files, as the payments name it.
 TEST_F(Liquidacao, BothFilesNameTheSameLiquidationAndTheCommitmentEachWay) {
     teste::AmbienteGerador& a = inicia("02");
     GerLiquidacao liquidacao;
@@ -110,7 +118,7 @@ TEST_F(Liquidacao, BothFilesNameTheSameLiquidationAndTheCommitmentEachWay) {
                            "000000000000123|12345678000190|3|2013",
                   inicio + "2013010000123|2013000000003|2013-04-20|800.00|-|Anulacao|000|"
                            "000000000000123|12345678000190|4|2013",
-                  inicio + "2013010000130|2013000000001|2013-03-10|1000.00|+|Reforco|000|"
+                  inicio + "2013020000130|2013000000001|2013-03-10|1000.00|+|Reforco|000|"
                            "000000000000130|12345678901|3|2013",
                   inicio + "2013020000135|2013000000001|2013-04-30|5.00|+|Servico|000|"
                            "000000000000135||4|2013",
@@ -145,6 +153,9 @@ TEST_F(Liquidacao, DocumentKindFollowsTheFirstMatchingPatternAndInvoicesWithoutD
                   inicio + "07|1|92|+|35.00|2013-06-08|Duas notas|AUT92|B",
                   // nor an invoice of value 0
                   inicio + "09|9|150.9|+|100.00|2013-06-10|Sem acento||",
+                  // a receipt with invoice rows and an invoice with tickets: once each
+                  inicio + "10|2|150.10|+|11.00|2013-06-11|Recibo com notas||",
+                  inicio + "11|1|96|+|12.00|2013-06-12|Nota com bilhetes|AUT96|S2",
               }));
     EXPECT_EQ(a.linhas(a.problemas()),
               a.linhas({
@@ -156,7 +167,7 @@ TEST_F(Liquidacao, DocumentKindFollowsTheFirstMatchingPatternAndInvoicesWithoutD
               }));
     ASSERT_EQ(a.visao.linhas.size(), 1u);
     EXPECT_EQ(a.visao.linhas[0].fechamento->estado, EstadoArquivo::Indicativo);
-    EXPECT_EQ(a.visao.linhas[0].fechamento->registros, 9);
+    EXPECT_EQ(a.visao.linhas[0].fechamento->registros, 11);
 }
 
 // The first row of the third bimester writes no record; a cancel there still stops the file.

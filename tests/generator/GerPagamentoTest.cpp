@@ -68,6 +68,11 @@ const QStringList kPagamentos = {
     "INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, PRODU) VALUES (810, 61, 10, 'Estorno')",
     "INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, PRODU) VALUES (900, 70, 10, 'Extra')",
     "INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, PRODU) VALUES (910, 1, 20, 'Camara')",
+    // the chamber's orders under numbers the city hall also uses, with lower sequence numbers
+    "INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, PRODU) VALUES (960, 80, 10, 'Ordem 960')",
+    "INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, PRODU) VALUES (950, 80, 10, 'Ordem 950')",
+    "INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, PRODU) VALUES (600, 2, 20, 'Camara 600')",
+    "INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, PRODU) VALUES (700, 3, 20, 'Camara 700')",
     "INSERT INTO SUBORD VALUES (500, 1, 2)",
     "INSERT INTO SUBORD VALUES (600, 2, 1)",
     "INSERT INTO SUBORD VALUES (700, 4, 1)",
@@ -119,6 +124,12 @@ const QStringList kPagamentos = {
     "(19, 10, 6, 1, 150, '2013-03-15', 900, 70, 99, '100-1', '000600', '1')",
     "INSERT INTO RATEIO_PAGAMENTO VALUES "
     "(20, 20, 7, 1, 160, '2013-03-15', 910, 1, 88, '200-1', '000700', '1')",
+    // two orders under one sequence number on one day, the higher order stored first: only the
+    // order's number tells them apart
+    "INSERT INTO RATEIO_PAGAMENTO VALUES "
+    "(21, 10, 1, 2, 123, '2013-03-26', 960, 80, 2, '100-1', '000800', '1')",
+    "INSERT INTO RATEIO_PAGAMENTO VALUES "
+    "(22, 10, 1, 2, 123, '2013-03-26', 950, 80, 1, '100-1', '000800', '1')",
 };
 
 class BancoPagamentos : public ::testing::Test {
@@ -158,6 +169,10 @@ TEST_F(BancoPagamentos, PaymentsAndReversalsOfTheBimesterOnePerOrderCommitmentLi
         // the return of an advance: the order of the advance's commitment
         c + "2013030000130|2013000000046|000000000|2013-03-25|150.00|-|Adiantamento|000|"
             "000000000000130",
+        c + "2013010000123|2013000000080|2013000000002|2013-03-26|1.00|+|Ordem 950|000|"
+            "000000000000123",
+        c + "2013010000123|2013000000080|2013000000002|2013-03-26|2.00|+|Ordem 960|000|"
+            "000000000000123",
         // the reversed sub-commitment is an item of two orders: the lower number
         c + "2013010000140|2013000000050|2013000000001|2013-04-02|50.00|-|Parcela 2|000|"
             "000000000000140",
@@ -196,6 +211,7 @@ TEST_F(BancoPagamentos, BankSideNetsEachGroupAndCountsEachPaymentOnce) {
         f + "1|2013020000170|0000000000060|0000000000000|2013-02-10" + banco + "+|0.00|000300",
         f + "1|2013020000170|0000000000060|0000000000000|2013-02-10" + banco + "+|7.00|ABCDEFGHIJ",
         f + "1|2013020000170|0000000000061|0000000000000|2013-02-10" + banco + "-|15.00|000500",
+        f + "1|2013010000123|0000000000080|0000000000002|2013-01-15" + banco + "+|3.00|000800",
     };
     GerPagamentoFinanceiro g;
     EXPECT_EQ(teste::AmbienteGerador::linhas(gera(g)), teste::AmbienteGerador::linhas(esperado));
