@@ -24,6 +24,29 @@ QString comZeros(qint64 numero, int digitos) {
     return numero < 0 ? QLatin1Char('-') + absoluto : absoluto;
 }
 
+namespace {
+
+QString codigoBancario(const QString& lido, const QString& numero, int digitos,
+                       const QString& conta) {
+    bool ok = false;
+    const qint64 n = numero.trimmed().toLongLong(&ok);
+    if (!ok) {
+        throw ErroConversao(
+            QStringLiteral("'%1' não é um número inteiro válido (Conta: %2)").arg(lido, conta));
+    }
+    return FormataCampo(u'S', comZeros(n, digitos), digitos);
+}
+
+}  // namespace
+
+QString codigoBanco(const QString& banco, const QString& conta) {
+    return codigoBancario(banco, banco, 3, conta);
+}
+
+QString codigoAgencia(const QString& agencia, const QString& conta) {
+    return codigoBancario(agencia, SoNumeros(agencia), 5, conta);
+}
+
 QString numeroEmpenho(const Value& ano, const Value& mes, const Value& numero) {
     return FormataCampo(
         u'S', ano.toText() + comZeros(inteiroDe(mes), 2) + comZeros(inteiroDe(numero), 7), 13);

@@ -30,6 +30,14 @@ QString numeroProcesso(const Value& numero);
 // value for any other creditor type, so that the element is written empty.
 Value idCredor(const QString& tipoCredor, const QString& inscricao);
 
+// The bank and agency of a bank account as the court takes them: the bank code read as a whole
+// number in at least three digits, the agency's digits read as a whole number in at least five,
+// then cut to three and five characters. A code that is no whole number (empty, or an agency
+// without a digit) throws ErroConversao naming the value as read and the account, which ends the
+// generator.
+QString codigoBanco(const QString& banco, const QString& conta);
+QString codigoAgencia(const QString& agencia, const QString& conta);
+
 // The text of a query column by name.
 inline QString textoColuna(const MemTable& linha, const char* coluna) {
     return linha.asText(QString::fromLatin1(coluna));

@@ -18,7 +18,7 @@ const QString kConsulta = QStringLiteral(
     "CASE WHEN A.BALCO LIKE '3111%' THEN '00000' ELSE A.BANCO END AS CODBANCO, "
     "CASE WHEN A.BALCO LIKE '3111%' THEN '00000' ELSE A.AGENCIA END AS CODAGENCIABANCO, "
     "COALESCE(A.CONTA_XML, A.CONTA) AS NUMCONTACORRENTE, A.TIPO_AL AS TIPO, "
-    "A.CLASS_AL AS CLASSIFICACAO "
+    "A.CLASS_AL AS CLASSIFICACAO, A.CONTA "
     "FROM DESCON A "
     "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
     "INNER JOIN VINCODIGO C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO "
@@ -43,6 +43,8 @@ std::vector<ConsultaGerador> GerContaDisponibilidade::consultas(
     const ContextoGeracao& contexto) const {
     SqlMontado sql(kConsulta);
     FiltroPeriodo(contexto.periodo).noPeriodo(sql, QStringLiteral("P.DATAE"), false);
+    // By the register's account, so that the file's bytes never depend on how rows are stored.
+    sql << " ORDER BY A.CONTA";
     // Every bimester keeps to the chosen entity; the consolidated remittance covers them all.
     return {sql.consulta(contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true)};
 }
@@ -51,9 +53,8 @@ void GerContaDisponibilidade::preenche(const MemTable& linha, MemTable& registro
                                        FrameworkGerador& fw) {
     const ContextoGeracao& contexto = fw.contexto();
     const QString conta = texto(linha, "NUMCONTACORRENTE");
-    const QString banco = comZeros(inteiroDe(Value(texto(linha, "CODBANCO"))), 3);
-    const QString agencia =
-        comZeros(inteiroDe(Value(SoNumeros(texto(linha, "CODAGENCIABANCO")))), 5);
+    const QString banco = codigoBanco(texto(linha, "CODBANCO"), conta);
+    const QString agencia = codigoAgencia(texto(linha, "CODAGENCIABANCO"), conta);
 
     CabecalhoArquivo(contexto).preenche(registro, texto(linha, "CODUNDGESTORA"));
     registro.setValue(QStringLiteral("idOrgao"), FormataCampo(u'S', contexto.orgaoReceita, 2));
@@ -63,8 +64,8 @@ void GerContaDisponibilidade::preenche(const MemTable& linha, MemTable& registro
                       FormataCampo(u'S', texto(linha, "CODCONTABALANCETE"), 17));
     registro.setValue(QStringLiteral("idRecursoVinculado"),
                       FormataCampo(u'S', texto(linha, "CODRECVINCULADO"), 9));
-    registro.setValue(QStringLiteral("banco"), FormataCampo(u'S', banco, 3));
-    registro.setValue(QStringLiteral("agenciaBanco"), FormataCampo(u'S', agencia, 5));
+    registro.setValue(QStringLiteral("banco"), banco);
+    registro.setValue(QStringLiteral("agenciaBanco"), agencia);
     registro.setValue(QStringLiteral("numeroContaCorrente"), FormataCampo(u'S', conta, 20));
 
     const QString tipo = texto(linha, "TIPO");

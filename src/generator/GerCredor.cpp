@@ -21,7 +21,7 @@ const QString kConsulta = QStringLiteral(
     "INNER JOIN DESPES B ON B.CODIF = A.CODIF "
     "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
     "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA "
-    "WHERE C.EXTRA = 'N'");
+    "WHERE C.EXTRA = 'N' ");
 
 const QString kCorrecao = QStringLiteral(
     "Entre no Módulo Contas, clique no menu Cadastros Auxiliares > 3 - \"Fornecedores\" e efetue "
@@ -38,23 +38,35 @@ void seInformado(MemTable& registro, const char* campo, const QString& valor, in
     }
 }
 
-// At most one problem per creditor: an empty document, else a wrong check digit of the kind its
-// type says. Other types are not checked.
-void confereDocumento(FrameworkGerador& fw, const MemTable& linha, const QString& tipo,
-                      const QString& documento) {
-    const QString fornecedor = QStringLiteral("do Fornecedor ") + texto(linha, "NOME") +
-                               QStringLiteral(" (Cod:") + texto(linha, "CODIF") +
-                               QStringLiteral(") ");
-    if (texto(linha, "CODCREDOR").trimmed().isEmpty()) {
+QString fornecedor(const MemTable& linha) {
+    return QStringLiteral("do Fornecedor ") + texto(linha, "NOME") + QStringLiteral(" (Cod:") +
+           texto(linha, "CODIF") + QStringLiteral(") ");
+}
+
+bool semDocumento(const MemTable& linha) {
+    return texto(linha, "CODCREDOR").trimmed().isEmpty();
+}
+
+// Every supplier without a document is told of, also one that goes out merged with another.
+void confereSemDocumento(FrameworkGerador& fw, const MemTable& linha) {
+    fw.LOG(
+        TipoProblema::Impeditivo,
+        QStringLiteral("CPF/CNPJ ") + fornecedor(linha) + QStringLiteral("não pode ser vazio!!!"),
+        kCorrecao);
+}
+
+// A wrong check digit of the kind the creditor's type says, once per creditor written. Other
+// types are not checked.
+void confereDigitos(FrameworkGerador& fw, const MemTable& linha, const QString& tipo,
+                    const QString& documento) {
+    if (tipo == QLatin1String("01") && !ValidaCNPJ(documento)) {
         fw.LOG(TipoProblema::Impeditivo,
-               QStringLiteral("CPF/CNPJ ") + fornecedor + QStringLiteral("não pode ser vazio!!!"),
+               QStringLiteral("CNPJ ") + fornecedor(linha) + QStringLiteral("Inválido!!!"),
                kCorrecao);
-    } else if (tipo == QLatin1String("01") && !ValidaCNPJ(documento)) {
-        fw.LOG(TipoProblema::Impeditivo,
-               QStringLiteral("CNPJ ") + fornecedor + QStringLiteral("Inválido!!!"), kCorrecao);
     } else if (tipo == QLatin1String("02") && !ValidaCPF(documento)) {
         fw.LOG(TipoProblema::Impeditivo,
-               QStringLiteral("CPF ") + fornecedor + QStringLiteral("Inválido!!!"), kCorrecao);
+               QStringLiteral("CPF ") + fornecedor(linha) + QStringLiteral("Inválido!!!"),
+               kCorrecao);
     }
 }
 
@@ -67,6 +79,9 @@ const Layout& GerCredor::layout() {
 ConsultaGerador GerCredor::consulta(const ContextoGeracao& contexto) {
     SqlMontado sql(kConsulta);
     FiltroPeriodo(contexto.periodo).noPeriodo(sql, QStringLiteral("B.DATAE"), false);
+    // By supplier and entity, so that the first row of a repeated creditor, and the file's bytes,
+    // never depend on how the rows are stored.
+    sql << " ORDER BY A.CODIF, C.EMPRESA";
     // Every bimester keeps to the chosen entity; the consolidated remittance covers them all.
     return sql.consulta(contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true);
 }
@@ -80,21 +95,34 @@ bool GerCredor::executa(FrameworkGerador& fw) {
     fw.CRIAR_ARQ(contexto.tipoArq, arquivo);
     MemTable& registro = fw.layouts().tabela(lay);
     reiniciaTabelaLayout(registro, lay);
+    // A creditor is its document at its type's width: a company's 14 digits and a person's 11
+    // never name the same creditor, even when both documents are missing and format to "0".
     QSet<QString> escritos;
+    QSet<QString> semDocumentoAvisados;
 
     const ConsultaGerador c = consulta(contexto);
     fw.SQL(c.sql, c.parametros, c.filtrar);
     MemTable& linha = fw.CdsGeral();
     for (linha.first(); !linha.eof(); linha.next()) {
         const QString tipo = texto(linha, "CODTIP");
-        const QString documento =
-            FormataCampo(u'I', texto(linha, "CODCREDOR"), tipo == QLatin1String("02") ? 11 : 14);
-        if (!escritos.contains(documento)) {
-            escritos.insert(documento);
+        const int largura = tipo == QLatin1String("02") ? 11 : 14;
+        const QString documento = FormataCampo(u'I', texto(linha, "CODCREDOR"), largura);
+        if (semDocumento(linha)) {
+            const QString codigo = texto(linha, "CODIF");
+            if (!semDocumentoAvisados.contains(codigo)) {
+                semDocumentoAvisados.insert(codigo);
+                confereSemDocumento(fw, linha);
+            }
+        }
+        const QString credor = QString::number(largura) + u'|' + documento;
+        if (!escritos.contains(credor)) {
+            escritos.insert(credor);
             registro.append();
             cabecalho.preenche(registro, texto(linha, "CODUNDGESTORA"));
             registro.setValue(QStringLiteral("idCredor"), Value(documento));
-            confereDocumento(fw, linha, tipo, documento);
+            if (!semDocumento(linha)) {
+                confereDigitos(fw, linha, tipo, documento);
+            }
             registro.setValue(QStringLiteral("data"), FormataCampo(u'D', texto(linha, "DATA"), 10));
             registro.setValue(QStringLiteral("nome"),
                               FormataCampo(u'S', texto(linha, "NOME"), 100));

@@ -5,6 +5,7 @@
 #include "core/Funcoes.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/GerComum.h"
+#include "generator/GerComumExecucao.h"
 
 namespace tceto {
 namespace {
@@ -99,19 +100,6 @@ std::vector<Value> mesesDoBimestre(const Periodo& periodo) {
 
 QString texto(const MemTable& linha, const char* coluna) {
     return linha.asText(QString::fromLatin1(coluna));
-}
-
-// A code read as a whole number and written with at least `digitos` digits, as the bank and
-// agency codes go to the court.
-QString inteiroComZeros(const QString& codigo, int digitos) {
-    bool ok = false;
-    const qint64 n = codigo.trimmed().toLongLong(&ok);
-    if (!ok) {
-        throw ErroConversao(QStringLiteral("'%1' não é um valor inteiro válido").arg(codigo));
-    }
-    const QString absoluto =
-        QStringLiteral("%1").arg(n < 0 ? -n : n, digitos, 10, QLatin1Char('0'));
-    return n < 0 ? QStringLiteral("-") + absoluto : absoluto;
 }
 
 }  // namespace
@@ -218,11 +206,10 @@ void GerTransferencia::preenche(const MemTable& linha, MemTable& registro, Frame
                       FormataCampo(u'S', texto(linha, "BALCO_TCE"), 17));
     registro.setValue(QStringLiteral("debitoCredito"),
                       FormataCampo(u'S', texto(linha, "DEBITOCREDITO"), 1));
-    registro.setValue(QStringLiteral("banco"),
-                      FormataCampo(u'S', inteiroComZeros(texto(linha, "NUMEROBANCO"), 3), 3));
-    registro.setValue(
-        QStringLiteral("agenciaBanco"),
-        FormataCampo(u'S', inteiroComZeros(SoNumeros(texto(linha, "AGENCIABANCO")), 5), 5));
+    const QString conta = texto(linha, "NUMCONTACORRENTE");
+    registro.setValue(QStringLiteral("banco"), codigoBanco(texto(linha, "NUMEROBANCO"), conta));
+    registro.setValue(QStringLiteral("agenciaBanco"),
+                      codigoAgencia(texto(linha, "AGENCIABANCO"), conta));
     registro.setValue(QStringLiteral("numeroContaCorrente"),
                       FormataCampo(u'S', texto(linha, "NUMCONTACORRENTE"), 20));
     registro.setValue(QStringLiteral("numeroRegistro"),

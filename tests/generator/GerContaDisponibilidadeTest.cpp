@@ -127,16 +127,29 @@ TEST(ContaDisponibilidade, ABankOrAgencyWithoutANumberStopsTheFile) {
          "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, CONTA) VALUES (1, 10, "
          "'2013-05-03', '1-1')"});
     a.periodo("03", "10");
+    // The stop names the value as read and the account it belongs to.
     const struct {
         const char* banco;
         const char* agencia;
-    } casos[] = {{"NULL", "'1234'"}, {"''", "'1234'"}, {"'1A'", "'1234'"}, {"'001'", "'X-Y'"}};
+        const char* erro;
+    } casos[] = {
+        {"NULL", "'1234'", "'' não é um número inteiro válido (Conta: 1-1)"},
+        {"''", "'1234'", "'' não é um número inteiro válido (Conta: 1-1)"},
+        {"'1A'", "'1234'", "'1A' não é um número inteiro válido (Conta: 1-1)"},
+        {"'001'", "'X-Y'", "'X-Y' não é um número inteiro válido (Conta: 1-1)"},
+        {"'001'", "'S/N'", "'S/N' não é um número inteiro válido (Conta: 1-1)"},
+    };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.banco) + " " + c.agencia);
         a.executa({QStringLiteral("UPDATE DESCON SET BANCO = %1, AGENCIA = %2")
                        .arg(QString::fromLatin1(c.banco), QString::fromLatin1(c.agencia))});
         GerContaDisponibilidade g;
-        EXPECT_THROW(executaGerador(a.fw, g), ErroConversao);
+        try {
+            executaGerador(a.fw, g);
+            ADD_FAILURE() << "no stop";
+        } catch (const ErroConversao& erro) {
+            EXPECT_EQ(QString::fromUtf8(erro.what()), QString::fromUtf8(c.erro));
+        }
         EXPECT_TRUE(a.arquivo(QStringLiteral("ContaDisponibilidade.xml")).isEmpty());
     }
 }

@@ -11,7 +11,7 @@ namespace {
 // Suppliers: 1 and 2 share a CNPJ, written with and without punctuation; 3 is a person and 4 has
 // the same digits typed as a company; 5 and 6 have no document; 7's document holds only letters;
 // 8 is of another type; 9 and 10 have wrong check digits; 11 only holds an extra-budgetary
-// commitment; 12 a commitment late on the exercise's last day.
+// commitment; 12 a commitment late on the exercise's last day; 13 is a person without document.
 const QStringList kDados = {
     "INSERT INTO CADCLI (EMPRESA, MEXER) VALUES (10, 2013)",
     "INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC) VALUES (10, 'PREFEITURA', '01.234.567/0001-95')",
@@ -43,6 +43,8 @@ const QStringList kDados = {
     "NULL, NULL, NULL)",
     "INSERT INTO DESFOR VALUES (12, '02', '52346789119', 'TARDE', NULL, NULL, NULL, NULL, NULL, "
     "NULL, NULL)",
+    "INSERT INTO DESFOR VALUES (13, '02', NULL, 'PESSOA SEM DOCUMENTO', NULL, NULL, NULL, NULL, "
+    "NULL, NULL, NULL)",
     // PKEMP, DATAE, FICHA, CODIF
     "INSERT INTO DESPES (PKEMP, DATAE, FICHA, CODIF) VALUES (1, '2013-05-02', 1, 1)",
     "INSERT INTO DESPES (PKEMP, DATAE, FICHA, CODIF) VALUES (2, '2013-06-30 18:00', 1, 1)",
@@ -59,6 +61,7 @@ const QStringList kDados = {
     "INSERT INTO DESPES (PKEMP, DATAE, FICHA, CODIF) VALUES (13, '2013-12-31 23:30', 1, 12)",
     "INSERT INTO DESPES (PKEMP, DATAE, FICHA, CODIF) VALUES (14, '2013-06-01', 3, 1)",
     "INSERT INTO DESPES (PKEMP, DATAE, FICHA, CODIF) VALUES (15, '2013-03-01', 3, 3)",
+    "INSERT INTO DESPES (PKEMP, DATAE, FICHA, CODIF) VALUES (16, '2013-05-11', 1, 13)",
 };
 
 class BancoCredor : public ::testing::Test {
@@ -99,15 +102,20 @@ TEST_F(BancoCredor, OneRecordPerDocumentOfThePeriodsCommitmentsWithItsChecks) {
           e10 + "3|2013|41235678946|2013-03-08|JOSE|||RUA C|CAPIM DOURADO|TO||||2|3",
           // the same digits as a company's document: three zeros in front, and refused
           e10 + "3|2013|00041235678946||JOSE ME|||||||||2|4",
-          // no document: "0", and the second supplier without one is the same creditor
+          // no document: "0", and the second company without one is the same creditor; each
+          // is told of
           e10 + "3|2013|0||SEM DOCUMENTO|||||||||2|5",
           e10 + "3|2013|17901234000100||ASSOCIACAO|||||||||2|8",
           e10 + "3|2013|05123456000163||CNPJ ERRADO|||||||||2|9",
-          e10 + "3|2013|41235678947||CPF ERRADO|||||||||2|10"},
+          e10 + "3|2013|41235678947||CPF ERRADO|||||||||2|10",
+          // a person without document is not the company without one
+          e10 + "3|2013|0||PESSOA SEM DOCUMENTO|||||||||2|13"},
          {problema("CNPJ do Fornecedor JOSÉ ME (Cod:4) Inválido!!!"),
           problema("CPF/CNPJ do Fornecedor SEM DOCUMENTO (Cod:5) não pode ser vazio!!!"),
+          problema("CPF/CNPJ do Fornecedor SEM DOCUMENTO TAMBÉM (Cod:6) não pode ser vazio!!!"),
           problema("CNPJ do Fornecedor CNPJ ERRADO (Cod:9) Inválido!!!"),
-          problema("CPF do Fornecedor CPF ERRADO (Cod:10) Inválido!!!")}},
+          problema("CPF do Fornecedor CPF ERRADO (Cod:10) Inválido!!!"),
+          problema("CPF/CNPJ do Fornecedor PESSOA SEM DOCUMENTO (Cod:13) não pode ser vazio!!!")}},
         // A document of letters is no empty document: it is refused by its check digits.
         {"01",
          "10",
@@ -126,14 +134,19 @@ TEST_F(BancoCredor, OneRecordPerDocumentOfThePeriodsCommitmentsWithItsChecks) {
           e10 + "8|2013|41235678946|2013-03-08|JOSE|||RUA C|CAPIM DOURADO|TO||||2|3",
           e10 + "8|2013|00041235678946||JOSE ME|||||||||2|4",
           e10 + "8|2013|0||SEM DOCUMENTO|||||||||2|5",
+          // a person's "0", which the person without document then shares
+          e10 + "8|2013|0||LETRAS|||||||||2|7",
           e10 + "8|2013|17901234000100||ASSOCIACAO|||||||||2|8",
           e10 + "8|2013|05123456000163||CNPJ ERRADO|||||||||2|9",
           e10 + "8|2013|41235678947||CPF ERRADO|||||||||2|10",
           e10 + "8|2013|52346789119||TARDE|||||||||2|12"},
          {problema("CNPJ do Fornecedor JOSÉ ME (Cod:4) Inválido!!!"),
           problema("CPF/CNPJ do Fornecedor SEM DOCUMENTO (Cod:5) não pode ser vazio!!!"),
+          problema("CPF/CNPJ do Fornecedor SEM DOCUMENTO TAMBÉM (Cod:6) não pode ser vazio!!!"),
+          problema("CPF do Fornecedor LETRAS (Cod:7) Inválido!!!"),
           problema("CNPJ do Fornecedor CNPJ ERRADO (Cod:9) Inválido!!!"),
-          problema("CPF do Fornecedor CPF ERRADO (Cod:10) Inválido!!!")}},
+          problema("CPF do Fornecedor CPF ERRADO (Cod:10) Inválido!!!"),
+          problema("CPF/CNPJ do Fornecedor PESSOA SEM DOCUMENTO (Cod:13) não pode ser vazio!!!")}},
         {"07",
          "20",
          {e20 + "7|2013|05123456000162|2005-03-14|ENERGIA S.A.|||AV. A 1|PALMAS|TO|77001002|"

@@ -179,12 +179,25 @@ TEST_F(ExtraTransferencia, TransfersGiveOneRecordPerCashBookRow) {
 
 TEST_F(ExtraTransferencia, ABankOrAgencyCodeWithoutANumberEndsTheFile) {
     teste::AmbienteGerador& a = *ambiente;
-    for (const char* acerto : {"UPDATE DESCON SET BANCO = 'X1' WHERE CONTA = 'B2'",
-                               "UPDATE DESCON SET AGENCIA = '-' WHERE CONTA = 'B2'"}) {
-        SCOPED_TRACE(acerto);
-        a.executa({QString::fromLatin1(acerto)});
+    const struct {
+        const char* acerto;
+        const char* erro;
+    } casos[] = {
+        {"UPDATE DESCON SET BANCO = 'X1' WHERE CONTA = 'B2'",
+         "'X1' não é um número inteiro válido (Conta: B2)"},
+        {"UPDATE DESCON SET AGENCIA = 'S/N' WHERE CONTA = 'B2'",
+         "'S/N' não é um número inteiro válido (Conta: B2)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acerto);
+        a.executa({QString::fromLatin1(c.acerto)});
         GerTransferencia gerador;
-        EXPECT_THROW(executaGerador(a.fw, gerador), ErroConversao);
+        try {
+            executaGerador(a.fw, gerador);
+            ADD_FAILURE() << "no stop";
+        } catch (const ErroConversao& erro) {
+            EXPECT_EQ(QString::fromUtf8(erro.what()), QString::fromUtf8(c.erro));
+        }
         EXPECT_TRUE(a.arquivo(QStringLiteral("Transferencia.xml")).isEmpty());
         a.executa(
             {QStringLiteral("UPDATE DESCON SET BANCO = '104', AGENCIA = '12' WHERE "
