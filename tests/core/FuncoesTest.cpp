@@ -68,10 +68,14 @@ TEST(FormataCampo, Valores) {
         {'V', "-12,3", 2, "-12.30"},
         {'V', "2,675", 2, "2.68"},
         {'V', "-2,675", 2, "-2.68"},
-        // Four decimals first (halves to even), then two (halves away from zero).
+        // Four decimals first, then two (halves away from zero). The four-decimal step's halves
+        // to even shows in the cent only on 0,0049|5, where the even neighbour is also the upper
+        // one: there a fifth decimal from 5 up carries and one below 5 never does.
         {'V', "0,004999", 2, "0.01"},
-        {'V', "0,00445", 2, "0.00"},      // 0,0044|5 -> 0,0044 (even) -> 0,00
+        {'V', "0,00445", 2, "0.00"},      // 0,0044|5 -> 0,0044 (even) -> 0,00, as 0,0045 would
         {'V', "0,00495", 2, "0.01"},      // 0,0049|5 -> 0,0050 -> 0,01
+        {'V', "0,00496", 2, "0.01"},      // 0,0049|6 -> 0,0050 -> 0,01
+        {'V', "0,0049499", 2, "0.00"},    // 0,0049|499 -> 0,0049 -> 0,00
         {'V', "0,004850001", 2, "0.00"},  // past the half -> 0,0049 -> 0,00
         {'V', "1,005", 2, "1.01"},
         {'V', "1234567,891", 2, "1234567.89"},

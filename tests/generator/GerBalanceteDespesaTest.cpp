@@ -12,7 +12,8 @@ namespace {
 // Allocations of heading 3.3.90.30.01 (X): 1, 2 and 10 with initial amounts under the shared
 // code (10 opened as extraordinary), 3 and 4 without (4 extraordinary) under the ordinary
 // resource, 5 negative, 8 extra-budgetary, 9 of entity 20. Allocation 6 (heading 3.3.90.39) is
-// first changed in June, 7 (heading 4.4.90.52) only in January.
+// first changed in June, 7 (heading 4.4.90.52) only in January. Commitments 10 and 11 lie at
+// midnight on the exercise's first day and on the day after its last.
 const QStringList kBalancete = {
     "INSERT INTO CADCLI (EMPRESA, MEXER) VALUES (10, 2013)",
     "INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC) VALUES (10, 'PREFEITURA', '01.234.567/0001-95')",
@@ -71,7 +72,10 @@ const QStringList kBalancete = {
     "UNION ALL SELECT 6, 5, '2013-03-25', -1000, 'RD', 1, '003' FROM RDB$DATABASE "
     "UNION ALL SELECT 7, 5, '2013-03-26', 50, 'OR', 1, '003' FROM RDB$DATABASE "
     "UNION ALL SELECT 8, NULL, '2013-12-31 10:00', 70, 'OR', 1, '003' FROM RDB$DATABASE "
-    "UNION ALL SELECT 9, 1, '2013-04-02', -100, 'OR', 1, '003' FROM RDB$DATABASE)",
+    "UNION ALL SELECT 9, 1, '2013-04-02', -100, 'OR', 1, '003' FROM RDB$DATABASE "
+    // the exercise's first instant, and the first instant after it
+    "UNION ALL SELECT 10, NULL, '2013-01-01 00:00', 3, 'OR', 1, '003' FROM RDB$DATABASE "
+    "UNION ALL SELECT 11, NULL, '2014-01-01 00:00', 40, 'OR', 1, '003' FROM RDB$DATABASE)",
     "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (1, 1, '2013-03-15', 1000)",
     "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (4, 1, '2013-04-30 18:00', 900)",
     "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (2, 1, '2013-05-02', 500)",
@@ -137,10 +141,18 @@ TEST_F(BancoBalanceteDespesa, PeriodsDecideTheRowsAndTheirAmounts) {
         QStringList linhas;
     };
     const Caso casos[] = {
-        // allocations without initial amount changed only later are not yet in the file
+        // allocations without initial amount changed only later are not yet in the file; the
+        // next exercise's January is not this one's
         {"01",
          "10",
-         {"3390300100000000|003010000|19000.00|999.00|0.00|0.00|0.00",
+         {"3390300100000000|003010000|19000.00|999.00|3.00|0.00|0.00",
+          "4490520000000000|001000000|0.00|0.00|0.00|0.00|0.00"}},
+        // an allocation without initial amount first changed in the bimester's last month
+        {"03",
+         "10",
+         {"3390300100000000|001000000|0.00|0.00|0.00|0.00|0.00",
+          "3390300100000000|003010000|19000.00|0.00|0.00|500.00|400.00",
+          "3390390000000000|001000000|0.00|0.00|0.00|0.00|0.00",
           "4490520000000000|001000000|0.00|0.00|0.00|0.00|0.00"}},
         {"06",
          "10",
@@ -148,17 +160,18 @@ TEST_F(BancoBalanceteDespesa, PeriodsDecideTheRowsAndTheirAmounts) {
           "3390300100000000|003010000|19000.00|0.00|70.00|0.00|0.00",
           "3390390000000000|001000000|0.00|0.00|0.00|0.00|0.00",
           "4490520000000000|001000000|0.00|0.00|0.00|0.00|0.00"}},
-        // the exercise's last day counts whatever the hour
+        // the exercise's last day counts whatever the hour, its first instant counts, the
+        // first instant after it does not
         {"07",
          "10",
          {"3390300100000000|001000000|0.00|0.00|900.00|900.00|900.00",
-          "3390300100000000|003010000|19000.00|1999.00|1970.00|1500.00|1000.00",
+          "3390300100000000|003010000|19000.00|1999.00|1973.00|1500.00|1000.00",
           "3390390000000000|001000000|0.00|0.00|0.00|0.00|0.00",
           "4490520000000000|001000000|0.00|0.00|0.00|0.00|0.00"}},
         {"08",
          "10",
          {"3390300100000000|001000000|0.00|0.00|900.00|900.00|900.00",
-          "3390300100000000|003010000|19000.00|1999.00|1970.00|1500.00|1000.00",
+          "3390300100000000|003010000|19000.00|1999.00|1973.00|1500.00|1000.00",
           "3390390000000000|001000000|0.00|0.00|0.00|0.00|0.00",
           "4490520000000000|001000000|0.00|0.00|0.00|0.00|0.00",
           "3390300100000000|001000000|5000.00|0.00|0.00|0.00|0.00"}},
