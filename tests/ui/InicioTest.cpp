@@ -14,6 +14,7 @@
 #include "ApresentadorGravador.h"
 #include "core/Caminhos.h"
 #include "core/Ini.h"
+#include "core/ParametrosGerador.h"
 #include "db/Comando.h"
 #include "db/TDM.h"
 #include "support/TestDatabase.h"
@@ -75,6 +76,28 @@ TEST_F(Inicio, OpensOnTheDemoDatabaseWithYearAndClient) {
         EXPECT_TRUE(janela.grab().save(
             build + QStringLiteral("/test-artifacts/FrmPrincipalQuintarel.png")));
     }
+}
+
+// A generation killed while the journal was unlocked left its lock date noted: the program puts
+// it back as it starts, and says so.
+TEST_F(Inicio, ALockDateLeftByAKilledRunComesBackAtStart) {
+    test::consultaIsql(instalacao_.banco, QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = NULL;"));
+    ParametrosGerador nota(instalacao_.pastaDados + QLatin1Char('/'));
+    ASSERT_TRUE(nota.anotaTravaSuspensa(QDateTime(QDate(2013, 4, 30), QTime(0, 0))));
+
+    Programa p(kArgs, apresentador_);
+    p.criaJanela();
+    ASSERT_TRUE(p.conecta());
+    ASSERT_EQ(apresentador_.caixas.size(), 1);
+    EXPECT_EQ(apresentador_.caixas[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(apresentador_.caixas[0].texto,
+              QStringLiteral("A data de travamento do diário foi restaurada para 30/04/2013 após "
+                             "uma geração interrompida."));
+    p.dm().desconecta();
+    EXPECT_EQ(test::consultaIsql(instalacao_.banco,
+                                 QStringLiteral("SELECT CAST(TRAVADIARIO AS DATE) FROM CADCLI;")),
+              QStringList{QStringLiteral("2013-04-30")});
+    EXPECT_FALSE(ParametrosGerador(instalacao_.pastaDados + QLatin1Char('/')).travaSuspensa());
 }
 
 TEST_F(Inicio, GeradorXmlOpensTheGeneratorAndARunLocksTheMainWindowsCommands) {
