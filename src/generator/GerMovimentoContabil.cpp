@@ -1,6 +1,7 @@
 #include "generator/GerMovimentoContabil.h"
 
 #include <array>
+#include <memory>
 #include <stdexcept>
 
 #include "core/Funcoes.h"
@@ -76,20 +77,21 @@ void gravaLote(TDM& dm, ConsultaTabela& lancamentos) {
     try {
         lancamentos.post();
         dm.Transacao.iniciaSeInativa();
-        std::optional<QString> recusa;
-        lancamentos.defineReconciliacao([&recusa](const Change&, const QString& erro) {
-            if (!recusa) {
-                recusa = erro;
+        // The first refusal's text is what the user is shown.
+        auto recusa = std::make_shared<std::optional<QString>>();
+        lancamentos.defineReconciliacao([recusa](const Change&, const QString& erro) {
+            if (!*recusa) {
+                *recusa = erro;
             }
             return ReconcileAction::Keep;
         });
         if (lancamentos.changeCount() > 0) {
             lancamentos.aplicaAlteracoes();
         }
-        if (recusa) {
+        if (*recusa) {
             throw std::runtime_error(
                 QStringLiteral("O número de lançamento não pôde ser gravado no diário: %1")
-                    .arg(*recusa)
+                    .arg(**recusa)
                     .toStdString());
         }
         dm.Transacao.commit();
