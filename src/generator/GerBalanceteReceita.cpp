@@ -4,6 +4,7 @@
 #include "core/Funcoes.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/GerComum.h"
+#include "generator/GerComumPeriodo.h"
 #include "generator/GerComumReceita.h"
 #include "generator/GerContaReceita.h"
 
@@ -12,78 +13,37 @@ namespace {
 
 const QString kArquivo = QStringLiteral("BalanceteReceita.xml");
 
-Value mes(const QString& texto) {
-    return Value(qint32(texto.toInt()));
-}
-
-// The date bounds of the sums. The bimesters compare months; the year-end remittances cover
-// the whole year by its dates, the last day whole, except for the budget changes of accounts
-// matched by their own code, which compare months there too.
+// The date bounds of the sums: the period's, except for the budget changes of accounts matched by
+// their own code, which are compared by month even in the year-end remittances.
 struct Limites {
-    SqlMontado alteracaoPropria;  // changes up to the end of the period
-    SqlMontado alteracaoOrigem;
-    SqlMontado periodo;    // receipts of the period
-    SqlMontado acumulado;  // receipts up to the end of the period
-};
+    explicit Limites(const Periodo& p) : filtro(p), mes2(qint32(p.mes2.toInt())) {}
 
-SqlMontado ateOMes(const QString& coluna, const Periodo& p) {
-    SqlMontado s;
-    s << " AND (EXTRACT(MONTH FROM " << coluna << ") <= ";
-    s.valor(mes(p.mes2)) << ")";
-    return s;
-}
-
-SqlMontado ateOFim(const QString& coluna, const Periodo& p) {
-    SqlMontado s;
-    s << " AND (" << coluna << " < ";
-    s.valor(Value(p.fim.addDays(1))) << ")";
-    return s;
-}
-
-SqlMontado noPeriodo(const QString& coluna, const Periodo& p) {
-    SqlMontado s;
-    if (p.remessaFinal()) {
-        s << " AND (" << coluna << " >= ";
-        s.valor(Value(p.inicio)) << " AND " << coluna << " < ";
-        s.valor(Value(p.fim.addDays(1))) << ")";
-    } else {
-        s << " AND (EXTRACT(MONTH FROM " << coluna << ") IN (";
-        s.valor(mes(p.mes1)) << ", ";
-        s.valor(mes(p.mes2)) << "))";
+    SqlMontado noPeriodo(const QString& coluna) const {
+        SqlMontado s;
+        filtro.noPeriodo(s, coluna, false);
+        return s;
     }
-    return s;
-}
+    SqlMontado ateOFim(const QString& coluna) const {
+        SqlMontado s;
+        filtro.ateOFim(s, coluna);
+        return s;
+    }
+    SqlMontado ateOMes(const QString& coluna) const {
+        SqlMontado s;
+        s << " AND (EXTRACT(MONTH FROM " << coluna << ") <= ";
+        s.valor(mes2) << ")";
+        return s;
+    }
 
-SqlMontado ateOPeriodo(const QString& coluna, const Periodo& p) {
-    return p.remessaFinal() ? ateOFim(coluna, p) : ateOMes(coluna, p);
-}
-
-SqlMontado orcamento(const QString& combinacao, const Value& entidade) {
-    return somaReceita("RECORC.TOTOR", "RECORC INNER JOIN RECTAB ON RECTAB.CODRE = RECORC.CODRE",
-                       combinacao, "RECORC.EMPRESA", entidade, SqlMontado());
-}
+    FiltroPeriodo filtro;
+    Value mes2;
+};
 
 SqlMontado alteracao(const QString& combinacao, const Value& entidade, const SqlMontado& limite) {
     return somaReceita("RECALP.VALOR",
                        "RECALP INNER JOIN RECDIS ON RECDIS.FICHA = RECALP.FICHA INNER JOIN RECTAB "
                        "ON RECTAB.CODRE = RECDIS.CODRE",
                        combinacao, "RECDIS.EMPRESA", entidade, limite);
-}
-
-SqlMontado porCombinacao(const SqlMontado& propria, const SqlMontado& origem, const char* nome) {
-    SqlMontado s;
-    s << ", CASE WHEN Z.CODRE IS NOT NULL THEN " << propria << " ELSE " << origem << " END AS "
-      << nome;
-    return s;
-}
-
-// The deductions of the court's codes that begin with a prefix, for the chosen entity.
-SqlMontado deducoes(const QString& prefixo, const Value& entidade) {
-    SqlMontado s;
-    s << " AND (REPLACE(Z.COD_TCE, '.', '') LIKE ";
-    s.valor(Value(prefixo + u'%')) << ") AND (R.EMPRESA = ";
-    s.valor(entidade) << ")";
-    return s;
 }
 
 Decimal decimal(const MemTable& linha, const char* coluna) {
@@ -95,28 +55,18 @@ bool semValores(const MemTable& linha) {
            decimal(linha, "BIMESTRE").isZero() && decimal(linha, "BIM_ACUMULADO").isZero();
 }
 
-QString texto(const MemTable& linha, const char* coluna) {
-    return linha.asText(QString::fromLatin1(coluna));
-}
-
 QString valor(const MemTable& linha, const char* coluna) {
-    return FormataCampo(u'V', texto(linha, coluna), 2);
+    return FormataCampo(u'V', textoColuna(linha, coluna), 2);
 }
 
 // Fields 1 to 8: who reports the account and under which codes.
 void preencheIdentificacao(MemTable& registro, const ContextoGeracao& contexto,
                            const MemTable& linha, const QString& conta, const QString& tipo) {
-    CabecalhoArquivo(contexto).preenche(registro, texto(linha, "CODUNDGESTORA"));
-    registro.setValue(QStringLiteral("idOrgao"), FormataCampo(u'S', contexto.orgaoReceita, 2));
-    registro.setValue(QStringLiteral("idUnidadeOrcamentaria"),
-                      FormataCampo(u'S', contexto.unidadeReceita, 4));
-    registro.setValue(QStringLiteral("contaContabil"),
-                      FormataCampo(u'I', texto(linha, "BALCO_TCE"), 17));
-    registro.setValue(QStringLiteral("idContaReceitaOrcamentaria"), conta);
+    preencheContaReceita(registro, contexto, linha, conta);
     // Only analytic accounts are tied to a resource.
     registro.setValue(QStringLiteral("idRecursoVinculado"),
                       tipo.trimmed() == QLatin1String("A")
-                          ? FormataCampo(u'S', texto(linha, "VINCULO"), 9)
+                          ? FormataCampo(u'S', textoColuna(linha, "VINCULO"), 9)
                           : QStringLiteral("000000000"));
 }
 
@@ -133,7 +83,7 @@ void preencheValores(MemTable& registro, const MemTable& linha, const QString& d
     registro.setValue(QStringLiteral("tipoNivelConta"), FormataCampo(u'S', tipo, 1));
     registro.setValue(QStringLiteral("numeroNivelConta"), FormataCampo(u'I', nivel, 2));
     registro.setValue(QStringLiteral("caracteristicaPeculiar"),
-                      FormataCampo(u'S', texto(linha, "CARACTERISTICA"), 3));
+                      FormataCampo(u'S', textoColuna(linha, "CARACTERISTICA"), 3));
 }
 
 }  // namespace
@@ -146,76 +96,63 @@ const Layout& GerBalanceteReceita::layout() {
 }
 
 SqlMontado GerBalanceteReceita::consultaNivel(const ContextoGeracao& contexto, int nivel) {
-    const Periodo& p = contexto.periodo;
+    const Limites limites(contexto.periodo);
     const Value entidade = valorEntidade(contexto);
     const int prefixo = prefixoNivelReceita(nivel);
     const QString conta = codigoDoNivel(prefixo);
-    const QString propria = combinacaoReceita(prefixo, true);
-    const QString origem = combinacaoReceita(prefixo, false);
     const QString alp = QStringLiteral("RECALP.DTLAN");
     const QString rec = QStringLiteral("RECEIT.DTLAN");
-    const SqlMontado alteracaoPropria = ateOMes(alp, p);
-    const SqlMontado alteracaoOrigem = ateOPeriodo(alp, p);
 
     SqlMontado s;
     s << "SELECT DISTINCT " << colunasEntidade(entidade) << ", " << colunasContaECaracteristica()
-      << ", COALESCE((SELECT FIRST 1 V.VINCULO_TCE FROM RECDIS D INNER JOIN RECTAB T ON T.CODRE = "
-         "D.CODRE LEFT JOIN VINCODIGO V ON V.VINGRUPO = D.VINGRUPO AND V.VINCODIGO = D.VINCODIGO "
-         "WHERE T.CODRE_ORIGEM = "
-      << conta
-      << " AND SUBSTRING(T.CODRE FROM 1 FOR 4) <> '9999' AND SUBSTRING(T.CODRE FROM 1 FOR 2) <> "
-         "'95' "
-         // Items of every entity may carry the code; the chosen entity's own come first, then
-         // the oldest.
-         "ORDER BY CASE WHEN D.EMPRESA = ";
-    s.valor(entidade) << " THEN 0 ELSE 1 END, D.FICHA), '001000000') AS VINCULO, " << conta
-                      << " AS CODCONTARECEITA, " << colunaDaReceitaInformada("NOMRE") << ", "
-                      << colunaDaReceitaInformada("NIVEL") << ", "
-                      << colunaDaReceitaInformada("TIPO");
-    s << porCombinacao(orcamento(propria, entidade), orcamento(origem, entidade), "ORC_INCIAL");
-    SqlMontado atualPropria;
-    atualPropria << orcamento(propria, entidade) << " + "
-                 << alteracao(propria, entidade, alteracaoPropria);
-    SqlMontado atualOrigem;
-    atualOrigem << orcamento(origem, entidade) << " + "
-                << alteracao(origem, entidade, alteracaoOrigem);
-    s << porCombinacao(atualPropria, atualOrigem, "ORC_ATUAL");
-    s << porCombinacao(somaArrecadacao(propria, entidade, noPeriodo(rec, p)),
-                       somaArrecadacao(origem, entidade, noPeriodo(rec, p)), "BIMESTRE");
-    s << porCombinacao(somaArrecadacao(propria, entidade, ateOPeriodo(rec, p)),
-                       somaArrecadacao(origem, entidade, ateOPeriodo(rec, p)), "BIM_ACUMULADO");
-    s << origemReceitasDoNivel(nivel);
+      << ", " << vinculoDaConta(conta, entidade) << " AS VINCULO, " << conta
+      << " AS CODCONTARECEITA, " << colunaDaReceitaInformada("NOMRE") << ", "
+      << colunaDaReceitaInformada("NIVEL") << ", " << colunaDaReceitaInformada("TIPO");
+    s << ", "
+      << porCombinacao(prefixo, [&](const QString& c, bool) { return somaOrcamento(c, entidade); })
+      << " AS ORC_INCIAL, "
+      << porCombinacao(prefixo,
+                       [&](const QString& c, bool propria) {
+                           SqlMontado atual;
+                           atual << somaOrcamento(c, entidade) << " + "
+                                 << alteracao(
+                                        c, entidade,
+                                        propria ? limites.ateOMes(alp) : limites.ateOFim(alp));
+                           return atual;
+                       })
+      << " AS ORC_ATUAL, "
+      << porCombinacao(prefixo,
+                       [&](const QString& c, bool) {
+                           return somaArrecadacao(c, entidade, limites.noPeriodo(rec));
+                       })
+      << " AS BIMESTRE, "
+      << porCombinacao(prefixo,
+                       [&](const QString& c, bool) {
+                           return somaArrecadacao(c, entidade, limites.ateOFim(rec));
+                       })
+      << " AS BIM_ACUMULADO" << origemReceitasDoNivel(nivel);
     return s;
 }
 
 SqlMontado GerBalanceteReceita::consultaDeducao(const ContextoGeracao& contexto,
                                                 const QString& prefixo) {
-    const Periodo& p = contexto.periodo;
+    const Limites limites(contexto.periodo);
     const Value entidade = valorEntidade(contexto);
     const QString data = QStringLiteral("A.DTLAN");
 
-    SqlMontado orcado;
-    orcado << "(SELECT COALESCE(SUM(Z.VALOR*-1), 0) FROM RECORC_DEDUCOES Z INNER JOIN RECDIS R "
-              "ON R.FICHA = Z.FICHA WHERE (1 = 1)"
-           << deducoes(prefixo, entidade) << ")";
+    const SqlMontado orcado = deducaoOrcada(prefixo, entidade);
     SqlMontado alterado;
     alterado << "(SELECT COALESCE(SUM(A.VALOR*-1), 0) FROM RECALP A INNER JOIN RECORC_DEDUCOES Z "
                 "ON Z.FICHA = A.FICHA_DEDUZ INNER JOIN RECDIS R ON R.FICHA = A.FICHA_DEDUZ WHERE "
                 "(A.VALOR <> 0)"
-             << ateOPeriodo(data, p) << deducoes(prefixo, entidade) << ")";
-    const auto arrecadado = [&](const SqlMontado& limite) {
-        SqlMontado s;
-        s << "(SELECT SUM(A.VAREC*-1) FROM RECEIT A INNER JOIN RECORC_DEDUCOES Z ON Z.FICHA = "
-             "A.FICHADEDUZ INNER JOIN RECDIS R ON R.FICHA = A.FICHADEDUZ WHERE (A.VAREC <> 0)"
-          << limite << deducoes(prefixo, entidade) << ")";
-        return s;
-    };
+             << limites.ateOFim(data) << " AND " << condicaoDeducao(prefixo, entidade) << ")";
 
     SqlMontado s;
     s << "SELECT CADCLI.MEXER AS EXERCICIO, " << colunasEntidade(entidade)
       << ", '62131000000000000' AS BALCO_TCE, '105' AS CARACTERISTICA, '001000000' AS VINCULO, "
       << orcado << " AS ORC_INCIAL, " << orcado << " + " << alterado << " AS ORC_ATUAL, "
-      << arrecadado(noPeriodo(data, p)) << " AS BIMESTRE, " << arrecadado(ateOPeriodo(data, p))
+      << deducaoArrecadada(prefixo, entidade, limites.noPeriodo(data)) << " AS BIMESTRE, "
+      << deducaoArrecadada(prefixo, entidade, limites.ateOFim(data))
       << " AS BIM_ACUMULADO FROM CADCLI";
     return s;
 }
@@ -234,16 +171,17 @@ bool GerBalanceteReceita::executa(FrameworkGerador& fw) {
                contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true);
         MemTable& linha = fw.CdsGeral();
         for (; !linha.eof(); linha.next()) {
-            const QString tipo = texto(linha, "TIPO");
-            const QString codigo = texto(linha, "CODCONTARECEITA");
-            const bool semAnalitica = tipo.trimmed() == QLatin1String("S") &&
-                                      !PossuiContaAnalitica(contas_, codigo, texto(linha, "NIVEL"));
+            const QString tipo = textoColuna(linha, "TIPO");
+            const QString codigo = textoColuna(linha, "CODCONTARECEITA");
+            const bool semAnalitica =
+                tipo.trimmed() == QLatin1String("S") &&
+                !PossuiContaAnalitica(contas_, codigo, textoColuna(linha, "NIVEL"));
             if (!semAnalitica && !semValores(linha)) {
                 const QString conta = FormataCampo(u'I', codigo, 16);
                 indice.acrescenta(conta);
                 preencheIdentificacao(registro, contexto, linha, conta, tipo);
-                preencheValores(registro, linha, texto(linha, "NOMRE"), tipo,
-                                texto(linha, "NIVEL"));
+                preencheValores(registro, linha, textoColuna(linha, "NOMRE"), tipo,
+                                textoColuna(linha, "NIVEL"));
                 registro.post();
             }
             fw.avancaRegistro();
@@ -253,24 +191,22 @@ bool GerBalanceteReceita::executa(FrameworkGerador& fw) {
         }
     }
 
-    if (entidadeComDeducoes(fw)) {
-        MemTable& linha = fw.CdsGeral();
-        for (const ContaDeducao& deducao : leContasDeducao(pastaTabelas_())) {
-            const SqlMontado consulta = consultaDeducao(contexto, deducao.prefixo);
-            fw.dados().consultaGeral(consulta.texto(), consulta.parametros());
-            for (linha.first(); !linha.eof(); linha.next()) {
-                if (semValores(linha)) {
-                    continue;
-                }
-                const QString conta = FormataCampo(u'I', deducao.codigo, 16);
-                // An account the levels already wrote keeps who reports it and under which
-                // resource; it takes the deduction's amounts and description.
-                if (!indice.editaOuAcrescenta(conta)) {
-                    preencheIdentificacao(registro, contexto, linha, conta, deducao.tipo);
-                }
-                preencheValores(registro, linha, deducao.descricao, deducao.tipo, deducao.nivel);
-                registro.post();
+    MemTable& linha = fw.CdsGeral();
+    for (const ContaDeducao& deducao : deducoesDaEntidade(fw, pastaTabelas_)) {
+        const SqlMontado consulta = consultaDeducao(contexto, deducao.prefixo);
+        fw.dados().consultaGeral(consulta.texto(), consulta.parametros());
+        for (linha.first(); !linha.eof(); linha.next()) {
+            if (semValores(linha)) {
+                continue;
             }
+            const QString conta = FormataCampo(u'I', deducao.codigo, 16);
+            // An account the levels already wrote keeps who reports it and under which
+            // resource; it takes the deduction's amounts and description.
+            if (!indice.editaOuAcrescenta(conta)) {
+                preencheIdentificacao(registro, contexto, linha, conta, deducao.tipo);
+            }
+            preencheValores(registro, linha, deducao.descricao, deducao.tipo, deducao.nivel);
+            registro.post();
         }
     }
 

@@ -20,4 +20,9 @@ struct CabecalhoArquivo {
     QString exercicio;
 };
 
+// The text of a query column by name.
+inline QString textoColuna(const MemTable& linha, const char* coluna) {
+    return linha.asText(QString::fromLatin1(coluna));
+}
+
 }  // namespace tceto

@@ -4,6 +4,7 @@
 
 #include "data/MemTable.h"
 #include "data/Value.h"
+#include "generator/GerComum.h"
 
 namespace tceto {
 
@@ -37,10 +38,5 @@ Value idCredor(const QString& tipoCredor, const QString& inscricao);
 // generator.
 QString codigoBanco(const QString& banco, const QString& conta);
 QString codigoAgencia(const QString& agencia, const QString& conta);
-
-// The text of a query column by name.
-inline QString textoColuna(const MemTable& linha, const char* coluna) {
-    return linha.asText(QString::fromLatin1(coluna));
-}
 
 }  // namespace tceto

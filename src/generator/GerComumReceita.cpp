@@ -3,7 +3,9 @@
 #include <array>
 
 #include "core/Caminhos.h"
+#include "core/Funcoes.h"
 #include "data/Pacote.h"
+#include "generator/GerComum.h"
 
 namespace tceto {
 namespace {
@@ -38,15 +40,26 @@ QString codigoDoNivel(int prefixo) {
         .arg(prefixo + 1);
 }
 
+QString semDeducaoNemExtra(const char* coluna) {
+    const QString c = QString::fromLatin1(coluna);
+    return QStringLiteral("(SUBSTRING(") + c +
+           QStringLiteral(" FROM 1 FOR 4) NOT IN ('9999') AND SUBSTRING(") + c +
+           QStringLiteral(" FROM 1 FOR 2) NOT IN ('95'))");
+}
+
+QString receitasQueContam() {
+    return QStringLiteral(
+        " FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S' "
+        "WHERE (A.VALIDO = 'S') "
+        "AND (A.IMPORTADO = 'S' OR (A.IMPORTADO = 'N' AND EXISTS (SELECT Y.CODRE FROM RECTAB Y "
+        "WHERE Y.IMPORTADO = 'S' AND Y.TIPO = 'S' AND Y.CODRE = A.CODRE_ORIGEM))) "
+        "AND (COALESCE(A.ENVIADO_TCE,'N') <> 'S')");
+}
+
 SqlMontado origemReceitasDoNivel(int nivel) {
     SqlMontado s;
-    s << " FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S' "
-         "WHERE (A.VALIDO = 'S') "
-         "AND (A.IMPORTADO = 'S' OR (A.IMPORTADO = 'N' AND EXISTS (SELECT Y.CODRE FROM RECTAB Y "
-         "WHERE Y.IMPORTADO = 'S' AND Y.TIPO = 'S' AND Y.CODRE = A.CODRE_ORIGEM))) "
-         "AND (COALESCE(A.ENVIADO_TCE,'N') <> 'S') AND (A.NIVEL = ";
-    s.valor(Value(qint32(nivel))) << ") AND (SUBSTRING(A.CODRE FROM 1 FOR 4) NOT IN ('9999') "
-                                     "AND SUBSTRING(A.CODRE FROM 1 FOR 2) NOT IN ('95'))";
+    s << receitasQueContam() << " AND (A.NIVEL = ";
+    s.valor(Value(qint32(nivel))) << ") AND " << semDeducaoNemExtra("A.CODRE");
     return s;
 }
 
@@ -60,16 +73,27 @@ QString combinacaoReceita(int prefixo, bool propria) {
                      QStringLiteral("))");
 }
 
+SqlMontado porCombinacao(
+    int prefixo, const std::function<SqlMontado(const QString& combinacao, bool propria)>& soma) {
+    SqlMontado s;
+    s << "CASE WHEN Z.CODRE IS NOT NULL THEN " << soma(combinacaoReceita(prefixo, true), true)
+      << " ELSE " << soma(combinacaoReceita(prefixo, false), false) << " END";
+    return s;
+}
+
 SqlMontado somaReceita(const char* coluna, const char* origem, const QString& combinacao,
                        const char* empresa, const Value& entidade, const SqlMontado& limite) {
     SqlMontado s;
     s << "CAST((SELECT COALESCE(SUM(" << coluna << "), 0) FROM " << origem << " WHERE "
-      << combinacao
-      << " AND (SUBSTRING(RECTAB.CODRE FROM 1 FOR 4) NOT IN ('9999') AND SUBSTRING(RECTAB.CODRE "
-         "FROM 1 FOR 2) NOT IN ('95')) AND ("
-      << empresa << " = ";
+      << combinacao << " AND " << semDeducaoNemExtra("RECTAB.CODRE") << " AND (" << empresa
+      << " = ";
     s.valor(entidade) << ")" << limite << ") AS NUMERIC(14,2))";
     return s;
+}
+
+SqlMontado somaOrcamento(const QString& combinacao, const Value& entidade) {
+    return somaReceita("RECORC.TOTOR", "RECORC INNER JOIN RECTAB ON RECTAB.CODRE = RECORC.CODRE",
+                       combinacao, "RECORC.EMPRESA", entidade, SqlMontado());
 }
 
 SqlMontado somaArrecadacao(const QString& combinacao, const Value& entidade,
@@ -78,6 +102,16 @@ SqlMontado somaArrecadacao(const QString& combinacao, const Value& entidade,
                        "RECEIT INNER JOIN RECDIS ON RECDIS.FICHA = RECEIT.FICHA INNER JOIN RECTAB "
                        "ON RECTAB.CODRE = RECDIS.CODRE",
                        combinacao, "RECDIS.EMPRESA", entidade, limite);
+}
+
+SqlMontado vinculoDaConta(const QString& conta, const Value& entidade) {
+    SqlMontado s;
+    s << "COALESCE((SELECT FIRST 1 V.VINCULO_TCE FROM RECDIS D INNER JOIN RECTAB T ON T.CODRE = "
+         "D.CODRE LEFT JOIN VINCODIGO V ON V.VINGRUPO = D.VINGRUPO AND V.VINCODIGO = D.VINCODIGO "
+         "WHERE T.CODRE_ORIGEM = "
+      << conta << " AND " << semDeducaoNemExtra("T.CODRE") << " ORDER BY CASE WHEN D.EMPRESA = ";
+    s.valor(entidade) << " THEN 0 ELSE 1 END, D.FICHA), '001000000')";
+    return s;
 }
 
 SqlMontado colunasEntidade(const Value& entidade) {
@@ -102,12 +136,52 @@ QString colunaDaReceitaInformada(const char* coluna) {
            codigoInformado() + QStringLiteral(") AS ") + QString::fromLatin1(coluna);
 }
 
-bool entidadeComDeducoes(FrameworkGerador& fw) {
+EntidadeReceita leEntidadeReceita(FrameworkGerador& fw) {
     fw.dados().consultaGeral(
         QStringLiteral("SELECT CGC AS CODUNDGESTORA, TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
         {valorEntidade(fw.contexto())});
     const MemTable& empresa = fw.CdsGeral();
-    return !empresa.isEmpty() && empresa.asText(QStringLiteral("TIPO")) == QLatin1String("1");
+    if (empresa.isEmpty()) {
+        return {};
+    }
+    return {empresa.asText(QStringLiteral("CODUNDGESTORA")),
+            empresa.asText(QStringLiteral("TIPO")) == QLatin1String("1")};
+}
+
+SqlMontado condicaoDeducao(const QString& prefixo, const Value& entidade) {
+    SqlMontado s;
+    s << "(REPLACE(Z.COD_TCE, '.', '') LIKE ";
+    s.valor(Value(prefixo + u'%')) << ") AND (R.EMPRESA = ";
+    s.valor(entidade) << ")";
+    return s;
+}
+
+SqlMontado deducaoOrcada(const QString& prefixo, const Value& entidade) {
+    SqlMontado s;
+    s << "(SELECT COALESCE(SUM(Z.VALOR*-1), 0) FROM RECORC_DEDUCOES Z INNER JOIN RECDIS R ON "
+         "R.FICHA = Z.FICHA WHERE "
+      << condicaoDeducao(prefixo, entidade) << ")";
+    return s;
+}
+
+SqlMontado deducaoArrecadada(const QString& prefixo, const Value& entidade,
+                             const SqlMontado& limite) {
+    SqlMontado s;
+    s << "(SELECT SUM(A.VAREC*-1) FROM RECEIT A INNER JOIN RECORC_DEDUCOES Z ON Z.FICHA = "
+         "A.FICHADEDUZ INNER JOIN RECDIS R ON R.FICHA = A.FICHADEDUZ WHERE (A.VAREC <> 0)"
+      << limite << " AND " << condicaoDeducao(prefixo, entidade) << ")";
+    return s;
+}
+
+void preencheContaReceita(MemTable& registro, const ContextoGeracao& contexto,
+                          const MemTable& linha, const QString& conta) {
+    CabecalhoArquivo(contexto).preenche(registro, linha.asText(QStringLiteral("CODUNDGESTORA")));
+    registro.setValue(QStringLiteral("idOrgao"), FormataCampo(u'S', contexto.orgaoReceita, 2));
+    registro.setValue(QStringLiteral("idUnidadeOrcamentaria"),
+                      FormataCampo(u'S', contexto.unidadeReceita, 4));
+    registro.setValue(QStringLiteral("contaContabil"),
+                      FormataCampo(u'I', linha.asText(QStringLiteral("BALCO_TCE")), 17));
+    registro.setValue(QStringLiteral("idContaReceitaOrcamentaria"), conta);
 }
 
 std::vector<ContaDeducao> leContasDeducao(const QString& pastaTabelas) {
@@ -137,6 +211,12 @@ std::vector<ContaDeducao> leContasDeducao(const QString& pastaTabelas) {
         contas.push_back(std::move(c));
     }
     return contas;
+}
+
+std::vector<ContaDeducao> deducoesDaEntidade(FrameworkGerador& fw,
+                                             const std::function<QString()>& pastaTabelas) {
+    return leEntidadeReceita(fw).comDeducoes ? leContasDeducao(pastaTabelas())
+                                             : std::vector<ContaDeducao>();
 }
 
 void IndiceContas::acrescenta(const QString& conta) {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "data/MemTable.h"
@@ -24,14 +25,27 @@ QString codigoInformado();
 // and full stops of the dotted form.
 QString codigoDoNivel(int prefixo);
 
-// The rows of RECTAB A, with Z, that the revenue files report at one level: valid, not yet sent,
-// imported or created locally under an imported synthetic code, and neither a deduction (95)
-// nor an extra-budgetary (9999) code.
+// The condition that a revenue code column is neither a deduction (95) nor extra-budgetary
+// revenue (9999), in parentheses: those codes belong to no revenue file's accounts.
+QString semDeducaoNemExtra(const char* coluna);
+
+// " FROM RECTAB A LEFT JOIN RECTAB Z ... WHERE ...": the rows of RECTAB that count for the
+// revenue files, valid, not yet sent, and imported or created locally under an imported
+// synthetic code.
+QString receitasQueContam();
+
+// The rows that count and that the revenue files report at one level, deductions (95) and
+// extra-budgetary codes (9999) left out.
 SqlMontado origemReceitasDoNivel(int nivel);
 
 // The revenue rows whose sums an account of the level with prefix length `prefixo` takes: by its
 // own code when it hangs under a synthetic code (Z), else by its origin code. Over RECTAB.
 QString combinacaoReceita(int prefixo, bool propria);
+
+// "CASE WHEN Z.CODRE IS NOT NULL THEN ... ELSE ... END": an amount of the level with prefix
+// length `prefixo`, summed by `soma` over the rows of its own code or of its origin code.
+SqlMontado porCombinacao(
+    int prefixo, const std::function<SqlMontado(const QString& combinacao, bool propria)>& soma);
 
 // The sum of `coluna` over `origem` (which joins RECTAB) for the rows matched by `combinacao`
 // whose `empresa` is the chosen entity, within `limite`, deductions (95) and extra-budgetary
@@ -39,9 +53,15 @@ QString combinacaoReceita(int prefixo, bool propria);
 // NUMERIC(14,2))".
 SqlMontado somaReceita(const char* coluna, const char* origem, const QString& combinacao,
                        const char* empresa, const Value& entidade, const SqlMontado& limite);
+// The budget estimate, by that rule.
+SqlMontado somaOrcamento(const QString& combinacao, const Value& entidade);
 // The receipts, by that rule.
 SqlMontado somaArrecadacao(const QString& combinacao, const Value& entidade,
                            const SqlMontado& limite);
+
+// The court resource of the first revenue item under the level code `conta`: the chosen
+// entity's items first, then the oldest; "001000000" when none has a court resource.
+SqlMontado vinculoDaConta(const QString& conta, const Value& entidade);
 
 // The chosen entity and its CNPJ, as the columns EMPRESA (which the entity filter reads) and
 // CODUNDGESTORA.
@@ -54,8 +74,28 @@ QString colunasContaECaracteristica();
 // A column of the valid RECTAB row of the reported code, under its own name.
 QString colunaDaReceitaInformada(const char* coluna);
 
-// Whether the chosen entity's revenue carries the court's deductions (its kind is 1).
-bool entidadeComDeducoes(FrameworkGerador& fw);
+// The chosen entity as the revenue account and revenue files read it.
+struct EntidadeReceita {
+    QString cnpj;
+    bool comDeducoes = false;  // its revenue carries the court's deductions (its kind is 1)
+};
+EntidadeReceita leEntidadeReceita(FrameworkGerador& fw);
+
+// The deductions (RECORC_DEDUCOES Z, with the deducted revenue item RECDIS R) of the chosen
+// entity whose court code, without full stops, begins with `prefixo`, as conditions that follow
+// a WHERE.
+SqlMontado condicaoDeducao(const QString& prefixo, const Value& entidade);
+// Their budget, negated; 0 when none.
+SqlMontado deducaoOrcada(const QString& prefixo, const Value& entidade);
+// Their receipts within `limite` (over RECEIT A), negated; null when none.
+SqlMontado deducaoArrecadada(const QString& prefixo, const Value& entidade,
+                             const SqlMontado& limite);
+
+// The fields that tell who reports a revenue account and under which codes, from a row with
+// CODUNDGESTORA and BALCO_TCE: the file's header, the entity's revenue organ and unit, the
+// court account and the revenue account `conta`.
+void preencheContaReceita(MemTable& registro, const ContextoGeracao& contexto,
+                          const MemTable& linha, const QString& conta);
 
 // A court deduction code that the revenue account file left in the auxiliary-tables folder
 // (RECEITAS_9_TO.XML), with the first digits of it that its sums are taken by.
@@ -72,6 +112,11 @@ struct ContaDeducao {
 // code before it, and the first code of the list its whole code: no deduction is left out of
 // the sums.
 std::vector<ContaDeducao> leContasDeducao(const QString& pastaTabelas);
+
+// The deduction codes a revenue file adds for the chosen entity: none unless its revenue carries
+// the court's deductions, and only then is the folder asked for.
+std::vector<ContaDeducao> deducoesDaEntidade(FrameworkGerador& fw,
+                                             const std::function<QString()>& pastaTabelas);
 
 // Finds the records of a layout table by their revenue account, as the table fills: a revenue
 // file completes one record per account from several queries, and looking each one up in the

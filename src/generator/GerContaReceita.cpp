@@ -1,7 +1,6 @@
 #include "generator/GerContaReceita.h"
 
 #include <QSet>
-#include <array>
 
 #include "core/Caminhos.h"
 #include "core/Funcoes.h"
@@ -9,6 +8,7 @@
 #include "db/TDM.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/GerComum.h"
+#include "generator/GerComumReceita.h"
 #include "generator/GerComumSql.h"
 
 namespace tceto {
@@ -17,40 +17,10 @@ namespace {
 // A local code that merely breaks down a court code (its origin is not a synthetic code of the
 // table) is reported under that court code; name, level and kind are always the reported
 // code's own.
-const QString kCodigo =
-    QStringLiteral("(CASE WHEN Z.CODRE IS NOT NULL THEN A.CODRE ELSE A.CODRE_ORIGEM END)");
-
-QString doCodigo(const char* coluna) {
-    return QStringLiteral("(SELECT R.") + QString::fromLatin1(coluna) +
-           QStringLiteral(" FROM RECTAB R WHERE R.VALIDO = 'S' AND R.CODRE = ") + kCodigo +
-           QStringLiteral(")");
-}
-
-// A code counts when it is valid and not yet sent, and either came with the court's table or
-// was created locally under one of its synthetic codes.
-const QString kOrigem = QStringLiteral(
-    " FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S' "
-    "WHERE (A.VALIDO = 'S') "
-    "AND (A.IMPORTADO = 'S' OR (A.IMPORTADO = 'N' AND EXISTS (SELECT Y.CODRE FROM RECTAB Y "
-    "WHERE Y.IMPORTADO = 'S' AND Y.TIPO = 'S' AND Y.CODRE = A.CODRE_ORIGEM))) "
-    "AND (COALESCE(A.ENVIADO_TCE,'N') <> 'S')");
-
-const QString kContas = QStringLiteral("SELECT DISTINCT ") + kCodigo +
-                        QStringLiteral(" AS CODRE, ") + doCodigo("NIVEL") +
-                        QStringLiteral(" AS NIVEL, ") + doCodigo("TIPO") +
-                        QStringLiteral(" AS TIPO") + kOrigem;
-
-const QString kArquivo =
-    QStringLiteral(
-        "SELECT DISTINCT (SELECT EMPRESA FROM TABEMPRESA WHERE EMPRESA = ?) AS EMPRESA, "
-        "(SELECT CGC FROM TABEMPRESA WHERE EMPRESA = ?) AS CODUNDGESTORA, "
-        "(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, ") +
-    kCodigo + QStringLiteral(" AS CODRE, ") + doCodigo("NOMRE") + QStringLiteral(" AS NOMRE, ") +
-    doCodigo("NIVEL") + QStringLiteral(" AS NIVEL, ") + doCodigo("TIPO") +
-    QStringLiteral(" AS TIPO") + kOrigem +
-    QStringLiteral(
-        " AND SUBSTRING(A.CODRE FROM 1 FOR 4) NOT IN ('9999') "
-        "AND SUBSTRING(A.CODRE FROM 1 FOR 2) NOT IN ('95')");
+const QString kContas = QStringLiteral("SELECT DISTINCT ") + codigoInformado() +
+                        QStringLiteral(" AS CODRE, ") + colunaDaReceitaInformada("NIVEL") +
+                        QStringLiteral(", ") + colunaDaReceitaInformada("TIPO") +
+                        receitasQueContam();
 
 const QString kTabelaTribunal = QStringLiteral("TCETO_RECEITAS_2013.XML");
 const QString kReceitas9 = QStringLiteral("RECEITAS_9_TO.XML");
@@ -96,8 +66,6 @@ std::vector<FieldDef> camposContas9() {
             FieldDef::text(QStringLiteral("NIVEL"), 10)};
 }
 
-constexpr std::array<int, 10> kPrefixos{1, 2, 3, 4, 8, 11, 14, 17, 20, 23};
-
 }  // namespace
 
 GerContaReceita::GerContaReceita(CarregaContas carregaContas, QString pastaTabelas)
@@ -112,8 +80,13 @@ ConsultaGerador GerContaReceita::consultaContas() {
 }
 
 ConsultaGerador GerContaReceita::consulta(const ContextoGeracao& contexto) {
-    const Value e = valorEntidade(contexto);
-    return {kArquivo, {e, e}, false};
+    SqlMontado s;
+    s << "SELECT DISTINCT " << colunasEntidade(valorEntidade(contexto))
+      << ", (SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, " << codigoInformado() << " AS CODRE, "
+      << colunaDaReceitaInformada("NOMRE") << ", " << colunaDaReceitaInformada("NIVEL") << ", "
+      << colunaDaReceitaInformada("TIPO") << receitasQueContam() << " AND "
+      << semDeducaoNemExtra("A.CODRE");
+    return s.consulta(false);
 }
 
 bool GerContaReceita::executa(FrameworkGerador& fw) {
@@ -157,12 +130,7 @@ bool GerContaReceita::executa(FrameworkGerador& fw) {
     }
 
     // The court's codes carry the chosen entity's CNPJ, whether or not the local table gave a row.
-    fw.dados().consultaGeral(
-        QStringLiteral("SELECT CGC AS CODUNDGESTORA, TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
-        {valorEntidade(contexto)});
-    const MemTable& empresa = fw.CdsGeral();
-    const QString cnpj =
-        empresa.isEmpty() ? QString() : empresa.asText(QStringLiteral("CODUNDGESTORA"));
+    const QString cnpj = leEntidadeReceita(fw).cnpj;
 
     const MemTable tribunal = lePacote(caminhoNativo(pastaTabelas_ + kTabelaTribunal),
                                        {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
@@ -203,10 +171,11 @@ bool PossuiContaAnalitica(MemTable& contas, QStringView codigo, QStringView nive
     if (!ok) {
         throw ErroConversao(QStringLiteral("\"%1\" não é um nível válido").arg(nivel));
     }
-    if (n < 1 || n > static_cast<int>(kPrefixos.size())) {
+    const int tamanho = prefixoNivelReceita(n);
+    if (tamanho == 0) {
         return false;
     }
-    const QString prefixo = codigo.left(kPrefixos[static_cast<size_t>(n - 1)]).toString();
+    const QString prefixo = codigo.left(tamanho).toString();
     const int colCodigo = contas.fieldIndexOrThrow(QStringLiteral("CODRE"));
     const int colTipo = contas.fieldIndexOrThrow(QStringLiteral("TIPO"));
     // Read past the cursor, order and filter: the callers walk the table between their questions.

@@ -29,29 +29,19 @@ SqlMontado doMes(const QString& coluna, int mes) {
     return s;
 }
 
-QString texto(const MemTable& linha, const char* coluna) {
-    return linha.asText(QString::fromLatin1(coluna));
-}
-
 // Fields 1 to 8 and 21, set when an account's record is created; later months and levels only
 // fill their own month.
 void preencheIdentificacao(MemTable& registro, const ContextoGeracao& contexto,
                            const MemTable& linha, const QString& conta) {
-    CabecalhoArquivo(contexto).preenche(registro, texto(linha, "CODUNDGESTORA"));
-    registro.setValue(QStringLiteral("idOrgao"), FormataCampo(u'S', contexto.orgaoReceita, 2));
-    registro.setValue(QStringLiteral("idUnidadeOrcamentaria"),
-                      FormataCampo(u'S', contexto.unidadeReceita, 4));
-    registro.setValue(QStringLiteral("contaContabil"),
-                      FormataCampo(u'I', texto(linha, "BALCO_TCE"), 17));
-    registro.setValue(QStringLiteral("idContaReceitaOrcamentaria"), conta);
+    preencheContaReceita(registro, contexto, linha, conta);
     registro.setValue(QStringLiteral("idCredor"), FormataCampo(u'S', QString(), 14));
     registro.setValue(QStringLiteral("caracteristicaPeculiar"),
-                      FormataCampo(u'I', texto(linha, "CARACTERISTICA"), 3));
+                      FormataCampo(u'I', textoColuna(linha, "CARACTERISTICA"), 3));
 }
 
 void preencheMes(MemTable& registro, int mes, const MemTable& linha) {
     registro.setValue(QString::fromLatin1(kMeses[static_cast<size_t>(mes - 1)]),
-                      FormataCampo(u'V', texto(linha, "VALOR"), 2));
+                      FormataCampo(u'V', textoColuna(linha, "VALOR"), 2));
 }
 
 }  // namespace
@@ -71,10 +61,10 @@ SqlMontado GerReceita::consultaNivel(const ContextoGeracao& contexto, int mes, i
     SqlMontado s;
     s << "SELECT DISTINCT " << colunasEntidade(entidade) << ", " << colunasContaECaracteristica()
       << ", " << codigoDoNivel(prefixo) << " AS CODCONTARECEITA, "
-      << colunaDaReceitaInformada("TIPO") << ", CASE WHEN Z.CODRE IS NOT NULL THEN "
-      << somaArrecadacao(combinacaoReceita(prefixo, true), entidade, limite) << " ELSE "
-      << somaArrecadacao(combinacaoReceita(prefixo, false), entidade, limite) << " END AS VALOR"
-      << origemReceitasDoNivel(nivel);
+      << colunaDaReceitaInformada("TIPO") << ", "
+      << porCombinacao(prefixo,
+                       [&](const QString& c, bool) { return somaArrecadacao(c, entidade, limite); })
+      << " AS VALOR" << origemReceitasDoNivel(nivel);
     return s;
 }
 
@@ -83,13 +73,9 @@ SqlMontado GerReceita::consultaDeducao(const ContextoGeracao& contexto, int mes,
     const Value entidade = valorEntidade(contexto);
     SqlMontado s;
     s << "SELECT " << colunasEntidade(entidade)
-      << ", '62131000000000000' AS BALCO_TCE, '105' AS CARACTERISTICA, "
-         "CAST(SUM(A.VAREC*-1) AS NUMERIC(14,2)) AS VALOR FROM RECEIT A INNER JOIN "
-         "RECORC_DEDUCOES Z ON Z.FICHA = A.FICHADEDUZ INNER JOIN RECDIS R ON R.FICHA = "
-         "A.FICHADEDUZ WHERE (A.VAREC <> 0)"
-      << doMes(QStringLiteral("A.DTLAN"), mes) << " AND (R.EMPRESA = ";
-    s.valor(entidade) << ") AND (REPLACE(Z.COD_TCE, '.', '') LIKE ";
-    s.valor(Value(prefixo + u'%')) << ")";
+      << ", '62131000000000000' AS BALCO_TCE, '105' AS CARACTERISTICA, CAST("
+      << deducaoArrecadada(prefixo, entidade, doMes(QStringLiteral("A.DTLAN"), mes))
+      << " AS NUMERIC(14,2)) AS VALOR FROM CADCLI";
     return s;
 }
 
@@ -122,9 +108,10 @@ bool GerReceita::executa(FrameworkGerador& fw) {
             MemTable& linha = fw.CdsGeral();
             const QString textoNivel = QStringLiteral("%1").arg(nivel, 2, 10, QLatin1Char('0'));
             for (; !linha.eof(); linha.next()) {
-                const QString codigo = texto(linha, "CODCONTARECEITA");
-                const bool semAnalitica = texto(linha, "TIPO").trimmed() == QLatin1String("S") &&
-                                          !PossuiContaAnalitica(contas_, codigo, textoNivel);
+                const QString codigo = textoColuna(linha, "CODCONTARECEITA");
+                const bool semAnalitica =
+                    textoColuna(linha, "TIPO").trimmed() == QLatin1String("S") &&
+                    !PossuiContaAnalitica(contas_, codigo, textoNivel);
                 if (!semAnalitica) {
                     const QString conta = FormataCampo(u'I', codigo, 16);
                     if (!indice.editaOuAcrescenta(conta)) {
@@ -141,8 +128,7 @@ bool GerReceita::executa(FrameworkGerador& fw) {
         }
 
         if (!contasDeducao) {
-            contasDeducao.emplace(entidadeComDeducoes(fw) ? leContasDeducao(pastaTabelas_())
-                                                          : std::vector<ContaDeducao>());
+            contasDeducao.emplace(deducoesDaEntidade(fw, pastaTabelas_));
         }
         MemTable& linha = fw.CdsGeral();
         for (const ContaDeducao& deducao : *contasDeducao) {
@@ -178,7 +164,7 @@ bool GerReceita::executa(FrameworkGerador& fw) {
     for (linha.first(); !linha.eof(); linha.next()) {
         fw.LOG(TipoProblema::Impeditivo,
                QStringLiteral("Lançamento da Receita de Dedução com Problema, Nº Lanc. ") +
-                   texto(linha, "NLANC") +
+                   textoColuna(linha, "NLANC") +
                    QStringLiteral(", sem informação de Retenção da Ficha de Receita!!!"),
                QStringLiteral("Entre no Módulo Contas, clique no botão \"Receitas/Lançamento\" e "
                               "efetue o acerto."));
