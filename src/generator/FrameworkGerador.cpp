@@ -49,6 +49,20 @@ void removeSeExiste(const QString& caminho) {
 
 }  // namespace
 
+ConsultaGerador consultaDaEntidade(const QString& texto, const std::vector<Value>& parametros,
+                                   const QString& entidade) {
+    // The query stays whole, its own order included, as a derived table; the engine takes the
+    // condition down into it (into every branch of a union), so the other entities' rows are
+    // never read out. The text goes as it is typed: the engine converts it to the column's
+    // type, and its comparison (a text's trailing blanks ignored) keeps every row that the
+    // filter keeps.
+    std::vector<Value> todos = parametros;
+    todos.emplace_back(entidade);
+    return {QStringLiteral("SELECT * FROM (\n") + texto +
+                QStringLiteral("\n) DA_ENTIDADE WHERE DA_ENTIDADE.EMPRESA = ?"),
+            std::move(todos), false};
+}
+
 FrameworkGerador::FrameworkGerador(ContextoGeracao& contexto, VisaoGeracao& visao,
                                    DadosGeracao& dados, ModuloLayouts& layouts)
     : contexto_(contexto), visao_(visao), dados_(dados), layouts_(layouts) {}
@@ -92,32 +106,39 @@ void FrameworkGerador::SQL(const QString& texto, const std::vector<Value>& param
     visao_.processaEventos();
     MemTable& cds = dados_.cdsGeral();
     cds.clearFilter();
-    dados_.consultaGeral(texto, parametros);
-    cds.clearFilter();
+    qint64 entidade = 0;
     if (filtrar) {
         if (contexto_.entidade.isEmpty()) {
             contexto_.entidade = QStringLiteral("0");
         }
         bool ok = false;
-        const qint64 entidade = contexto_.entidade.toLongLong(&ok);
+        entidade = contexto_.entidade.toLongLong(&ok);
         if (!ok) {
             throw ErroConversao(QStringLiteral("\"%1\" não é um código de entidade válido")
                                     .arg(contexto_.entidade));
         }
-        if (entidade != 0) {
-            const int coluna = cds.fieldIndexOrThrow(QStringLiteral("EMPRESA"));
-            const bool texto = cds.field(coluna).type == FieldType::Text;
-            const QString codigo = contexto_.entidade;
-            cds.setFilter([coluna, texto, entidade, codigo](const RowView& linha) {
-                const Value& v = linha.value(coluna);
-                if (texto) {
-                    return !v.isNull() && v.toText() == codigo;
-                }
-                const auto n = v.toInt64();
-                return n && *n == entidade;
-            });
-            cds.setFiltered(true);
-        }
+    }
+    if (entidade != 0) {
+        const ConsultaGerador daEntidade =
+            consultaDaEntidade(texto, parametros, contexto_.entidade);
+        dados_.consultaGeral(daEntidade.sql, daEntidade.parametros);
+    } else {
+        dados_.consultaGeral(texto, parametros);
+    }
+    cds.clearFilter();
+    if (entidade != 0) {
+        const int coluna = cds.fieldIndexOrThrow(QStringLiteral("EMPRESA"));
+        const bool texto = cds.field(coluna).type == FieldType::Text;
+        const QString codigo = contexto_.entidade;
+        cds.setFilter([coluna, texto, entidade, codigo](const RowView& linha) {
+            const Value& v = linha.value(coluna);
+            if (texto) {
+                return !v.isNull() && v.toText() == codigo;
+            }
+            const auto n = v.toInt64();
+            return n && *n == entidade;
+        });
+        cds.setFiltered(true);
     }
     cds.first();
     feitosArquivo_ = 0;

@@ -60,7 +60,8 @@ class FrameworkGerador {
 
     // Reads a query's whole result into CdsGeral. With `filtrar` and an entity other than 0 only
     // the rows whose column EMPRESA holds the entity stay in view (an empty entity is taken as
-    // "0"). Shows the file's bar with one part per row in view.
+    // "0"); the database is asked for that entity's rows only (consultaDaEntidade), and the
+    // filter decides which of them stay. Shows the file's bar with one part per row in view.
     void SQL(const QString& texto, const std::vector<Value>& parametros, bool filtrar);
     void SQL(const QString& texto, bool filtrar) { SQL(texto, {}, filtrar); }
 
@@ -114,6 +115,11 @@ struct ConsultaGerador {
     std::vector<Value> parametros;
     bool filtrar = true;
 };
+
+// The query narrowed to the rows whose column EMPRESA equals `entidade` in the database's
+// comparison: every row that the entity filter keeps, and in the query's order.
+ConsultaGerador consultaDaEntidade(const QString& texto, const std::vector<Value>& parametros,
+                                   const QString& entidade);
 
 // One output file's generator, written as data and per-row code: its layout, its queries, and how
 // a row of CdsGeral becomes a record. executaGerador does the rest.

@@ -10,6 +10,7 @@
 
 #include "core/Funcoes.h"
 #include "data/Pacote.h"
+#include "generator/GerTeste.h"
 #include "xml/GeraXml.h"
 
 namespace tceto {
@@ -29,7 +30,15 @@ class DadosFalsos : public DadosGeracao {
 
     void consultaGeral(const QString& sql, const std::vector<Value>& parametros) override {
         consultas.emplace_back(sql, parametros);
-        const Resultado r = resultados.value(sql);
+        // A query narrowed to an entity gets every row of the query inside, as from a database
+        // whose comparison is looser than the filter's: the filter must still decide.
+        QString chave = sql;
+        for (auto it = resultados.keyBegin(); it != resultados.keyEnd(); ++it) {
+            if (sql == consultaDaEntidade(*it, {}, QString()).sql) {
+                chave = *it;
+            }
+        }
+        const Resultado r = resultados.value(chave);
         geral.create(r.campos);
         for (const auto& l : r.linhas) {
             geral.loadRow(l);
@@ -129,7 +138,9 @@ TEST_F(Framework, ExampleGeneratorWritesItsFileAndFillsItsRow) {
     ASSERT_TRUE(executaGerador(fw, g));
 
     ASSERT_EQ(dados.consultas.size(), 2u);
-    EXPECT_EQ(dados.consultas[0].second, std::vector<Value>{Value(QDate(2013, 5, 1))});
+    // The query's own value, then the entity that the database narrows the rows to.
+    EXPECT_EQ(dados.consultas[0].second,
+              (std::vector<Value>{Value(QDate(2013, 5, 1)), Value(QStringLiteral("10"))}));
     const QByteArray esperado =
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n"
         "<Teste>\r\n<idUnidadeGestora>01234567000189</idUnidadeGestora>\r\n"
@@ -226,8 +237,57 @@ TEST_F(Framework, EntityFilterKeepsOnlyTheChosenEntityWhenAskedAndNotZero) {
             vistas.push_back(cds.asText(QStringLiteral("NOME")).front().unicode() - u'a');
         }
         EXPECT_EQ(vistas, c.linhas);
-        EXPECT_EQ(visao.linhas.back().total, static_cast<int>(c.linhas.size()));
+        // Where the filter applies, the database is asked for the entity's rows only, the
+        // entity's text bound after the query's own values.
+        const bool narrowed = c.filtrar && QString::fromLatin1(c.entidade).toInt() != 0;
+        EXPECT_EQ(dados.consultas.back().first,
+                  narrowed ? consultaDaEntidade(sql, {}, QString()).sql : sql);
+        EXPECT_EQ(dados.consultas.back().second,
+                  narrowed ? std::vector<Value>{Value(QString::fromLatin1(c.entidade))}
+                           : std::vector<Value>{});
         EXPECT_TRUE(visao.linhas.back().barraVisivel);
+    }
+}
+
+// The entity's rows as a real database delivers them to the filter: the condition in SQL must
+// keep every row the filter keeps, whatever the column's type, and the query's own order.
+TEST(FrameworkBanco, EntityConditionInTheDatabaseKeepsTheFiltersRowsInTheQuerysOrder) {
+    teste::AmbienteGerador ambiente(false);
+    ambiente.periodo("03", "10");
+    const struct {
+        const char* caso;
+        const char* tipo;
+        const char* entidade;
+        const char* nomes;  // the rows left in view, in order
+    } casos[] = {
+        {"integer column", "INTEGER", "10", "eca"},
+        {"numeric column", "NUMERIC(15,2)", "10", "eca"},
+        {"varchar column, compared as text", "VARCHAR(5)", "10", "ca"},
+        {"varchar column, leading zero typed", "VARCHAR(5)", "010", "e"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString linha = QStringLiteral(
+            "SELECT CAST(%1 AS %2) AS EMPRESA, '%3' AS NOME "
+            "FROM RDB$DATABASE");
+        const QString tipo = QString::fromLatin1(c.tipo);
+        QStringList partes;
+        for (const auto& [empresa, nome] : {std::pair{"'10'", "a"},
+                                            {"'11'", "b"},
+                                            {"'10'", "c"},
+                                            {"NULL", "d"},
+                                            {"'010'", "e"}}) {
+            partes << linha.arg(QString::fromLatin1(empresa), tipo, QString::fromLatin1(nome));
+        }
+        ambiente.contexto.entidade = QString::fromLatin1(c.entidade);
+        ambiente.fw.SQL(
+            partes.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 2 DESC"), true);
+        MemTable& cds = ambiente.fw.CdsGeral();
+        QString nomes;
+        for (cds.first(); !cds.eof(); cds.next()) {
+            nomes += cds.asText(QStringLiteral("NOME"));
+        }
+        EXPECT_EQ(nomes, QString::fromLatin1(c.nomes));
     }
 }
 
