@@ -9,8 +9,10 @@ enum class IconeMensagem { Nenhum, Informacao, Aviso, Erro, Pergunta };
 // Who owns the box: nobody, or the application's main window (the box then stays above it).
 enum class DonoMensagem { Nenhum, Aplicacao };
 
-// Sim/Não always has "Não" as the default button, so that Enter never confirms by accident.
-enum class BotoesMensagem { Ok, SimNao };
+// Sim/Não has "Não" as the default button, so that Enter never confirms by accident; only a
+// question the users always answered with Enter for Yes (a register's delete question) takes
+// SimNaoPadraoSim.
+enum class BotoesMensagem { Ok, SimNao, SimNaoPadraoSim };
 
 enum class RespostaMensagem { Ok, Sim, Nao };
 

@@ -662,7 +662,7 @@ void MemTable::cancelUpdates() {
     first();
 }
 
-int MemTable::applyUpdates(const Applier& apply, const Reconciler& reconcile) {
+int MemTable::applyUpdates(const Applier& apply, const Reconciler& reconcile, bool allOrNothing) {
     post();
     compactaLog();
     QHash<quint64, int> linhas;
@@ -672,6 +672,7 @@ int MemTable::applyUpdates(const Applier& apply, const Reconciler& reconcile) {
     }
     int recusadas = 0;
     std::vector<LogEntry*> desfazer;
+    std::vector<LogEntry*> aceitas;
     for (size_t i = 0; i < log_.size(); ++i) {
         LogEntry& e = log_[i];
         Change c{e.kind, this, &e.original, nullptr};
@@ -695,12 +696,17 @@ int MemTable::applyUpdates(const Applier& apply, const Reconciler& reconcile) {
             erro = QString::fromUtf8(ex.what());
         }
         if (!erro) {
-            e.alive = false;
+            aceitas.push_back(&e);
             continue;
         }
         ++recusadas;
         if (reconcile && reconcile(c, *erro) == ReconcileAction::Undo) {
             desfazer.push_back(&e);
+        }
+    }
+    if (recusadas == 0 || !allOrNothing) {
+        for (LogEntry* e : aceitas) {
+            e->alive = false;
         }
     }
     const int atual = pos_ < 0 ? -1 : view_[static_cast<size_t>(pos_)];

@@ -242,7 +242,10 @@ class MemTable {
     // Hands every pending change to `apply`, in the order the changes were first made, without
     // stopping at a refusal. An accepted change leaves the log. A refused one is passed to
     // `reconcile` (when given; otherwise it is kept). Returns the number of refused changes.
-    int applyUpdates(const Applier& apply, const Reconciler& reconcile = {});
+    // `allOrNothing`: when any change is refused, the accepted ones stay in the log as well (the
+    // caller rolls back what they wrote, so none of them reached the data source).
+    int applyUpdates(const Applier& apply, const Reconciler& reconcile = {},
+                     bool allOrNothing = false);
     // Replaces the current record's values with fresh ones read from the data source and drops
     // its pending change.
     void refreshRecord(std::vector<Value> fresh);

@@ -40,10 +40,26 @@ FieldDef campoDaColuna(const Coluna& c, const QString& nome) {
     }
 }
 
-// Values that cannot be compared exactly in a WHERE clause.
+bool pontoFlutuante(const Coluna& c) {
+    return c.tipo == SQL_FLOAT || c.tipo == SQL_DOUBLE || c.tipo == SQL_D_FLOAT;
+}
+
+// Values that cannot be compared exactly in a WHERE clause: blobs, floating point (read through
+// 15 significant digits) and times (read to the millisecond, stored to the tenth of one).
 bool comparavel(const Coluna& c) {
-    return c.tipo != SQL_BLOB && c.tipo != SQL_FLOAT && c.tipo != SQL_DOUBLE &&
-           c.tipo != SQL_D_FLOAT;
+    return c.tipo != SQL_BLOB && !pontoFlutuante(c) && c.tipo != SQL_TIMESTAMP &&
+           c.tipo != SQL_TYPE_TIME;
+}
+
+// A value as its column takes it: a floating-point column gets the number itself, so that the
+// decimal comma of the text held never reaches the server's conversion.
+Value paraColuna(const Coluna& c, const Value& v) {
+    if (pontoFlutuante(c) && v.kind() == Value::Kind::Text) {
+        if (const std::optional<Decimal> d = Decimal::fromText(v.text()->trimmed())) {
+            return Value(*d);
+        }
+    }
+    return v;
 }
 
 QString identificador(const QString& nome) {
@@ -234,9 +250,13 @@ int ConsultaTabela::aplicaAlteracoes() {
         e.transacao = &propria;
     }
     const int recusas =
-        applyUpdates([&](const Change& m) { return escreve(m, e); }, reconciliacao_);
+        applyUpdates([&](const Change& m) { return escreve(m, e); }, reconciliacao_, tudoOuNada_);
     if (propria.ativa()) {
-        propria.commit();
+        if (recusas > 0 && tudoOuNada_) {
+            propria.rollback();
+        } else {
+            propria.commit();
+        }
     }
     return recusas;
 }
@@ -253,7 +273,7 @@ std::optional<QString> ConsultaTabela::escreve(const Change& m, Escrita& e) {
             if (!m.value(f).isNull()) {
                 nomes << coluna(f);
                 marcas << QStringLiteral("?");
-                valores.push_back(m.value(f));
+                valores.push_back(paraColuna(colunas_[size_t(f)], m.value(f)));
             }
         }
         sql = nomes.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabela)
@@ -281,7 +301,7 @@ std::optional<QString> ConsultaTabela::escreve(const Change& m, Escrita& e) {
             for (int f : e.gravaveis) {
                 if (m.value(f) != m.originalValue(f)) {
                     sets << coluna(f) + QStringLiteral(" = ?");
-                    valores.push_back(m.value(f));
+                    valores.push_back(paraColuna(colunas_[size_t(f)], m.value(f)));
                 }
             }
             if (sets.isEmpty()) {
@@ -313,7 +333,9 @@ std::optional<QString> ConsultaTabela::escreve(const Change& m, Escrita& e) {
         Comando& cmd = comando(sql);
         cmd.defineTodos(valores);
         const std::uint64_t linhas = cmd.executa(e.transacao);
-        if (m.kind != ChangeKind::Insert && linhas == 0) {
+        // One change is one row: none means it was changed or removed meanwhile, more than one
+        // that the row read cannot be told apart (the caller rolls the save back).
+        if (m.kind != ChangeKind::Insert && linhas != 1) {
             return textoNaoEncontrado();
         }
     } catch (const ErroBanco& erro) {

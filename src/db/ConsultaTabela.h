@@ -18,8 +18,8 @@ enum class ModoAtualizacao {
     // By the key: the given key fields, else the table's primary key. A table without one is
     // located by every value read, as with TodosCampos.
     SoChave,
-    // By every value read (blobs and floating-point columns left out: they cannot be compared
-    // exactly).
+    // By every value read (blobs, floating-point, time and timestamp columns left out: the
+    // values held cannot be compared exactly with what the database stores).
     TodosCampos,
 };
 
@@ -54,10 +54,17 @@ class ConsultaTabela : public MemTable {
         reconciliacao_ = std::move(reconciliacao);
     }
 
+    // All or nothing (the registers' save): when any change is refused every change stays
+    // pending, since the caller rolls back its transaction (a transaction of aplicaAlteracoes' own
+    // is rolled back here).
+    void defineTudoOuNada(bool tudoOuNada) { tudoOuNada_ = tudoOuNada; }
+
     // Writes every pending change, without stopping at a refusal, in the connection's active
     // transaction, or in one of its own committed at the end. A change that fails, or whose row
-    // is not found exactly once, is refused: it goes to the reconciliation. Returns the number of
-    // refused changes.
+    // is not found exactly once (an UPDATE or DELETE that changes no row or more than one), is
+    // refused: it goes to the reconciliation. Values are bound in their columns' types (a
+    // floating-point column gets the number typed, never text). Returns the number of refused
+    // changes.
     int aplicaAlteracoes();
 
     // Reads the current record again from the database (found by its key among the query's
@@ -82,6 +89,7 @@ class ConsultaTabela : public MemTable {
     QString tabelaDada_;
     QStringList chaveDada_;
     Reconciler reconciliacao_;
+    bool tudoOuNada_ = false;
     QHash<QString, QStringList> chavesPrimarias_;
     std::map<QString, Comando> preparados_;
     std::shared_ptr<detalhe::EstadoConexao> preparadosEm_;

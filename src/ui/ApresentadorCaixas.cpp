@@ -38,10 +38,10 @@ RespostaMensagem ApresentadorCaixas::mostra(const Mensagem& mensagem) {
                       dono);
     caixa.setTextFormat(Qt::PlainText);
     RespostaMensagem resposta = RespostaMensagem::Ok;
-    if (mensagem.botoes == BotoesMensagem::SimNao) {
+    if (mensagem.botoes != BotoesMensagem::Ok) {
         QPushButton* sim = caixa.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
         QPushButton* nao = caixa.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
-        caixa.setDefaultButton(nao);
+        caixa.setDefaultButton(mensagem.botoes == BotoesMensagem::SimNaoPadraoSim ? sim : nao);
         caixa.setEscapeButton(nao);
         caixa.exec();
         resposta = caixa.clickedButton() == sim ? RespostaMensagem::Sim : RespostaMensagem::Nao;

@@ -314,7 +314,7 @@ void TFrmPrincipalQuintarel::protege(const std::function<void()>& acao) {
 
 void TFrmPrincipalQuintarel::defineJanelaModal(ComandoPrincipal comando, FabricaModal fabrica) {
     if (QToolButton* b = botoes_.value(comando)) {
-        b->setEnabled(static_cast<bool>(fabrica));
+        b->setEnabled(fabrica && !execucaoEmAndamento_);
     }
     modais_.insert(comando, std::move(fabrica));
 }
@@ -470,6 +470,12 @@ void TFrmPrincipalQuintarel::defineExecucaoEmAndamento(bool emAndamento) {
          {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros, ComandoPrincipal::Sair}) {
         if (QAbstractButton* b = botao(comando)) {
             b->setEnabled(!emAndamento && (comando != ComandoPrincipal::GeradorXml || gerador_));
+        }
+    }
+    // The registers save in the transaction slot that a run's journal renumbering also uses.
+    for (auto it = modais_.cbegin(); it != modais_.cend(); ++it) {
+        if (QAbstractButton* b = botao(it.key())) {
+            b->setEnabled(!emAndamento && it.value());
         }
     }
 }

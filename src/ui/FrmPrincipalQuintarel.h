@@ -65,8 +65,8 @@ class TFrmPrincipalQuintarel : public QMainWindow {
     void defineEncerramento(std::function<void()> encerra);
 
     // While a generation run is in progress the commands that would close or replace the
-    // generator window, or reload the problem log under it, are disabled and the window refuses
-    // to close.
+    // generator window, or reload the problem log under it, and the register commands are
+    // disabled, and the window refuses to close.
     void defineExecucaoEmAndamento(bool emAndamento);
     bool execucaoEmAndamento() const { return execucaoEmAndamento_; }
 

@@ -24,8 +24,13 @@ TFrmPrincipalQuintarel& Programa::criaJanela() {
                          &TFrmPrincipalQuintarel::defineExecucaoEmAndamento);
         return gerador;
     });
-    // Register windows arrive through janela_->defineJanelaModal and the first-run import of the
-    // link tables through janela_->defineCargaInicial.
+    // Each register's command stays disabled until its window is plugged in here with one line,
+    // registra<TFrmUnidOrc>(ComandoPrincipal::TipoUnidadeOrcamentaria) and so on:
+    //   PublicacaoRgfRreo TFrmPublicacao, OrgaoUnidadeReceitas TFEntidadeCODLO,
+    //   TipoUnidadeOrcamentaria TFrmUnidOrc, TipoContaBancaria TFrmContaBancaria,
+    //   TipoFichaExtra TFrmExtra, CadastroVinculo TFrmCadVinculo, VinculoTce TFrmVinculo,
+    //   ReceitasDeducao TFrmReceitaDed.
+    // The first-run import of the link tables arrives through janela_->defineCargaInicial.
     janela_->showMaximized();
     return *janela_;
 }

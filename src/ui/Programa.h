@@ -31,6 +31,15 @@ class Programa {
     TFrmPrincipalQuintarel& janela() { return *janela_; }
 
   private:
+    // A register window that its command creates, shows modally and frees. The register's
+    // constructor takes (TDM&, ApresentadorMensagens&, QWidget* dono).
+    template <class Registro>
+    void registra(ComandoPrincipal comando) {
+        janela_->defineJanelaModal(comando, [this](QWidget* dono) -> QDialog* {
+            return new Registro(dm_, apresentador_, dono);
+        });
+    }
+
     QStringList argumentos_;
     bool design_;
     ApresentadorMensagens& apresentador_;

@@ -330,6 +330,28 @@ TEST(MemTable, ApplyGoesOnPastRefusalsAndReconcilesEach) {
     EXPECT_EQ(t.changeCount(), 0);
 }
 
+TEST(MemTable, AllOrNothingKeepsEveryChangeWhenOneIsRefused) {
+    MemTable t = contasLidas();
+    for (const char* codigo : {"10", "20"}) {
+        t.locate("CODIGO", codigo);
+        t.edit();
+        t.setValue("NOME", QStringLiteral("Novo") + QString::fromLatin1(codigo));
+        t.post();
+    }
+    int escritas = 0;
+    const auto recusa20 = [&](const Change& c) -> std::optional<QString> {
+        ++escritas;
+        return c.value(0).toText() == "20" ? std::optional<QString>(QStringLiteral("alterado"))
+                                           : std::nullopt;
+    };
+    // The accepted change was rolled back with the refused one: both must be written again.
+    EXPECT_EQ(t.applyUpdates(recusa20, {}, true), 1);
+    EXPECT_EQ(t.changeCount(), 2);
+    EXPECT_EQ(t.applyUpdates([](const Change&) { return std::nullopt; }, {}, true), 0);
+    EXPECT_EQ(t.changeCount(), 0);
+    EXPECT_EQ(escritas, 2);
+}
+
 TEST(MemTable, RefreshRecordTakesFreshValuesAndDropsThePendingChange) {
     MemTable t = contasLidas();
     t.setIndexFieldNames("CODIGO");

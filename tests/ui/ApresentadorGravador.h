@@ -11,7 +11,7 @@ class ApresentadorGravador : public ApresentadorMensagens {
   public:
     RespostaMensagem mostra(const Mensagem& mensagem) override {
         caixas.append(mensagem);
-        if (mensagem.botoes == BotoesMensagem::SimNao) {
+        if (mensagem.botoes != BotoesMensagem::Ok) {
             return respostas.isEmpty() ? RespostaMensagem::Nao : respostas.takeFirst();
         }
         return RespostaMensagem::Ok;

@@ -130,6 +130,18 @@ TEST(FrmPrincipal, CommandsWithoutTheirWindowStayDisabled) {
     EXPECT_TRUE(aberta.isNull());
     EXPECT_TRUE(apresentador.caixas.isEmpty());
 
+    // During a run no register can be opened (they share the run's transaction slot); those
+    // without a window stay disabled afterwards.
+    janela.defineExecucaoEmAndamento(true);
+    EXPECT_FALSE(contas->isEnabled());
+    janela.defineJanelaModal(ComandoPrincipal::VinculoTce,
+                             [](QWidget* dono) { return new QDialog(dono); });
+    EXPECT_FALSE(janela.botao(ComandoPrincipal::VinculoTce)->isEnabled());
+    janela.defineExecucaoEmAndamento(false);
+    EXPECT_TRUE(contas->isEnabled());
+    EXPECT_TRUE(janela.botao(ComandoPrincipal::VinculoTce)->isEnabled());
+    EXPECT_FALSE(janela.botao(ComandoPrincipal::ReceitasDeducao)->isEnabled());
+
     // An error while a window opens is reported, not thrown into the event loop.
     janela.defineJanelaModal(ComandoPrincipal::TipoFichaExtra, [](QWidget*) -> QDialog* {
         throw std::runtime_error("Tabela EXTRA não encontrada");

@@ -1,0 +1,343 @@
+#include "ui/FormBase.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include "ApresentadorGravador.h"
+#include "core/Caminhos.h"
+#include "db/Comando.h"
+#include "db/ConsultaSql.h"
+#include "db/TDM.h"
+#include "support/TestDatabase.h"
+#include "ui/Modos.h"
+
+using namespace tceto;
+
+namespace {
+
+// A register over a table of the tests' own: no key, and a text, an integer, a DOUBLE, a
+// TIMESTAMP and a memo column.
+class TFrmTeste : public TFormBase {
+  public:
+    TFrmTeste(TDM& dm, ApresentadorMensagens& apresentador, FamiliaRegistro familia)
+        : TFormBase(dm, apresentador, familia), Cds(conexaoDe(dm)) {
+        defineTitulo(QStringLiteral("   Registro de Teste"));
+        Cds.defineSql(QStringLiteral(
+            "SELECT NOME, CODIGO, QTD, VALOR, MOMENTO, NOTA FROM TESTE_REGISTRO ORDER BY NOME"));
+        Cds.defineModoAtualizacao(ModoAtualizacao::TodosCampos);
+        if (familia == FamiliaRegistro::Tabela) {
+            busca = new QLineEdit(this);
+            edNome = new QLineEdit(this);
+            edQtd = new QLineEdit(this);
+            edValor = new QLineEdit(this);
+            for (QLineEdit* e : {busca, edNome, edQtd, edValor}) {
+                area()->addWidget(e);
+            }
+            vinculaCampo(edNome, QStringLiteral("NOME"));
+            vinculaCampo(edQtd, QStringLiteral("QTD"));
+            vinculaCampo(edValor, QStringLiteral("VALOR"));
+            defineObrigatorio(edNome, QStringLiteral("Campo \"Nome\" não pode ser vazio!!!"));
+        }
+        defineDados(Cds, {{QStringLiteral("NOME"), QStringLiteral("Nome")},
+                          {QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                          {QStringLiteral("QTD"), QStringLiteral("Qtd.")},
+                          {QStringLiteral("VALOR"), QStringLiteral("Valor")},
+                          {QStringLiteral("MOMENTO"), QStringLiteral("Momento")}});
+        if (familia == FamiliaRegistro::Mapeamento) {
+            defineColunaMapeamento(QStringLiteral("CODIGO"), QStringLiteral("Código (F2)"),
+                                   QStringLiteral("Código"));
+            defineSeletor(Qt::Key_F2, QStringLiteral("CODIGO"), [this]() -> std::optional<QString> {
+                ++seletorAberto;
+                return escolha;
+            });
+        }
+        resize(640, 420);
+    }
+
+    ConsultaTabela Cds;
+    QLineEdit* busca = nullptr;
+    QLineEdit* edNome = nullptr;
+    QLineEdit* edQtd = nullptr;
+    QLineEdit* edValor = nullptr;
+    int seletorAberto = 0;
+    std::optional<QString> escolha;
+};
+
+class FormBaseTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        inst = new test::InstalacaoTeste(test::criaInstalacaoTeste(true));
+        definePastaExecutavel(inst->raiz);
+        TDM dm;
+        dm.conecta();
+        Comando(dm.conexaoAberta(),
+                QStringLiteral("CREATE TABLE TESTE_REGISTRO (NOME VARCHAR(20), CODIGO "
+                               "VARCHAR(10), QTD INTEGER, VALOR DOUBLE PRECISION, MOMENTO "
+                               "TIMESTAMP, NOTA BLOB SUB_TYPE TEXT)"))
+            .executa();
+    }
+    static void TearDownTestSuite() {
+        delete inst;
+        inst = nullptr;
+    }
+
+    void SetUp() override {
+        definePastaExecutavel(inst->raiz);
+        dm.conecta();
+        outra.defineCliente(dm.Conexao.clienteCompartilhado());
+        outra.conecta({inst->banco, QString::fromLatin1(test::kUsuario),
+                       QString::fromLatin1(test::kSenha), QString::fromLatin1(test::kPapel)});
+        executa("DELETE FROM TESTE_REGISTRO");
+    }
+
+    // On the second connection: another user of the database.
+    void executa(const char* sql) { Comando(outra, QString::fromUtf8(sql)).executa(); }
+    QStringList linhas(const char* sql) {
+        ConsultaSql q([this]() -> Conexao& { return outra; });
+        q.defineSql(QString::fromUtf8(sql));
+        QStringList r;
+        for (q.abre(); !q.eof(); q.proximo()) {
+            QStringList campos;
+            for (int i = 0; i < q.cursor().quantidadeColunas(); ++i) {
+                campos << q.cursor().texto(i);
+            }
+            r << campos.join(u'|');
+        }
+        return r;
+    }
+    bool transacaoAberta() { return dm.Conexao.emTransacao() || dm.Transacao.ativa(); }
+
+    static void salvaImagem(QWidget& janela, const QString& nome) {
+        const QString pasta = qEnvironmentVariable("TCETO_BUILD_DIR", QDir::currentPath());
+        ASSERT_TRUE(janela.grab().save(pasta + u'/' + nome));
+    }
+
+    static test::InstalacaoTeste* inst;
+    TDM dm;
+    Conexao outra;
+    test::ApresentadorGravador ap;
+};
+
+test::InstalacaoTeste* FormBaseTest::inst = nullptr;
+
+void editaCodigo(TFrmTeste& j, int linha, const QString& codigo) {
+    ModeloTabela& m = *j.modelo();
+    j.DBGrid1->setCurrentIndex(m.index(linha, m.colunaDoCampo(QStringLiteral("CODIGO"))));
+    ASSERT_TRUE(m.setData(m.index(linha, m.colunaDoCampo(QStringLiteral("CODIGO"))), codigo));
+}
+
+}  // namespace
+
+TEST_F(FormBaseTest, TableRegisterInBothModesWithEscAndEnter) {
+    executa("INSERT INTO TESTE_REGISTRO (NOME, QTD) VALUES ('ANA', 1)");
+    executa("INSERT INTO TESTE_REGISTRO (NOME, QTD) VALUES ('BIA', 2)");
+    TFrmTeste j(dm, ap, FamiliaRegistro::Tabela);
+    j.show();
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    EXPECT_TRUE(j.windowTitle().startsWith(QStringLiteral("TCE-TO (Vrs. ")));
+    EXPECT_FALSE(j.pnlBtnLocalizar->isVisible());
+    EXPECT_FALSE(j.pnlBtnImprimir->isVisible());
+    EXPECT_TRUE(j.pnlBtnIncluir->isVisible());
+    EXPECT_TRUE(j.pnlBtnSair->isVisible());
+    ASSERT_EQ(j.modelo()->rowCount(), 2);
+    EXPECT_EQ(j.edNome->text(), QStringLiteral("ANA"));
+    EXPECT_FALSE(j.edNome->isEnabled());
+    EXPECT_TRUE(j.DBGrid1->isEnabled());
+    EXPECT_FALSE(j.BtnOk->isEnabled());
+    j.DBGrid1->setCurrentIndex(j.modelo()->index(1, 0));
+    EXPECT_EQ(j.edNome->text(), QStringLiteral("BIA"));
+    salvaImagem(j, QStringLiteral("registro-consulta.png"));
+
+    j.BtnAlterar->click();
+    ASSERT_TRUE(j.emEdicao());
+    EXPECT_TRUE(j.edNome->isEnabled());
+    EXPECT_EQ(j.edNome->text(), QStringLiteral("BIA"));
+    EXPECT_FALSE(j.DBGrid1->isEnabled());
+    EXPECT_FALSE(j.BtnAlterar->isEnabled());
+    EXPECT_TRUE(j.BtnOk->isEnabled());
+    j.edNome->setText(QStringLiteral("BIANCA"));
+    salvaImagem(j, QStringLiteral("registro-edicao.png"));
+
+    // Enter presses no button: in a bound field it moves on, in another it does nothing.
+    std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> cliques;
+    for (QPushButton* b : j.findChildren<QPushButton*>()) {
+        cliques.emplace_back(b->objectName(),
+                             std::make_unique<QSignalSpy>(b, &QPushButton::clicked));
+    }
+    j.edNome->setFocus();
+    QTest::keyClick(j.edNome, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), j.edQtd);
+    QTest::keyClick(j.edQtd, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), j.edNome);
+    j.busca->setFocus();
+    QTest::keyClick(j.busca, Qt::Key_Enter);
+    for (const auto& [nome, espiao] : cliques) {
+        EXPECT_EQ(espiao->count(), 0) << qPrintable(nome);
+    }
+    EXPECT_TRUE(j.emEdicao());
+    EXPECT_TRUE(j.isVisible());
+
+    // Esc in edit mode cancels and the window stays; in browse mode it closes the window.
+    QTest::keyClick(j.edNome, Qt::Key_Escape);
+    EXPECT_FALSE(j.emEdicao());
+    EXPECT_TRUE(j.isVisible());
+    EXPECT_EQ(j.edNome->text(), QStringLiteral("BIA"));
+    EXPECT_EQ(j.Cds.changeCount(), 0);
+    QTest::keyClick(j.DBGrid1, Qt::Key_Escape);
+    EXPECT_FALSE(j.isVisible());
+    EXPECT_EQ(j.result(), QDialog::Rejected);
+    EXPECT_EQ(linhas("SELECT NOME FROM TESTE_REGISTRO ORDER BY NOME"),
+              QStringList({QStringLiteral("ANA"), QStringLiteral("BIA")}));
+    EXPECT_TRUE(ap.caixas.isEmpty());
+}
+
+TEST_F(FormBaseTest, TableRegisterInsertsRefusesPostsAndDeletes) {
+    executa("INSERT INTO TESTE_REGISTRO (NOME, QTD) VALUES ('ANA', 1)");
+    TFrmTeste j(dm, ap, FamiliaRegistro::Tabela);
+    j.FormShow();
+
+    // A required field left empty: its warning, the focus on it, nothing begun.
+    j.show();
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    j.BtnIncluirClick();
+    j.edQtd->setText(QStringLiteral("7"));
+    j.BtnOkClick();
+    ASSERT_EQ(ap.caixas.size(), 1);
+    EXPECT_EQ(ap.caixas[0].texto, QStringLiteral("Campo \"Nome\" não pode ser vazio!!!"));
+    EXPECT_EQ(ap.caixas[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(QApplication::focusWidget(), j.edNome);
+    EXPECT_FALSE(transacaoAberta());
+
+    // A value the column cannot take: the post is refused with one message, edit mode stays,
+    // and no transaction was begun.
+    j.edNome->setText(QStringLiteral("ZECA"));
+    j.edQtd->setText(QStringLiteral("sete"));
+    j.BtnOkClick();
+    EXPECT_EQ(ap.caixas.size(), 2);
+    EXPECT_TRUE(j.emEdicao());
+    EXPECT_FALSE(transacaoAberta());
+
+    // The DOUBLE typed with a decimal comma is written as the number.
+    j.edQtd->setText(QStringLiteral("7"));
+    j.edValor->setText(QStringLiteral("2,5"));
+    j.BtnOkClick();
+    EXPECT_EQ(ap.caixas.size(), 2);
+    EXPECT_FALSE(j.emEdicao());
+    EXPECT_FALSE(transacaoAberta());
+    EXPECT_EQ(linhas("SELECT NOME, QTD, VALOR FROM TESTE_REGISTRO WHERE VALOR = 2.5"),
+              QStringList(QStringLiteral("ZECA|7|2,5")));
+
+    // Delete: No keeps the row; Yes (the default button) removes it.
+    ASSERT_TRUE(j.Cds.locate(QStringLiteral("NOME"), Value("ZECA")));
+    j.modelo()->atualiza();
+    ap.respostas = {RespostaMensagem::Nao, RespostaMensagem::Sim};
+    j.BtnExcluirClick();
+    EXPECT_EQ(ap.caixas.last().botoes, BotoesMensagem::SimNaoPadraoSim);
+    EXPECT_EQ(ap.caixas.last().titulo, QStringLiteral("Aviso"));
+    EXPECT_EQ(j.modelo()->rowCount(), 2);
+    j.BtnExcluirClick();
+    EXPECT_EQ(j.modelo()->rowCount(), 1);
+    EXPECT_FALSE(transacaoAberta());
+    EXPECT_EQ(linhas("SELECT NOME FROM TESTE_REGISTRO"), QStringList(QStringLiteral("ANA")));
+
+    // A row changed by someone else meanwhile cannot be deleted; the grid shows it again.
+    executa("UPDATE TESTE_REGISTRO SET QTD = 9");
+    ap.respostas = {RespostaMensagem::Sim};
+    j.BtnExcluirClick();
+    EXPECT_EQ(ap.caixas.last().texto, QStringLiteral("Erro ao Excluir o Registro!!!"));
+    EXPECT_EQ(j.modelo()->rowCount(), 1);
+    EXPECT_EQ(j.Cds.changeCount(), 0);
+    EXPECT_FALSE(transacaoAberta());
+}
+
+TEST_F(FormBaseTest, MappingSaveIsAllOrNothing) {
+    executa("INSERT INTO TESTE_REGISTRO (NOME) VALUES ('ANA')");
+    executa("INSERT INTO TESTE_REGISTRO (NOME, CODIGO, QTD) VALUES ('BIA', '1', 2)");
+    executa("INSERT INTO TESTE_REGISTRO (NOME, CODIGO) VALUES ('DUDA', 'x')");
+    executa("INSERT INTO TESTE_REGISTRO (NOME, CODIGO) VALUES ('DUDA', 'x')");
+    TFrmTeste j(dm, ap, FamiliaRegistro::Mapeamento);
+    j.FormShow();
+    EXPECT_FALSE(j.pnlBtnIncluir->isVisibleTo(&j));
+    EXPECT_FALSE(j.pnlBtnExcluir->isVisibleTo(&j));
+    const int colCodigo = j.modelo()->colunaDoCampo(QStringLiteral("CODIGO"));
+    EXPECT_EQ(j.modelo()->headerData(colCodigo, Qt::Horizontal).toString(),
+              QStringLiteral("Código"));
+
+    // F2 answers only in edit mode; a cancelled picker changes nothing.
+    QTest::keyClick(j.DBGrid1, Qt::Key_F2);
+    EXPECT_EQ(j.seletorAberto, 0);
+    j.BtnAlterarClick();
+    EXPECT_TRUE(j.DBGrid1->isEnabled());
+    EXPECT_EQ(j.modelo()->headerData(colCodigo, Qt::Horizontal).toString(),
+              QStringLiteral("Código (F2)"));
+    QTest::keyClick(j.DBGrid1, Qt::Key_F2);
+    EXPECT_EQ(j.seletorAberto, 1);
+    EXPECT_EQ(j.Cds.asText(QStringLiteral("CODIGO")), QString());
+
+    // Two rows changed, the second changed meanwhile by another user: nothing is kept.
+    j.escolha = QStringLiteral("917");
+    QTest::keyClick(j.DBGrid1, Qt::Key_F2);
+    editaCodigo(j, 1, QStringLiteral("2"));
+    j.DBGrid1->setCurrentIndex(j.modelo()->index(0, colCodigo));
+    EXPECT_EQ(j.Cds.changeCount(), 2);
+    executa("UPDATE TESTE_REGISTRO SET QTD = 3 WHERE NOME = 'BIA'");
+    j.BtnOkClick();
+    ASSERT_EQ(ap.caixas.size(), 1);
+    EXPECT_EQ(ap.caixas[0].texto, QStringLiteral("Erro ao Gravar"));
+    EXPECT_EQ(ap.caixas[0].titulo, QStringLiteral("Erro"));
+    EXPECT_TRUE(j.emEdicao());
+    EXPECT_EQ(j.Cds.changeCount(), 2);
+    EXPECT_FALSE(transacaoAberta());
+    EXPECT_EQ(linhas("SELECT NOME, CODIGO FROM TESTE_REGISTRO WHERE NOME < 'C' ORDER BY NOME"),
+              QStringList({QStringLiteral("ANA|"), QStringLiteral("BIA|1")}));
+
+    // Read again: the row with NULL originals is saved.
+    j.BtnCancelClick();
+    j.FormShow();
+    j.BtnAlterarClick();
+    editaCodigo(j, 0, QStringLiteral("917"));
+    j.BtnOkClick();
+    EXPECT_EQ(ap.caixas.size(), 1);
+    EXPECT_FALSE(j.emEdicao());
+    EXPECT_EQ(j.modelo()->headerData(colCodigo, Qt::Horizontal).toString(),
+              QStringLiteral("Código"));
+    EXPECT_EQ(j.DBGrid1->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(linhas("SELECT CODIGO FROM TESTE_REGISTRO WHERE NOME = 'ANA'"),
+              QStringList(QStringLiteral("917")));
+
+    // A row that matches two rows of the table is not written.
+    j.BtnAlterarClick();
+    editaCodigo(j, 2, QStringLiteral("y"));
+    j.BtnOkClick();
+    EXPECT_EQ(ap.caixas.size(), 2);
+    EXPECT_EQ(linhas("SELECT CODIGO FROM TESTE_REGISTRO WHERE NOME = 'DUDA'"),
+              QStringList({QStringLiteral("x"), QStringLiteral("x")}));
+    EXPECT_FALSE(transacaoAberta());
+}
+
+TEST_F(FormBaseTest, SavesARowWithAFullDoubleAndAFineTimestamp) {
+    executa(
+        "INSERT INTO TESTE_REGISTRO (NOME, VALOR, MOMENTO, NOTA) VALUES ('ANA', "
+        "CAST(0.1 AS DOUBLE PRECISION) + CAST(0.2 AS DOUBLE PRECISION), "
+        "'2013-05-06 10:11:12.3456', 'memo')");
+    TFrmTeste j(dm, ap, FamiliaRegistro::Mapeamento);
+    j.FormShow();
+    j.BtnAlterarClick();
+    editaCodigo(j, 0, QStringLiteral("917"));
+    j.BtnOkClick();
+    EXPECT_TRUE(ap.caixas.isEmpty());
+    EXPECT_FALSE(j.emEdicao());
+    EXPECT_EQ(linhas("SELECT CODIGO, NOTA FROM TESTE_REGISTRO WHERE VALOR = "
+                     "CAST(0.1 AS DOUBLE PRECISION) + CAST(0.2 AS DOUBLE PRECISION) "
+                     "AND MOMENTO = '2013-05-06 10:11:12.3456'"),
+              QStringList(QStringLiteral("917|memo")));
+}
