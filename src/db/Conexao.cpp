@@ -196,17 +196,22 @@ Firebird::IAttachment* Conexao::anexo() const {
 }
 
 Transacao Conexao::iniciaTransacao() {
-    return inicia(true);
+    return inicia(true, true);
 }
 
 Transacao Conexao::iniciaTransacaoInterna() {
-    return inicia(false);
+    return inicia(false, true);
 }
 
-Transacao Conexao::inicia(bool explicita) {
+Transacao Conexao::iniciaTransacaoSemEspera() {
+    return inicia(false, false);
+}
+
+Transacao Conexao::inicia(bool explicita, bool espera) {
     Firebird::IAttachment* att = anexo();
-    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                        isc_tpb_rec_version, isc_tpb_wait};
+    const unsigned char tpb[] = {
+        isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+        static_cast<unsigned char>(espera ? isc_tpb_wait : isc_tpb_nowait)};
     StatusFb status(*cliente_);
     Firebird::ITransaction* tra = att->startTransaction(&status, sizeof tpb, tpb);
     const std::uint64_t id = estado_->proximoId++;

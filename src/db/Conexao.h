@@ -92,12 +92,15 @@ class Conexao {
     const std::shared_ptr<detalhe::EstadoConexao>& estado() const { return estado_; }
     // A transaction for one statement's own use; it does not count for emTransacao.
     Transacao iniciaTransacaoInterna();
+    // A transaction apart like the one above, that does not wait on locks: a row another
+    // transaction holds fails the statement at once (ErroBanco::conflitoDeTrava).
+    Transacao iniciaTransacaoSemEspera();
     // The id of the transaction statements run in by default, 0 when none.
     std::uint64_t idTransacaoAtual() const;
 
   private:
     void abre(const ParametrosConexao& parametros, bool criar, const QString& charset);
-    Transacao inicia(bool explicita);
+    Transacao inicia(bool explicita, bool espera);
 
     std::shared_ptr<ClienteFirebird> cliente_;
     std::shared_ptr<detalhe::EstadoConexao> estado_;

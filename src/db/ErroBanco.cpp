@@ -1,5 +1,7 @@
 #include "db/ErroBanco.h"
 
+#include <firebird/Interface.h>
+
 #include <algorithm>
 
 namespace tceto {
@@ -9,6 +11,11 @@ ErroBanco::ErroBanco(const QString& texto, std::vector<std::intptr_t> codigos)
 
 bool ErroBanco::temCodigo(std::intptr_t codigo) const {
     return std::find(codigos_.begin(), codigos_.end(), codigo) != codigos_.end();
+}
+
+bool ErroBanco::conflitoDeTrava() const {
+    return temCodigo(isc_lock_conflict) || temCodigo(isc_deadlock) ||
+           temCodigo(isc_update_conflict);
 }
 
 }  // namespace tceto

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "core/Funcoes.h"
+#include "db/Comando.h"
+#include "db/ErroBanco.h"
 #include "db/TDM.h"
 #include "generator/AcertosBanco.h"
 #include "generator/FrameworkLayouts.h"
@@ -172,9 +174,41 @@ ConsultaGerador consultaSaida(const Periodo& periodo) {
             std::move(ambas), true};
 }
 
+// The journal for this run alone while it is renumbered: another run on the same database
+// (another workstation, a server engine) would clear and take the same entries' numbers, each
+// waiting on the other's rows. The parameter row is held, without waiting, in a transaction of
+// its own until the renumbering ends; a second run finds it held and stops before it changes
+// anything.
+class PosseDoDiario {
+  public:
+    explicit PosseDoDiario(Conexao& conexao) : transacao_(conexao.iniciaTransacaoSemEspera()) {
+        try {
+            Comando comando(conexao, QStringLiteral("SELECT EMPRESA FROM CADCLI WITH LOCK"),
+                            &transacao_);
+            Cursor cursor = comando.abre(&transacao_);
+            while (cursor.proximo()) {
+            }
+        } catch (const ErroBanco& erro) {
+            transacao_.rollback();
+            if (erro.conflitoDeTrava()) {
+                throw ErroBanco(
+                    QStringLiteral("Outra geração está em andamento nesta base de dados."));
+            }
+            throw;
+        }
+    }
+    ~PosseDoDiario() { transacao_.rollback(); }
+    PosseDoDiario(const PosseDoDiario&) = delete;
+    PosseDoDiario& operator=(const PosseDoDiario&) = delete;
+
+  private:
+    Transacao transacao_;
+};
+
 }  // namespace
 
 void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote) {
+    const PosseDoDiario posse(dm.conexaoAberta());
     limpaNumeros(dm, periodo);
 
     ConsultaTabela lancamentos([&dm]() -> Conexao& { return dm.conexaoAberta(); });

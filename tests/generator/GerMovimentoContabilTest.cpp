@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "db/Comando.h"
 #include "db/ErroBanco.h"
+#include "db/TDM.h"
 #include "generator/GerMovimentoContabil.h"
 #include "generator/GerTesteDm.h"
 #include "generator/Registro.h"
@@ -177,6 +179,41 @@ TEST_F(MovimentoContabil, ARefusedNumberEndsTheRenumberingWithItsBatchRolledBack
     EXPECT_FALSE(a.dm.Conexao.emTransacao());
     EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
     EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
+}
+
+// Two runs on one database: while another connection renumbers (the journal's lock lifted, the
+// journal held), a second renumbering stops at once with a clear message and changes nothing;
+// once the journal is free, the renumbering runs.
+TEST_F(MovimentoContabil, ASecondRunOnTheSameDatabaseStopsAtOnceAndChangesNothing) {
+    const std::string antes = numeros();
+    const QStringList gerador =
+        a.coluna(QStringLiteral("SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 0) FROM RDB$DATABASE"));
+
+    TDM outra;
+    outra.conecta();
+    Transacao outraRun = outra.conexaoAberta().iniciaTransacao();
+    {
+        Comando posse(outra.conexaoAberta(), QStringLiteral("SELECT EMPRESA FROM CADCLI WITH LOCK"),
+                      &outraRun);
+        Cursor cursor = posse.abre(&outraRun);
+        while (cursor.proximo()) {
+        }
+    }
+    try {
+        gera("03", "1");
+        FAIL() << "the renumbering ran beside another";
+    } catch (const ErroBanco& erro) {
+        EXPECT_EQ(erro.texto(),
+                  QStringLiteral("Outra geração está em andamento nesta base de dados."));
+    }
+    EXPECT_EQ(numeros(), antes);
+    EXPECT_EQ(a.coluna(QStringLiteral("SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 0) FROM RDB$DATABASE")),
+              gerador);
+    EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
+
+    outraRun.rollback();
+    ASSERT_TRUE(gera("03", "1"));
+    EXPECT_EQ(numeros(4), "1=3 2=3 3=2 4=2");
 }
 
 // The database orders 'EMP' and 'EMP  ' as one value, so the rows of one entry come mixed: by
