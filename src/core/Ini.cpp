@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "core/Win1252.h"
 
@@ -40,8 +41,17 @@ IniFile IniFile::fromBytes(const QByteArray& bytes) {
     return ini;
 }
 
-void IniFile::parse(const QByteArray& bytes) {
+void IniFile::parse(const QByteArray& conteudo) {
     lines_.clear();
+    bom_ = conteudo.startsWith("\xEF\xBB\xBF");
+    const QByteArray bytes = bom_ ? conteudo.mid(3) : conteudo;
+    // Plain ASCII reads the same either way; it stays in the code page when written back.
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<uchar>(c) < 0x80; });
+    utf8_ = bom_ || (!ascii && utf8Valido(bytes));
+    const auto texto = [this](QByteArrayView linha) {
+        return utf8_ ? QString::fromUtf8(linha) : deWin1252(linha);
+    };
     qsizetype inicio = 0;
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -50,13 +60,13 @@ void IniFile::parse(const QByteArray& bytes) {
             continue;
         }
         const qsizetype tamanhoFim = (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ? 2 : 1;
-        lines_.push_back({deWin1252(QByteArrayView(bytes).sliced(inicio, i - inicio)),
-                          bytes.mid(i, tamanhoFim)});
+        lines_.push_back(
+            {texto(QByteArrayView(bytes).sliced(inicio, i - inicio)), bytes.mid(i, tamanhoFim)});
         i += tamanhoFim - 1;
         inicio = i + 1;
     }
     if (inicio < n) {
-        lines_.push_back({deWin1252(QByteArrayView(bytes).sliced(inicio)), QByteArray()});
+        lines_.push_back({texto(QByteArrayView(bytes).sliced(inicio)), QByteArray()});
     }
 }
 
@@ -164,9 +174,9 @@ bool IniFile::removeKey(QStringView section, QStringView key) {
 }
 
 QByteArray IniFile::toBytes() const {
-    QByteArray out;
+    QByteArray out = bom_ ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray();
     for (const Line& l : lines_) {
-        out += paraWin1252(l.text);
+        out += utf8_ ? l.text.toUtf8() : paraWin1252(l.text);
         out += l.ending;
     }
     return out;

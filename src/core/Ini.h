@@ -11,8 +11,9 @@ namespace tceto {
 // settings files of the accounting product are written for: section and key names match without
 // regard to case, a value is the text after the first "=" with the blanks around it removed (and
 // then a pair of enclosing single or double quotes), the first occurrence of a key wins, and
-// there are no escape characters (a backslash in a Windows path stays a backslash). Text is
-// Windows-1252. A missing or unreadable file reads as empty.
+// there are no escape characters (a backslash in a Windows path stays a backslash). A file that is
+// well-formed UTF-8 (as a Linux editor saves it) is read and written back as UTF-8, any other as
+// Windows-1252, which new files use. A missing or unreadable file reads as empty.
 class IniFile {
   public:
     // Reads the file at once; later reads do not look at the disk again.
@@ -57,6 +58,8 @@ class IniFile {
 
     QString path_;
     std::vector<Line> lines_;
+    bool utf8_ = false;
+    bool bom_ = false;
 };
 
 }  // namespace tceto

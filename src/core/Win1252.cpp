@@ -1,5 +1,7 @@
 #include "core/Win1252.h"
 
+#include <QStringDecoder>
+
 namespace tceto {
 
 namespace {
@@ -50,6 +52,14 @@ QByteArray paraWin1252(QStringView text) {
     }
     out.truncate(dst - out.constData());
     return out;
+}
+
+bool utf8Valido(QByteArrayView bytes) {
+    // Stateless: a sequence cut at the end is an error, not the start of more text.
+    QStringDecoder d(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString s = d(bytes);
+    Q_UNUSED(s);
+    return !d.hasError();
 }
 
 QString deWin1252(QByteArrayView bytes) {

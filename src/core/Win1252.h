@@ -14,6 +14,10 @@ namespace tceto {
 QByteArray paraWin1252(QStringView text);
 QString deWin1252(QByteArrayView bytes);
 
+// Whether the bytes are well-formed UTF-8. Text in the code page with any accent almost never is,
+// which is how files saved by either kind of editor are told apart.
+bool utf8Valido(QByteArrayView bytes);
+
 // The byte of one character in Windows-1252, or '?' when the code page lacks it.
 char caractereWin1252(char16_t c);
 

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include "core/Win1252.h"
@@ -27,13 +26,6 @@ const QString kFormatoData = QStringLiteral("yyyyMMdd");
 }
 
 // ---- text of the file ----
-
-bool utf8Valido(const QByteArray& bytes) {
-    QStringDecoder d(QStringDecoder::Utf8);
-    const QString s = d(bytes);
-    Q_UNUSED(s);
-    return !d.hasError();
-}
 
 QString decodifica(const QByteArray& bytes, const QString& arquivo) {
     QByteArray corpo = bytes;

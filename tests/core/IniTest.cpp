@@ -147,3 +147,33 @@ TEST(IniFile, WriteFailureIsReported) {
     IniFile naMemoria = IniFile::fromBytes({});
     EXPECT_FALSE(naMemoria.writeString(u"PCETO", u"CAMINHO", QStringLiteral("x")));
 }
+
+// Settings saved by a Linux editor are UTF-8; those of the product's own tools are Windows-1252.
+// Each is read in its own encoding and keeps it when a key is written.
+TEST(IniFile, ReadsUtf8AndWindows1252AndKeepsTheEncoding) {
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+        QByteArray depois;
+    } casos[] = {
+        {"utf-8", "[ZORV]\nCaminho_Base_Dados=/dados/dir com espa\xC3\xA7o/\n",
+         "[ZORV]\nCaminho_Base_Dados=/dados/dir com espa\xC3\xA7o/\nNome=S\xC3\x83O\r\n"},
+        {"utf-8 with BOM", "\xEF\xBB\xBF[ZORV]\nCaminho_Base_Dados=/dados/dir com espa\xC3\xA7o/\n",
+         "\xEF\xBB\xBF[ZORV]\nCaminho_Base_Dados=/dados/dir com "
+         "espa\xC3\xA7o/\nNome=S\xC3\x83O\r\n"},
+        {"windows-1252", "[ZORV]\nCaminho_Base_Dados=/dados/dir com espa\xE7o/\n",
+         "[ZORV]\nCaminho_Base_Dados=/dados/dir com espa\xE7o/\nNome=S\xC3O\r\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        IniFile ini = IniFile::fromBytes(c.bytes);
+        EXPECT_EQ(ini.readString(u"zorv", u"CAMINHO_BASE_DADOS"), "/dados/dir com espaço/");
+        ini.setString(u"ZORV", u"Nome", QStringLiteral("SÃO"));
+        EXPECT_EQ(ini.toBytes(), c.depois);
+    }
+    // A file of plain ASCII is written in the code page once it gains an accent.
+    IniFile ascii = IniFile::fromBytes("[PCETO]\r\n");
+    ascii.setString(u"PCETO", u"CAMINHO", QStringLiteral("C:\\SAÍDA\\"));
+    EXPECT_EQ(ascii.toBytes(), QByteArray("[PCETO]\r\nCAMINHO=C:\\SA\xCD"
+                                          "DA\\\r\n"));
+}
