@@ -31,6 +31,20 @@ constexpr Troca kTrocas[] = {
     {' ',
      "*?!@#\xB4`\xA8^~\">"
      "<\xA7\xA2\xAC\xA3\xB3\xB2\xB9'\x0C,"},
+    // Word processors put the code page's 80-9F characters into pasted text; under the files'
+    // ISO-8859-1 declaration they read as control characters. Dashes and the letters with a
+    // caron keep their plain form, quotes go as the quotes above, the rest become blanks; a line
+    // break inside a value would break the file's CRLF lines.
+    {'-', "\x96\x97"},
+    {'S', "\x8A"},
+    {'s', "\x9A"},
+    {'Z', "\x8E"},
+    {'z', "\x9E"},
+    {'Y', "\x9F"},
+    {'f', "\x83"},
+    {' ',
+     "\x80\x81\x82\x84\x85\x86\x88\x89\x8B\x8C\x8D\x8F"
+     "\x90\x91\x92\x93\x94\x95\x98\x99\x9B\x9C\x9D\r\n"},
 };
 
 constexpr std::array<unsigned char, 256> montaTabela() {

@@ -38,8 +38,10 @@ class ErroConversao : public std::runtime_error {
 QString FormataCampo(QChar tipo, QStringView valor, int tamanho);
 
 // Folds the accented letters and blanks the characters the court's XML text cannot carry, one
-// character for one. The text form first takes each character to Windows-1252 (what the code
-// page lacks becomes "?", and so a blank); its result holds only characters of the code page.
+// character for one; the code page's 80-9F punctuation becomes its plain form ("-" for dashes)
+// or a blank, and so does a line break. The text form first takes each character to Windows-1252
+// (what the code page lacks becomes "?", and so a blank); its result holds only characters of the
+// code page.
 QByteArray RemoveAcentos(QByteArrayView texto);
 QString RemoveAcentos(QStringView texto);
 

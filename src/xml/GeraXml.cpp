@@ -90,7 +90,8 @@ class Saida {
 };
 
 // Bytes escaped for the element text: the three characters that would end or open markup, and
-// blanks for the control characters that no XML text may hold.
+// blanks for the control characters that no XML text may hold and for line breaks, which would
+// split a field's line.
 char* escapaByte(char b, char* p) {
     switch (b) {
         case '&':
@@ -104,7 +105,7 @@ char* escapaByte(char b, char* p) {
             return p + 4;
         default: {
             const auto u = static_cast<unsigned char>(b);
-            *p = (u < 0x20 && u != '\t' && u != '\n' && u != '\r') ? ' ' : b;
+            *p = (u < 0x20 && u != '\t') ? ' ' : b;
             return p + 1;
         }
     }

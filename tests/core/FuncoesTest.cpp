@@ -121,7 +121,7 @@ TEST(FormataCampo, Textos) {
         {'S', "Rua X, 123", 100, "Rua X  123"},
         {'S', "Ação", 2, "Ac"},
         {'S', "<b>", 10, " b "},
-        {'S', "Ñandu ñ Î Å ÿ – —", 100, "Ñandu ñ Î Å ÿ – —"},
+        {'S', "Ñandu ñ Î Å ÿ – —", 100, "Ñandu ñ Î Å ÿ - -"},
         {'S', "Nº 5, 1º andar", 100, "No 5  1o andar"},
         {'S', "abc", 0, ""},
         {'S', "abc", -1, ""},
@@ -163,7 +163,7 @@ TEST(FormataCampo, LetraDesconhecida) {
 }
 
 TEST(RemoveAcentos, TabelaCompleta) {
-    // All 73 characters of the table, in Windows-1252, and what each becomes.
+    // All 106 characters of the table, in Windows-1252, and what each becomes.
     const QByteArray de(
         "\xE2\xE3\xE1\xE0\xE4\xAA"
         "\xEA\xE9\xE8\xEB"
@@ -177,8 +177,12 @@ TEST(RemoveAcentos, TabelaCompleta) {
         "\xD4\xD5\xD3\xD2\xD6"
         "\xDB\xDA\xD9\xDC"
         "\xC7"
-        "*?!@#\xB4`\xA8^~\"><\xA7\xA2\xAC\xA3\xB3\xB2\xB9'\x0C,");
-    ASSERT_EQ(de.size(), 73);
+        "*?!@#\xB4`\xA8^~\"><\xA7\xA2\xAC\xA3\xB3\xB2\xB9'\x0C,"
+        // pasted from word processors: dashes, caron letters, then quotes, euro, line breaks
+        "\x96\x97\x8A\x9A\x8E\x9E\x9F\x83"
+        "\x80\x81\x82\x84\x85\x86\x88\x89\x8B\x8C\x8D\x8F"
+        "\x90\x91\x92\x93\x94\x95\x98\x99\x9B\x9C\x9D\r\n");
+    ASSERT_EQ(de.size(), 106);
     const QByteArray por = QByteArray(
                                "aaaaaa"
                                "eeee"
@@ -192,7 +196,7 @@ TEST(RemoveAcentos, TabelaCompleta) {
                                "OOOOO"
                                "UUUU"
                                "C") +
-                           QByteArray(23, ' ');
+                           QByteArray(23, ' ') + QByteArray("--SsZzYf") + QByteArray(25, ' ');
     EXPECT_EQ(RemoveAcentos(de), por);
     EXPECT_EQ(RemoveAcentos(deWin1252(de)), deWin1252(por));
 
@@ -206,7 +210,7 @@ TEST(RemoveAcentos, TabelaCompleta) {
             ++mudados;
         }
     }
-    EXPECT_EQ(mudados, 73);
+    EXPECT_EQ(mudados, 106);
 }
 
 TEST(Funcoes, SoNumeros) {

@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                        adiciona(t, {Value("1")});
                        return t;
                    }},
-        // Markup characters escaped, a forbidden control character blanked, Windows-1252 bytes,
+        // Markup characters escaped, a forbidden control character and a line break blanked,
+        // Windows-1252 bytes,
         // "?" for a character outside the code page (one for a surrogate pair), a null integer
         // as an empty element, a date field.
         CasoGolden{"Orgao.xml", "Orgao.xml",
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    FieldDef::integer(QStringLiteral("bimestre")),
                                    FieldDef::integer(QStringLiteral("exercicio")),
                                    FieldDef::date(QStringLiteral("data"))});
-                       adiciona(t, {Value(QStringLiteral(u"Gestão & <Saúde> € 漢 😀\u0007|")),
+                       adiciona(t, {Value(QStringLiteral(u"Gestão & <Saúde> € 漢 😀\u0007|\r\nfim")),
                                     Value(3), Value(), Value(QDate(2013, 5, 1))});
                        return t;
                    }}),
