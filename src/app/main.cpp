@@ -5,6 +5,7 @@
 
 #include "ui/ApresentadorCaixas.h"
 #include "ui/Programa.h"
+#include "ui/Traducoes.h"
 
 #ifdef Q_OS_UNIX
 #include <pthread.h>
@@ -72,6 +73,7 @@ int main(int argc, char* argv[]) {
     static PedidoEncerramento* const encerramento = new PedidoEncerramento;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TCE-TO"));
+    tceto::instalaTraducoes(app);
     encerramento->defineAplicacao(&app);
     struct Desliga {
         ~Desliga() { encerramento->defineAplicacao(nullptr); }

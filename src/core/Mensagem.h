@@ -34,6 +34,10 @@ Mensagem mensagemErro(const QString& texto, const QString& titulo = QStringLiter
 Mensagem mensagemAtencao(const QString& texto);
 Mensagem mensagemInformacao(const QString& texto, const QString& titulo);
 
+// A failure's text as Qt hands it over ("No such file or directory", or "<file>: <reason>"), in
+// the language of the translations the program loaded where they carry it; else unchanged.
+QString textoErroSistema(const QString& texto);
+
 // Shows message boxes: a QMessageBox in the program, a recorder in tests.
 class ApresentadorMensagens {
   public:

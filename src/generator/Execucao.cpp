@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
 #include <exception>
 #include <stdexcept>
 
@@ -85,6 +87,54 @@ std::exception_ptr falhaDeGravacao(const FrameworkGerador& fw, const ContextoGer
     return nullptr;
 }
 
+// Writes and removes a probe file in an existing folder. Empty when it could; else the system's
+// reason.
+QString provaArquivo(const QString& pasta) {
+    QTemporaryFile prova(QDir(pasta).filePath(QStringLiteral("tceto-XXXXXX.tmp")));
+    if (!prova.open()) {
+        return prova.errorString();
+    }
+    if (prova.write("0", 1) != 1 || !prova.flush()) {
+        return prova.errorString();
+    }
+    prova.close();
+    if (!prova.remove()) {
+        return prova.errorString();
+    }
+    return {};
+}
+
+// Files can be written in the period folder: it is created (one level) when missing, then
+// probed. Empty when it can; else the system's reason.
+QString provaGravacao(const QString& pasta) {
+    const QFileInfo destino(pasta);
+    if (!destino.isDir() && !destino.dir().mkdir(destino.fileName())) {
+        // Probes name the reason: the folder above refused it, or a file holds the name.
+        QString razao = provaArquivo(destino.absolutePath());
+        if (razao.isEmpty()) {
+            razao = provaArquivo(pasta);
+        }
+        return razao.isEmpty() ? QStringLiteral("a pasta não pôde ser criada") : razao;
+    }
+    return provaArquivo(pasta);
+}
+
+// A folder holds one run's files: an earlier run's files would make a cancelled or failed run's
+// set look whole (its InfoRemessa.xml among them). Only the names this period writes go, in any
+// letter case.
+void removeArquivosDoPeriodo(const QString& pasta, const std::vector<EntradaOrdem>& ordem) {
+    QSet<QString> nomes;
+    for (const EntradaOrdem& entrada : ordem) {
+        nomes.insert(QString::fromLatin1(entrada.arquivo).toLower());
+    }
+    const QDir dir(pasta);
+    for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (nomes.contains(nome.toLower())) {
+            QFile::remove(dir.filePath(nome));
+        }
+    }
+}
+
 QString textoDoErro(const std::exception_ptr& falha) {
     try {
         std::rethrow_exception(falha);
@@ -141,6 +191,11 @@ Mensagem mensagemSemTabelaReceitas() {
                        "Auxiliares do TABDEF(AUXTD8)!"));
 }
 
+Mensagem mensagemPastaSemGravacao(const QString& pasta, const QString& razao) {
+    return interrompida(QStringLiteral("Não é possível gravar os arquivos na pasta ") + pasta +
+                        QStringLiteral("!\rErro: ") + razao);
+}
+
 Mensagem mensagemSucesso() {
     return mensagemInformacao(QStringLiteral("Arquivos gerados com sucesso!"),
                               QStringLiteral("OK"));
@@ -175,6 +230,19 @@ void Execucao::cancela() {
     }
 }
 
+void Execucao::encerraGeracao() {
+    if (iniciada_) {
+        iniciada_ = false;
+        visao_.fimGeracao();
+    }
+}
+
+FimExecucao Execucao::interrompe(const Mensagem& mensagem) {
+    encerraGeracao();
+    mostra(mensagem);
+    return FimExecucao::Interrompida;
+}
+
 void Execucao::mostra(const Mensagem& mensagem) {
     visao_.mostraMensagem(mensagem);
 }
@@ -194,9 +262,11 @@ FimExecucao Execucao::executa(const PedidoExecucao& pedido) {
         fim = executaEtapas(pedido);
     } catch (...) {
         // A database error in the checks, or a settings folder that cannot be used.
+        encerraGeracao();
         mostraErro(textoDoErro(std::current_exception()));
         fim = FimExecucao::Erro;
     }
+    encerraGeracao();
     emAndamento_ = false;
     return fim;
 }
@@ -265,14 +335,14 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
     contexto_.orgaoReceita.clear();
     contexto_.unidadeReceita.clear();
     visao_.inicioGeracao();
+    iniciada_ = true;
     DadosTDM dados(dm_);
     FrameworkGerador fw(contexto_, visao_, dados, layouts_);
     fw.iniciaExecucao(totalArquivos);
 
     const QString arquivoOrgaoUnidade = arquivoEm(pastaDados, kArquivoOrgaoUnidade);
     if (!QFileInfo(arquivoOrgaoUnidade).isFile()) {
-        mostra(mensagemSemArquivoOrgaoUnidade());
-        return FimExecucao::Interrompida;
+        return interrompe(mensagemSemArquivoOrgaoUnidade());
     }
     // Nothing reads its content, so it is not parsed (it may be in the binary packet form); it
     // must only be there and readable.
@@ -293,13 +363,11 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
     dm_.qrAux1.fecha();
     if (!achou || contexto_.orgaoReceita.trimmed().isEmpty() ||
         contexto_.unidadeReceita.trimmed().isEmpty()) {
-        mostra(mensagemOrgaoUnidadeIncorreto());
-        return FimExecucao::Interrompida;
+        return interrompe(mensagemOrgaoUnidadeIncorreto());
     }
 
     if (!QFileInfo(arquivoEm(PegaCaminho(QStringLiteral("TD")), kTabelaReceitas)).isFile()) {
-        mostra(mensagemSemTabelaReceitas());
-        return FimExecucao::Interrompida;
+        return interrompe(mensagemSemTabelaReceitas());
     }
 
     ApresentadorVisao apresentador(visao_);
@@ -312,6 +380,11 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
     }
 
     contexto_.caminho = QDir(pasta).filePath(periodo->pasta());
+    if (const QString razao = provaGravacao(contexto_.caminho); !razao.isEmpty()) {
+        return interrompe(mensagemPastaSemGravacao(QDir::toNativeSeparators(contexto_.caminho),
+                                                   textoErroSistema(razao)));
+    }
+    removeArquivosDoPeriodo(contexto_.caminho, ordem);
     return gera(fw);
 }
 
@@ -320,12 +393,6 @@ FimExecucao Execucao::gera(FrameworkGerador& fw) {
     std::exception_ptr falha;
     try {
         ACERTA_ERRO(dm_);
-        const QFileInfo destino(contexto_.caminho);
-        if (!destino.exists()) {
-            // One level only; a folder that cannot be made shows up as files the writer cannot
-            // write.
-            destino.dir().mkdir(destino.fileName());
-        }
         contexto_.filtraEntidade = !contexto_.periodo.consolidado();
         for (const EntradaOrdem& entrada : ordemGeradores(contexto_.periodo.bim)) {
             if (contexto_.cancelado) {
@@ -342,6 +409,7 @@ FimExecucao Execucao::gera(FrameworkGerador& fw) {
         falha = std::current_exception();
     }
 
+    encerraGeracao();
     if (!contexto_.cancelado) {
         const QString arquivoLog = arquivoEm(pastaExecutavel(), kArquivoLog);
         QFile::remove(arquivoLog);

@@ -50,6 +50,9 @@ class VisaoExecucao : public VisaoGeracao {
     // The run has started: the window's choices are locked until it ends, and the file list is
     // to be emptied.
     virtual void inicioGeracao() = 0;
+    // The run's work is over and its choices may be unlocked: called once after inicioGeracao,
+    // before the end or stop message, so that the user reads it with the window usable again.
+    virtual void fimGeracao() {}
     // Opens the problem-log report (there were problems in the run).
     virtual void imprimeLog(const MemTable& log) = 0;
     // Opens the report of the commitments whose resource link disagrees with their allocation's.
@@ -81,6 +84,9 @@ class Execucao {
   private:
     FimExecucao executaEtapas(const PedidoExecucao& pedido);
     FimExecucao gera(FrameworkGerador& fw);
+    // Stops with a message after the run has started: the choices first, then the message.
+    FimExecucao interrompe(const Mensagem& mensagem);
+    void encerraGeracao();
     void mostra(const Mensagem& mensagem);
     void mostraErro(const QString& texto);
 
@@ -90,6 +96,7 @@ class Execucao {
     const RegistroGeradores& registro_;
     ContextoGeracao contexto_;
     bool emAndamento_ = false;
+    bool iniciada_ = false;
 };
 
 // The messages of a run's stops and ends.
@@ -102,6 +109,8 @@ Mensagem mensagemOrgaoUnidadeIncorreto();
 Mensagem mensagemSemTabelaReceitas();
 Mensagem mensagemSemExercicio();
 Mensagem mensagemExercicioDivergente(const QString& exercicio, const QString& anoConfiguracao);
+// The period folder cannot be created or written: the run stops before any generator.
+Mensagem mensagemPastaSemGravacao(const QString& pasta, const QString& razao);
 Mensagem mensagemSucesso();
 Mensagem mensagemErrosIndicativos();
 Mensagem mensagemErrosImpeditivos();

@@ -185,20 +185,21 @@ void FrameworkGerador::Fecha_arq(const QString& /*tipo*/, const QString& arquivo
         ++gravados_;
     } else {
         naoGravados_ << arquivo;
-        visao_.mostraMensagem(mensagemFalhaXml(elementoRegistro(arquivo), gravacao.erro));
+        const QString erro = textoErroSistema(gravacao.erro);
+        visao_.mostraMensagem(mensagemFalhaXml(elementoRegistro(arquivo), erro));
         LOG(TipoProblema::Impeditivo,
-            QStringLiteral("Falha ao gravar o arquivo ") + arquivo + QStringLiteral(": ") +
-                gravacao.erro,
+            QStringLiteral("Falha ao gravar o arquivo ") + arquivo + QStringLiteral(": ") + erro,
             QStringLiteral("Verifique a pasta de destino e gere os arquivos novamente."));
     }
 
     if (linha_ >= 0) {
-        const QFileInfo info(caminho);
-        const qint64 bytes = info.exists() ? info.size() : (cds.recordCount() > 0 ? 1024 : 0);
         FechamentoArquivo f;
         f.registros = registros;
         f.data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-        f.tamanho = textoTamanhoKb(bytes);
+        // A file that was never written has no size to show.
+        if (gravacao.gravado) {
+            f.tamanho = textoTamanhoKb(QFileInfo(caminho).size());
+        }
         // A file that could not be written is never one to send, whatever its record count.
         f.estado = gravacao.gravado ? estadoArquivo(registros, erro_ ? erroTipo_ : std::nullopt)
                                     : EstadoArquivo::Impeditivo;
@@ -215,6 +216,16 @@ void FrameworkGerador::avancaRegistro() {
     if (linha_ >= 0) {
         visao_.progressoArquivo(linha_, feitosArquivo_, totalArquivo_);
     }
+}
+
+bool FrameworkGerador::pausa() {
+    // Often enough for repaints and a prompt Cancel; a pump per row would cost more than the row.
+    constexpr qint64 kIntervaloMs = 20;
+    if (!ultimaPausa_.isValid() || ultimaPausa_.elapsed() >= kIntervaloMs) {
+        visao_.processaEventos();
+        ultimaPausa_.start();
+    }
+    return !contexto_.cancelado;
 }
 
 bool executaGerador(FrameworkGerador& fw, GeradorArquivo& gerador) {

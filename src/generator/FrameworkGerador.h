@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -76,6 +77,11 @@ class FrameworkGerador {
     // After each record: handles pending events and advances the file's bar by one part.
     void avancaRegistro();
 
+    // Between the rows or batches of long work outside a file's record loop (the journal
+    // renumbering): lets the window handle its events, at most every few milliseconds so that
+    // a fast loop is not slowed, and tells whether the run goes on (false once cancelled).
+    bool pausa();
+
     // The file in hand has a problem, and the type of its last one.
     bool Erro() const { return erro_; }
     std::optional<TipoProblema> ErroTipo() const { return erroTipo_; }
@@ -98,6 +104,7 @@ class FrameworkGerador {
     int linha_ = -1;  // the view's row of the file in hand; -1 when none may be filled
     int feitosArquivo_ = 0;
     int totalArquivo_ = 0;
+    QElapsedTimer ultimaPausa_;
     int feitosGeral_ = 0;
     int totalGeral_ = 0;
     bool erro_ = false;

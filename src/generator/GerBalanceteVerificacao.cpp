@@ -218,6 +218,9 @@ bool GerBalanceteVerificacao::executa(FrameworkGerador& fw) {
     fw.CRIAR_ARQ(contexto.tipoArq, kArquivoLista);
     MemTable& registro = fw.layouts().tabela(lay);
     reiniciaTabelaLayout(registro, lay);
+    // Each pass's statements sum the whole journal; the window warns before they start.
+    std::optional<AguardeGeracao> aguarde(std::in_place, fw.visao(),
+                                          QStringLiteral("Aguarde\rPode Demorar!"));
 
     // The managing unit is the body that sends the run's set, read before the accounts take the
     // query table.
@@ -253,6 +256,7 @@ bool GerBalanceteVerificacao::executa(FrameworkGerador& fw) {
         }
     }
 
+    aguarde.reset();
     registro.setIndexFieldNames(QStringLiteral("contaContabil"));
     fw.Fecha_arq(contexto.tipoArq, kArquivo, registro, registro.recordCount());
     return true;

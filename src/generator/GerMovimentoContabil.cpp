@@ -46,6 +46,9 @@ const QString kSelecao =
         " AND (NOT A.BALCO IS NULL) AND (A.SEQ_SAGRES IS NULL) "
         "ORDER BY 2,3,4,5,6");
 
+const QString kAguardePreparando = QStringLiteral("Aguarde\rPreparando Movimento...");
+const QString kAguardeSalvando = QStringLiteral("Aguarde\rSalvando Registros...");
+
 const QString kProximoNumero = QStringLiteral(
     "SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, 1)AS INTEGER) AS COD FROM RDB$DATABASE");
 
@@ -207,17 +210,24 @@ class PosseDoDiario {
 
 }  // namespace
 
-void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote) {
+void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkGerador* fw) {
+    // The wait windows exist only where a window follows the work.
+    const auto aguarde = [fw](const QString& legenda, std::optional<int> passos = std::nullopt) {
+        return fw ? std::make_optional<AguardeGeracao>(fw->visao(), legenda, passos) : std::nullopt;
+    };
     const PosseDoDiario posse(dm.conexaoAberta());
-    limpaNumeros(dm, periodo);
-
     ConsultaTabela lancamentos([&dm]() -> Conexao& { return dm.conexaoAberta(); });
-    lancamentos.defineSql(kSelecao);
-    lancamentos.defineParametros(dias(periodo));
-    lancamentos.defineTabelaAtualizacao(QStringLiteral("CONDIA_TCE"));
-    lancamentos.defineCamposChave({QStringLiteral("SEQUENCIA")});
-    lancamentos.defineModoAtualizacao(ModoAtualizacao::SoChave);
-    lancamentos.abre();
+    {
+        // Two statements that may take long: the clearing and the reading of the rows.
+        const auto preparando = aguarde(kAguardePreparando);
+        limpaNumeros(dm, periodo);
+        lancamentos.defineSql(kSelecao);
+        lancamentos.defineParametros(dias(periodo));
+        lancamentos.defineTabelaAtualizacao(QStringLiteral("CONDIA_TCE"));
+        lancamentos.defineCamposChave({QStringLiteral("SEQUENCIA")});
+        lancamentos.defineModoAtualizacao(ModoAtualizacao::SoChave);
+        lancamentos.abre();
+    }
 
     const int campoNumero = lancamentos.fieldIndexOrThrow(QStringLiteral("SEQ_SAGRES"));
     const std::array<int, 4> chave = {
@@ -230,6 +240,8 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote) {
     bool primeiro = true;
     qint32 numero = 0;
     int noLote = 0;
+    int feitas = 0;
+    auto salvando = aguarde(kAguardeSalvando, lancamentos.recordCount());
     try {
         for (lancamentos.first(); !lancamentos.eof(); lancamentos.next()) {
             if (noLote == 0) {
@@ -255,7 +267,17 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote) {
                 gravaLote(dm, lancamentos);
                 noLote = 0;
             }
+            if (fw) {
+                salvando->avanca(++feitas);
+                // A cancel stops the numbering here: the rows numbered so far are written back
+                // below, the rest stay without a number until the next run numbers them.
+                if (!fw->pausa()) {
+                    break;
+                }
+            }
         }
+        salvando.reset();
+        const auto gravando = aguarde(kAguardeSalvando);
         gravaLote(dm, lancamentos);
     } catch (...) {
         // The lock's restore must not run in the batch's transaction.
@@ -281,7 +303,11 @@ bool GerMovimentoContabil::executa(FrameworkGerador& fw) {
     MemTable& registro = fw.layouts().tabela(lay);
     reiniciaTabelaLayout(registro, lay);
 
-    comDiarioDestravado(dm_, [this, &periodo]() { renumeraDiario(dm_, periodo, tamanhoLote_); });
+    comDiarioDestravado(
+        dm_, [this, &periodo, &fw]() { renumeraDiario(dm_, periodo, tamanhoLote_, &fw); });
+    if (fw.cancelado()) {
+        return false;
+    }
 
     const qint64 faltam = semNumero(dm_, periodo, contexto.entidade.toLongLong());
     if (faltam > 0) {

@@ -22,7 +22,12 @@ inline constexpr int kLoteRenumeracao = 1500;
 // data module's transaction slot. A batch the database refuses, even in part, is rolled back and
 // ends the renumbering with an error, as does any other error; the batches committed before it
 // keep their numbers.
-void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote = kLoteRenumeracao);
+//
+// With a run's framework the steps show their wait windows, the window handles its events
+// between rows, and a cancel ends the numbering after the row in hand (what was numbered is
+// written back).
+void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote = kLoteRenumeracao,
+                    FrameworkGerador* fw = nullptr);
 
 // MovimentoContabil.xml: every debit and every credit of the journal in the period, each with
 // its row's number and its entry's number. Renumbers the period's entries first, with the

@@ -50,4 +50,32 @@ void VisaoGeracaoMemoria::mostraMensagem(const Mensagem& mensagem) {
     mensagens.push_back(mensagem);
 }
 
+void VisaoGeracaoMemoria::abreAguarde(const QString& legenda, std::optional<int> passos) {
+    aguardes.push_back(textoAguarde(legenda, passos));
+    aguardeAberto = true;
+}
+
+void VisaoGeracaoMemoria::fechaAguarde() {
+    aguardeAberto = false;
+}
+
+QString textoAguarde(const QString& legenda, std::optional<int> passos) {
+    QString texto = legenda;
+    texto.replace(u'\r', u' ');
+    if (passos) {
+        texto += QStringLiteral(" [%1]").arg(*passos);
+    }
+    return texto;
+}
+
+AguardeGeracao::AguardeGeracao(VisaoGeracao& visao, const QString& legenda,
+                               std::optional<int> passos)
+    : visao_(visao) {
+    visao_.abreAguarde(legenda, passos);
+}
+
+AguardeGeracao::~AguardeGeracao() {
+    visao_.fechaAguarde();
+}
+
 }  // namespace tceto

@@ -42,6 +42,28 @@ class VisaoGeracao {
     // Lets the window system handle pending events: repaints, and the Cancel button.
     virtual void processaEventos() = 0;
     virtual void mostraMensagem(const Mensagem& mensagem) = 0;
+
+    // The wait window over long work inside a file (a statement that may take long, the journal
+    // renumbering): its caption, carriage returns as line breaks, and in progress mode the
+    // number of steps of its bar. One at a time; AguardeGeracao opens and closes it.
+    virtual void abreAguarde(const QString& /*legenda*/, std::optional<int> /*passos*/) {}
+    virtual void avancaAguarde(int /*feitos*/) {}
+    virtual void fechaAguarde() {}
+};
+
+// The wait window for the span of one piece of work: closed on every way out, errors included.
+class AguardeGeracao {
+  public:
+    AguardeGeracao(VisaoGeracao& visao, const QString& legenda,
+                   std::optional<int> passos = std::nullopt);
+    ~AguardeGeracao();
+    AguardeGeracao(const AguardeGeracao&) = delete;
+    AguardeGeracao& operator=(const AguardeGeracao&) = delete;
+
+    void avanca(int feitos) { visao_.avancaAguarde(feitos); }
+
+  private:
+    VisaoGeracao& visao_;
 };
 
 // Keeps everything a run shows, for tests and runs without a window.
@@ -60,6 +82,9 @@ class VisaoGeracaoMemoria : public VisaoGeracao {
     int geralFeitos = 0;
     int geralTotal = 0;
     std::vector<Mensagem> mensagens;
+    // The wait windows' captions in the order they opened, with " [n]" for a bar of n steps.
+    std::vector<QString> aguardes;
+    bool aguardeAberto = false;
     int eventosProcessados = 0;
     // Runs at every event pump, e.g. to press Cancel in the middle of a file.
     std::function<void()> aoProcessarEventos;
@@ -70,6 +95,11 @@ class VisaoGeracaoMemoria : public VisaoGeracao {
     void progressoGeral(int feitos, int total) override;
     void processaEventos() override;
     void mostraMensagem(const Mensagem& mensagem) override;
+    void abreAguarde(const QString& legenda, std::optional<int> passos) override;
+    void fechaAguarde() override;
 };
+
+// A wait window's caption as a line of text: " [n]" follows for a bar of n steps.
+QString textoAguarde(const QString& legenda, std::optional<int> passos);
 
 }  // namespace tceto

@@ -1,10 +1,12 @@
 #include "ui/AguardeVista.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QWindow>
 
 namespace tceto {
 
@@ -86,6 +88,10 @@ TfrmAguardeVista::~TfrmAguardeVista() {
 
 void TfrmAguardeVista::setLegenda(const QString& texto) {
     lblCaption_->setText(texto);
+    // A caption of two lines ("Aguarde" over what is being done) grows upwards, clear of the
+    // line below it.
+    const int linhas = static_cast<int>(texto.count(u'\n')) + 1;
+    lblCaption_->setGeometry(8, 35 - 19 * (linhas - 1), 384, 19 * linhas);
 }
 QString TfrmAguardeVista::legenda() const {
     return lblCaption_->text();
@@ -99,6 +105,19 @@ void TfrmAguardeVista::setMaximo(int maximo) {
 }
 void TfrmAguardeVista::setPosicao(int posicao) {
     progress_->setValue(posicao);
+}
+
+void TfrmAguardeVista::mostra() {
+    ensurePolished();
+    show();
+    // Waits (briefly) for the window system to map it, then paints it at once.
+    QElapsedTimer espera;
+    espera.start();
+    while (windowHandle() && !windowHandle()->isExposed() && espera.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TfrmAguardeVista::avanca() {
@@ -121,7 +140,7 @@ void TfrmAguardeVista::showEvent(QShowEvent* evento) {
     }
     if (modoProgresso_) {
         progress_->setVisible(progress_->maximum() > 1);
-        lblCaption_->setText(kLegendaPadrao);
+        setLegenda(kLegendaPadrao);
     } else {
         progress_->hide();
     }

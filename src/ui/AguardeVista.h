@@ -26,6 +26,10 @@ class TfrmAguardeVista : public QWidget {
     QString legenda() const;
     QString mensagem() const;
 
+    // Shows the window already drawn: the platform maps a new window before its first paint, and
+    // a caller busy right after would leave an empty black box on the screen until it is done.
+    void mostra();
+
     void setMaximo(int maximo);
     void setPosicao(int posicao);
     // One step done: the bar moves on and the window is repainted at once.

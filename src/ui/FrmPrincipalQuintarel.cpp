@@ -23,6 +23,7 @@
 #include "data/Value.h"
 #include "db/TDM.h"
 #include "ui/AguardeVista.h"
+#include "ui/Gerador.h"
 #include "ui/RelLog.h"
 #include "ui/RelatorioBandas.h"
 
@@ -347,8 +348,7 @@ void TFrmPrincipalQuintarel::abreModal(ComandoPrincipal comando) {
 
 QWidget* TFrmPrincipalQuintarel::ABRE(const FabricaFilha& fabrica) {
     AguardeVista aguarde;
-    aguarde->show();
-    aguarde->repaint();
+    aguarde->mostra();
     if (QMdiSubWindow* atual = mdi_->currentSubWindow(); atual && atual->isVisible()) {
         QPointer<QMdiSubWindow> aberta(atual);
         aberta->close();
@@ -423,6 +423,10 @@ void TFrmPrincipalQuintarel::LogDeErros() {
 }
 
 void TFrmPrincipalQuintarel::Sair() {
+    if (execucaoEmAndamento_) {
+        avisaExecucaoEmAndamento();
+        return;
+    }
     if (QMdiSubWindow* atual = mdi_->currentSubWindow(); atual && atual->isVisible()) {
         QPointer<QMdiSubWindow> aberta(atual);
         aberta->close();
@@ -466,8 +470,8 @@ int TFrmPrincipalQuintarel::larguraLaterais() const {
 
 void TFrmPrincipalQuintarel::defineExecucaoEmAndamento(bool emAndamento) {
     execucaoEmAndamento_ = emAndamento;
-    for (ComandoPrincipal comando :
-         {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros, ComandoPrincipal::Sair}) {
+    // "Sair" stays enabled: a click on it explains why the program cannot end yet.
+    for (ComandoPrincipal comando : {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros}) {
         if (QAbstractButton* b = botao(comando)) {
             b->setEnabled(!emAndamento && (comando != ComandoPrincipal::GeradorXml || gerador_));
         }
@@ -478,11 +482,23 @@ void TFrmPrincipalQuintarel::defineExecucaoEmAndamento(bool emAndamento) {
             b->setEnabled(!emAndamento && it.value());
         }
     }
+    if (!emAndamento) {
+        statusBar()->clearMessage();
+    }
+}
+
+void TFrmPrincipalQuintarel::avisaExecucaoEmAndamento() {
+    statusBar()->showMessage(textoGeracaoEmAndamento());
+}
+
+QString TFrmPrincipalQuintarel::textoStatus() const {
+    return statusBar()->currentMessage();
 }
 
 void TFrmPrincipalQuintarel::closeEvent(QCloseEvent* evento) {
     // Closing under a run would free the generator window while its run still pumps events.
     if (execucaoEmAndamento_) {
+        avisaExecucaoEmAndamento();
         evento->ignore();
         return;
     }

@@ -64,11 +64,13 @@ class TFrmPrincipalQuintarel : public QMainWindow {
     // How "Sair" ends the program once the user agrees (the application quits by default).
     void defineEncerramento(std::function<void()> encerra);
 
-    // While a generation run is in progress the commands that would close or replace the
-    // generator window, or reload the problem log under it, and the register commands are
-    // disabled, and the window refuses to close.
+    // While a generation run is in progress the commands that would replace the generator
+    // window, or reload the problem log under it, and the register commands are disabled;
+    // "Sair" and the window's close box are refused with the reason in the status bar.
     void defineExecucaoEmAndamento(bool emAndamento);
     bool execucaoEmAndamento() const { return execucaoEmAndamento_; }
+    // The status bar's passing message (why a close was refused); empty when none.
+    QString textoStatus() const;
 
     // Opens a window as the one maximised MDI child, closing the one that is open. Returns it.
     QWidget* ABRE(const FabricaFilha& fabrica);
@@ -92,6 +94,8 @@ class TFrmPrincipalQuintarel : public QMainWindow {
     bool FormShow();
     void LogDeErros();
     void Sair();
+    // Tells in the status bar why the program cannot end or the generator close yet.
+    void avisaExecucaoEmAndamento();
 
   protected:
     void resizeEvent(QResizeEvent* evento) override;

@@ -23,6 +23,7 @@
 #include "core/ParametrosGerador.h"
 #include "core/Versao.h"
 #include "db/TDM.h"
+#include "ui/AguardeVista.h"
 #include "ui/RelInconsistencia.h"
 #include "ui/RelLog.h"
 
@@ -81,6 +82,11 @@ QProgressBar* barraArquivo() {
 }
 
 }  // namespace
+
+QString textoGeracaoEmAndamento() {
+    return QStringLiteral(
+        "Geração em andamento: aguarde o seu fim ou clique em \"Cancelar\" para interrompê-la.");
+}
 
 QIcon iconeEstado(EstadoArquivo estado) {
     QColor cor;
@@ -165,13 +171,13 @@ void TFrmGerador::montaTela() {
     lstArqs_->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Status"),
                                QStringLiteral("Tipo de Arquivo"), QStringLiteral("Registros"),
                                QStringLiteral("Data"), QStringLiteral("Tamanho")});
-    const int larguras[] = {300, 180, 90, 70, 90, 96};
-    for (int i = 0; i < 6; ++i) {
-        lstArqs_->setColumnWidth(i, larguras[i]);
-    }
-    lstArqs_->setStyleSheet(
-        QStringLiteral("QTreeWidget::item { border-bottom: 1px solid "
-                       "#d0d0d0; border-right: 1px solid #d0d0d0; }"));
+    // A style sheet on the items drops the style's own selection colours: they are given here,
+    // or a selected row's text vanishes into its background.
+    lstArqs_->setStyleSheet(QStringLiteral(
+        "QTreeWidget::item { border-bottom: 1px solid #d0d0d0; border-right: 1px solid #d0d0d0; "
+        "color: black; }"
+        "QTreeWidget::item:selected { background: #316AC5; color: white; }"));
+    ajustaColunas();
 
     auto* legenda = new QHBoxLayout;
     const struct {
@@ -208,6 +214,9 @@ void TFrmGerador::montaTela() {
     btnCancelar_ = new QPushButton(QStringLiteral("Cancela&r"), this);
     btnCancelar_->setObjectName(QStringLiteral("RzBitBtn2"));
     connect(btnCancelar_, &QPushButton::clicked, this, &TFrmGerador::RzBitBtn2Click);
+    lblAviso_ = new QLabel(this);
+    lblAviso_->setObjectName(QStringLiteral("lblAviso"));
+    lblAviso_->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
 
     auto* escolhas = new QGridLayout;
     escolhas->addWidget(new QLabel(QStringLiteral("Referência"), this), 0, 0);
@@ -223,6 +232,7 @@ void TFrmGerador::montaTela() {
     escolhas->addLayout(pasta, 3, 0, 1, 2);
 
     auto* botoes = new QHBoxLayout;
+    botoes->addWidget(lblAviso_);
     botoes->addStretch();
     botoes->addWidget(btnGerar_);
     botoes->addWidget(btnCancelar_);
@@ -245,6 +255,35 @@ void TFrmGerador::montaTela() {
     tudo->addLayout(corpo, 1);
 }
 
+void TFrmGerador::ajustaColunas() {
+    // Wide enough for the longest text each column can hold, measured as the list draws it, so
+    // that no status or kind is ever cut.
+    const QString exemplos[][6] = {
+        {QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml"),
+         textoEstado(EstadoArquivo::Impeditivo), QStringLiteral("03º Bimestre"),
+         QStringLiteral("9999999"), QStringLiteral("31/12/2013"), QStringLiteral("99999,999 Kb")},
+        {QString(), textoEstado(EstadoArquivo::Indicativo), QStringLiteral("07ª Remessa"),
+         QString(), QString(), QString()},
+        {QString(), textoEstado(EstadoArquivo::Sucesso), QStringLiteral("Relacional"), QString(),
+         QString(), QString()},
+        {QString(), textoEstado(EstadoArquivo::SemRegistros), QStringLiteral("Orçamento"),
+         QString(), QString(), QString()},
+    };
+    for (const auto& linha : exemplos) {
+        auto* item = new QTreeWidgetItem(lstArqs_, QStringList(std::begin(linha), std::end(linha)));
+        item->setIcon(Arquivo, iconeEstado(EstadoArquivo::Sucesso));
+    }
+    for (int coluna = 0; coluna < lstArqs_->columnCount(); ++coluna) {
+        lstArqs_->resizeColumnToContents(coluna);
+        lstArqs_->setColumnWidth(coluna, lstArqs_->columnWidth(coluna) + 8);
+    }
+    lstArqs_->clear();
+}
+
+QString TFrmGerador::aviso() const {
+    return lblAviso_->text();
+}
+
 QString TFrmGerador::titulo() const {
     return pnTitulo_->text();
 }
@@ -260,6 +299,7 @@ void TFrmGerador::showEvent(QShowEvent* evento) {
 void TFrmGerador::closeEvent(QCloseEvent* evento) {
     // The run uses the window's list and bars until its very end.
     if (execucao_.emAndamento()) {
+        lblAviso_->setText(textoGeracaoEmAndamento());
         evento->ignore();
         return;
     }
@@ -332,7 +372,6 @@ void TFrmGerador::RzBitBtn1Click() {
     pedido.pasta = edtLocal_->text();
 
     const FimExecucao fim = execucao_.executa(pedido);
-    habilitaEscolhas(true);
     emit execucaoEmAndamento(false);
     switch (fim) {
         case FimExecucao::SemReferencia:
@@ -378,7 +417,13 @@ void TFrmGerador::sbClick() {
 void TFrmGerador::inicioGeracao() {
     habilitaEscolhas(false);
     lstArqs_->clear();
+    lblAviso_->clear();
     emit execucaoEmAndamento(true);
+}
+
+void TFrmGerador::fimGeracao() {
+    habilitaEscolhas(true);
+    lblAviso_->clear();
 }
 
 int TFrmGerador::adicionaArquivo(const QString& arquivo, const QString& tipo) {
@@ -433,6 +478,29 @@ void TFrmGerador::mostraMensagem(const Mensagem& mensagem) {
 
 void TFrmGerador::imprimeLog(const MemTable& log) {
     exibeRelatorio_(definicaoRelLog(), FonteTabelaMemoria(log));
+}
+
+void TFrmGerador::abreAguarde(const QString& legenda, std::optional<int> passos) {
+    aguarde_ = std::make_unique<AguardeVista>(this);
+    TfrmAguardeVista& janela = aguarde_->janela();
+    janela.setLegenda(QString(legenda).replace(u'\r', u'\n'));
+    if (passos) {
+        janela.setModoProgresso(true);
+        janela.setMaximo(*passos);
+        janela.setPosicao(0);
+    }
+    janela.mostra();
+    repaint();
+}
+
+void TFrmGerador::avancaAguarde(int feitos) {
+    if (aguarde_) {
+        aguarde_->janela().setPosicao(feitos);
+    }
+}
+
+void TFrmGerador::fechaAguarde() {
+    aguarde_.reset();
 }
 
 void TFrmGerador::imprimeInconsistencias(const std::vector<InconsistenciaVinculo>& linhas) {

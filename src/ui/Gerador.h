@@ -19,6 +19,7 @@ class QTreeWidget;
 
 namespace tceto {
 
+class AguardeVista;
 class ModuloLayouts;
 class TDM;
 
@@ -62,6 +63,8 @@ class TFrmGerador : public QWidget, public VisaoExecucao {
     QPushButton* botaoGerar() const { return btnGerar_; }
     QPushButton* botaoCancelar() const { return btnCancelar_; }
     QString titulo() const;
+    // Why the window refused to close, shown beside the buttons; empty when it did not.
+    QString aviso() const;
 
   signals:
     // A run has started (true) or ended (false): the main window's commands that would close or
@@ -74,6 +77,7 @@ class TFrmGerador : public QWidget, public VisaoExecucao {
 
     // ---- the run's view ----
     void inicioGeracao() override;
+    void fimGeracao() override;
     int adicionaArquivo(const QString& arquivo, const QString& tipo) override;
     void atualizaArquivo(int linha, const FechamentoArquivo& fechamento) override;
     void progressoArquivo(int linha, int feitos, int total) override;
@@ -82,10 +86,14 @@ class TFrmGerador : public QWidget, public VisaoExecucao {
     void mostraMensagem(const Mensagem& mensagem) override;
     void imprimeLog(const MemTable& log) override;
     void imprimeInconsistencias(const std::vector<InconsistenciaVinculo>& linhas) override;
+    void abreAguarde(const QString& legenda, std::optional<int> passos) override;
+    void avancaAguarde(int feitos) override;
+    void fechaAguarde() override;
 
   private:
     void montaTela();
     void habilitaEscolhas(bool habilita);
+    void ajustaColunas();
     void preencheEntidades();
 
     TDM& dm_;
@@ -104,7 +112,12 @@ class TFrmGerador : public QWidget, public VisaoExecucao {
     QProgressBar* p3_ = nullptr;
     QPushButton* btnGerar_ = nullptr;
     QPushButton* btnCancelar_ = nullptr;
+    QLabel* lblAviso_ = nullptr;
+    std::unique_ptr<AguardeVista> aguarde_;
 };
+
+// Why a window cannot close or the program end while a run is in progress.
+QString textoGeracaoEmAndamento();
 
 // The state images of the file list, by the state's number (0, 1, 2 and 4).
 QIcon iconeEstado(EstadoArquivo estado);

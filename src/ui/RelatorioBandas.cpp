@@ -1,6 +1,7 @@
 #include "ui/RelatorioBandas.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <algorithm>
 #include <climits>
@@ -348,11 +350,22 @@ bool exportaRelatorioPdf(const DefinicaoRelatorio& definicao, const FonteRelator
     return desenhaRelatorio(definicao, fonte, pdf) > 0;
 }
 
+QString nomeDocumentoRelatorio(const DefinicaoRelatorio& definicao) {
+    QString nome = definicao.titulo.trimmed();
+    for (QChar& c : nome) {
+        if (QStringView(u"\\/:*?\"<>|").contains(c) || c.unicode() < 0x20) {
+            c = u'-';
+        }
+    }
+    return nome.isEmpty() ? QStringLiteral("Relatorio") : nome;
+}
+
 void visualizaRelatorio(const DefinicaoRelatorio& definicao, const FonteRelatorio& fonte,
                         QWidget* dono) {
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setPageLayout(definicao.layoutPagina());
-    impressora.setDocName(definicao.titulo);
+    // The print dialog proposes its file from the document's name.
+    impressora.setDocName(nomeDocumentoRelatorio(definicao));
     QPrintPreviewDialog dialogo(&impressora, dono);
     dialogo.setWindowTitle(definicao.titulo);
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo,
@@ -361,8 +374,13 @@ void visualizaRelatorio(const DefinicaoRelatorio& definicao, const FonteRelatori
         QAction* pdf = barra->addAction(QStringLiteral("PDF"));
         pdf->setToolTip(QStringLiteral("Salvar como PDF"));
         QObject::connect(pdf, &QAction::triggered, &dialogo, [&] {
+            QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            if (pasta.isEmpty() || !QDir(pasta).exists()) {
+                pasta = QDir::homePath();
+            }
             const QString caminho = QFileDialog::getSaveFileName(
-                &dialogo, QStringLiteral("Salvar como PDF"), definicao.titulo + ".pdf",
+                &dialogo, QStringLiteral("Salvar como PDF"),
+                QDir(pasta).filePath(nomeDocumentoRelatorio(definicao) + QStringLiteral(".pdf")),
                 QStringLiteral("PDF (*.pdf)"));
             if (!caminho.isEmpty()) {
                 exportaRelatorioPdf(definicao, fonte, caminho);

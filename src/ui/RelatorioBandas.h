@@ -112,6 +112,10 @@ int desenhaRelatorio(const DefinicaoRelatorio& definicao, const FonteRelatorio& 
 bool exportaRelatorioPdf(const DefinicaoRelatorio& definicao, const FonteRelatorio& fonte,
                          const QString& caminho);
 
+// The report's title as a file name, without extension: the characters no file name may hold
+// ("TCE/TO" names a folder) become "-". The print job and the proposed PDF files take it.
+QString nomeDocumentoRelatorio(const DefinicaoRelatorio& definicao);
+
 // The preview window, maximised at 100 %, from which the report is printed or saved as PDF.
 void visualizaRelatorio(const DefinicaoRelatorio& definicao, const FonteRelatorio& fonte,
                         QWidget* dono);

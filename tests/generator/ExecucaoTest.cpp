@@ -151,6 +151,25 @@ class ExecucaoTeste : public ::testing::Test {
     }
     QString arquivoLog() const { return inst.raiz + QStringLiteral("/LOG_TCEAL.XML"); }
 
+    // A run stopped by a period folder it cannot write: one message naming the folder and the
+    // system's reason, no generator called, the journal's lock left as it was.
+    void paradaPorPasta(const QString& periodo) {
+        sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = NULL"));
+        falsos.chamados.clear();
+        visao.m.mensagens.clear();
+        EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Interrompida);
+        ASSERT_EQ(visao.m.mensagens.size(), 1u);
+        const Mensagem& m = visao.m.mensagens.front();
+        EXPECT_EQ(m.titulo, QStringLiteral("Geração Interrompida!!!"));
+        const QString inicio = QStringLiteral("Não é possível gravar os arquivos na pasta ") +
+                               QDir::toNativeSeparators(periodo) + QStringLiteral("!\rErro: ");
+        EXPECT_TRUE(m.texto.startsWith(inicio)) << m.texto.toStdString();
+        EXPECT_GT(m.texto.size(), inicio.size());
+        EXPECT_TRUE(falsos.chamados.isEmpty());
+        EXPECT_TRUE(visao.m.linhas.empty());
+        EXPECT_EQ(um(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI")), QString());
+    }
+
     test::InstalacaoTeste inst;
     std::unique_ptr<TDM> dm;
     QStringList recusas;
@@ -533,7 +552,15 @@ TEST_F(ExecucaoTeste, CancelCallsNoFurtherGeneratorButStillLocksTheJournal) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         sql("UPDATE CADCLI SET TRAVADIARIO = NULL");
-        QDir(saida.filePath(QStringLiteral("BIM022013"))).removeRecursively();
+        // An earlier run's files, in any letter case, and a file of the user's.
+        QDir periodo(saida.filePath(QStringLiteral("BIM022013")));
+        periodo.removeRecursively();
+        ASSERT_TRUE(periodo.mkpath(QStringLiteral(".")));
+        for (const char* nome : {"InfoRemessa.xml", "CREDOR.XML", "Orgao.xml", "notas.txt"}) {
+            QFile f(periodo.filePath(QString::fromLatin1(nome)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("anterior");
+        }
         QFile log(arquivoLog());
         ASSERT_TRUE(log.open(QIODevice::WriteOnly));
         log.write("anterior");
@@ -549,9 +576,11 @@ TEST_F(ExecucaoTeste, CancelCallsNoFurtherGeneratorButStillLocksTheJournal) {
         EXPECT_EQ(executa("02 - BIMESTRE"), FimExecucao::Cancelada);
         EXPECT_EQ(falsos.chamados, (QStringList{QStringLiteral("Orgao"), QStringLiteral("Unidade"),
                                                 QStringLiteral("Funcao")}));
+        // The folder holds this run's files alone, and the user's.
         EXPECT_EQ(
             arquivosGravados(QStringLiteral("BIM022013")),
-            (QStringList{QStringLiteral("Orgao.xml"), QStringLiteral("UnidadeOrcamentaria.xml")}));
+            (QStringList{QStringLiteral("Orgao.xml"), QStringLiteral("UnidadeOrcamentaria.xml"),
+                         QStringLiteral("notas.txt")}));
         EXPECT_FALSE(visao.m.linhas[2].fechamento);
         EXPECT_TRUE(visao.m.mensagens.empty());
         QFile anterior(arquivoLog());
@@ -568,6 +597,17 @@ TEST_F(ExecucaoTeste, CancelCallsNoFurtherGeneratorButStillLocksTheJournal) {
         EXPECT_EQ(falsos.chamados.size(), 27);
         EXPECT_FALSE(dm->Cancelado);
     }
+}
+
+// A folder the run cannot write (a file holds its name: unlike a read-only folder, this stops the
+// superuser too, so the case runs everywhere).
+TEST_F(ExecucaoTeste, AFileInThePlaceOfThePeriodFolderStopsTheRunBeforeAnyGenerator) {
+    const QString periodo = saida.filePath(QStringLiteral("BIM032013"));
+    {
+        QFile f(periodo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    paradaPorPasta(periodo);
 }
 
 // ---- the database fix-ups ----

@@ -408,11 +408,12 @@ TEST_F(Framework, UnwritableFolderShowsTheMessageLogsTheProblemAndTheRunGoesOn) 
         << log[1].problema.toStdString();
     EXPECT_EQ(log[1].correcao,
               QStringLiteral("Verifique a pasta de destino e gere os arquivos novamente."));
-    // Even without records the row must not pass for a file that could be sent.
+    // Even without records the row must not pass for a file that could be sent, and a file never
+    // written has no size.
     for (const auto& linha : visao.linhas) {
         ASSERT_TRUE(linha.fechamento);
         EXPECT_EQ(linha.fechamento->estado, EstadoArquivo::Impeditivo);
-        EXPECT_EQ(linha.fechamento->tamanho, QStringLiteral("0,000 Kb"));
+        EXPECT_EQ(linha.fechamento->tamanho, QString());
     }
     EXPECT_EQ(fw.ErroTipoGeral(), TipoProblema::Impeditivo);
     EXPECT_EQ(visao.geralFeitos, 2);

@@ -174,6 +174,10 @@ TEST_F(BancoBalancete, EachPeriodNetsItsSumsAndLeavesOutAccountsWithNothingToSho
         ASSERT_TRUE(linha.fechamento);
         EXPECT_EQ(linha.fechamento->registros, caso.registros.size());
         EXPECT_FALSE(ambiente->arquivo(QStringLiteral("BalanceteVerificacao.xml")).isEmpty());
+        // The user is warned before the sums start, and the warning is gone with the file.
+        ASSERT_FALSE(ambiente->visao.aguardes.empty());
+        EXPECT_EQ(ambiente->visao.aguardes.back(), QStringLiteral("Aguarde Pode Demorar!"));
+        EXPECT_FALSE(ambiente->visao.aguardeAberto);
     }
 }
 

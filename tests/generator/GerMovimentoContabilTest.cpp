@@ -231,6 +231,33 @@ TEST_F(MovimentoContabil, KeysThatDifferOnlyByTrailingBlanksAreOneEntry) {
     EXPECT_EQ(numeros(), "21=2 22=2 23=2 24=2 25=2 26=1");
 }
 
+// The renumbering's steps show their wait windows, in the order the window shows them.
+TEST_F(MovimentoContabil, RenumberingShowsItsWaitWindowsInOrder) {
+    ASSERT_TRUE(gera("03", "1"));
+    EXPECT_EQ(L(QStringList(a.visao.aguardes.begin(), a.visao.aguardes.end())),
+              L({"Aguarde Preparando Movimento...", "Aguarde Salvando Registros... [9]",
+                 "Aguarde Salvando Registros..."}));
+    EXPECT_FALSE(a.visao.aguardeAberto);
+}
+
+// A cancel while the entries are numbered takes effect at the next row: what was numbered is
+// written back, the rest waits for the next run, no file is written and the lock comes back.
+TEST_F(MovimentoContabil, ACancelDuringTheRenumberingStopsAtTheNextRow) {
+    a.sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31'"));
+    a.visao.aoProcessarEventos = [this] {
+        if (a.visao.aguardeAberto && a.visao.aguardes.back().endsWith(u']')) {
+            a.fw.contexto().cancelado = true;
+        }
+    };
+    EXPECT_FALSE(gera("03", "1"));
+    // Row 6 comes first in class order; nothing after it was numbered.
+    EXPECT_EQ(numeros(), "1=- 2=- 3=- 4=- 5=- 6=1 7=- 8=- 9=- 10=- 11=5 12=- 13=-");
+    EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
+    EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
+    EXPECT_FALSE(a.dm.Conexao.emTransacao());
+    EXPECT_FALSE(a.visao.aguardeAberto);
+}
+
 TEST(MovimentoContabilSeed, ChamberThirdBimesterMatchesByteForByte) {
     teste::AmbienteDm a(true);
     a.periodo("03", "2");

@@ -2,13 +2,20 @@
 // every message box and every file row written to standard output.
 //
 // gerador_teste --dir DIR --periodo NN --entidade N --saida OUT [--responder-sim]
+//               [--cancela-apos MS]
 //   DIR holds ZORV.INI and TCETO.INI (it stands for the executable's folder; LOG_TCEAL.XML is
 //   written there). Exit status: 0 when the run reached its end (also after a cancel), 1 when it
 //   stopped, 2 on bad arguments.
+//   The wait windows print as "aguarde: caption". At the end it prints the longest stretch in
+//   which the run handled no events (what a window would show as frozen), and with
+//   --cancela-apos the delays of a Cancel clicked MS milliseconds into the run: until the click
+//   is handled and until the run has ended.
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTextStream>
+#include <QTimer>
 #include <cstdio>
 
 #include "core/Caminhos.h"
@@ -50,8 +57,14 @@ class VisaoTexto : public VisaoExecucao {
   public:
     explicit VisaoTexto(ApresentadorMensagens& apresentador) : apresentador_(apresentador) {}
 
-    void inicioGeracao() override { linhas_.clear(); }
+    void inicioGeracao() override {
+        linhas_.clear();
+        relogio_.start();
+        ultimo_ = 0;
+    }
     int adicionaArquivo(const QString& arquivo, const QString&) override {
+        anota();
+        arquivo_ = arquivo;
         linhas_.push_back({arquivo, false});
         return static_cast<int>(linhas_.size()) - 1;
     }
@@ -62,7 +75,16 @@ class VisaoTexto : public VisaoExecucao {
     }
     void progressoArquivo(int, int, int) override {}
     void progressoGeral(int, int) override {}
-    void processaEventos() override {}
+    void processaEventos() override {
+        anota();
+        QCoreApplication::processEvents();
+        ultimo_ = relogio_.nsecsElapsed();
+    }
+    void abreAguarde(const QString& legenda, std::optional<int> passos) override {
+        saida() << "aguarde: " << textoAguarde(legenda, passos) << Qt::endl;
+        aguardeAberto_ = true;
+    }
+    void fechaAguarde() override { aguardeAberto_ = false; }
     void mostraMensagem(const Mensagem& m) override { apresentador_.mostra(m); }
     void imprimeLog(const MemTable& log) override {
         for (int r = 0; r < log.rowCount(); ++r) {
@@ -89,13 +111,49 @@ class VisaoTexto : public VisaoExecucao {
         }
     }
 
+    // The longest stretches without event processing, the run's end included.
+    void imprimeIntervalos() {
+        anota();
+        const auto ms = [](qint64 ns) { return QString::number(double(ns) / 1e6, 'f', 1); };
+        saida() << "eventos: maior intervalo sem processar eventos " << ms(maior_.ns) << " ms ("
+                << maior_.onde << "); fora das janelas de espera " << ms(maiorFora_.ns) << " ms ("
+                << maiorFora_.onde << ")" << Qt::endl;
+    }
+
   private:
     struct Linha {
         QString arquivo;
         bool fechada;
     };
+    struct Intervalo {
+        qint64 ns = 0;
+        QString onde;
+    };
+    // The stretch since the last event pump ends here (a file opened counts as its start).
+    void anota() {
+        if (!relogio_.isValid()) {
+            return;
+        }
+        const qint64 agora = relogio_.nsecsElapsed();
+        const Intervalo intervalo{agora - ultimo_,
+                                  arquivo_.isEmpty() ? QStringLiteral("início") : arquivo_};
+        if (intervalo.ns > maior_.ns) {
+            maior_ = intervalo;
+        }
+        if (!aguardeAberto_ && intervalo.ns > maiorFora_.ns) {
+            maiorFora_ = intervalo;
+        }
+        ultimo_ = agora;
+    }
+
     ApresentadorMensagens& apresentador_;
     std::vector<Linha> linhas_;
+    QElapsedTimer relogio_;
+    qint64 ultimo_ = 0;
+    QString arquivo_;
+    bool aguardeAberto_ = false;
+    Intervalo maior_;
+    Intervalo maiorFora_;
 };
 
 // Where the window's entity list, ordered by name, would show the entity; it is remembered for
@@ -118,7 +176,7 @@ int uso(const QString& motivo) {
     QTextStream erro(stderr);
     erro << motivo << Qt::endl
          << "uso: gerador_teste --dir DIR --periodo NN --entidade N --saida OUT "
-            "[--responder-sim]"
+            "[--responder-sim] [--cancela-apos MS]"
          << Qt::endl;
     return 2;
 }
@@ -130,11 +188,20 @@ int main(int argc, char* argv[]) {
     QString dir, periodo, saidaPasta;
     std::optional<qint64> entidade;
     bool responderSim = false;
+    std::optional<int> cancelaApos;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--responder-sim")) {
             responderSim = true;
+            continue;
+        }
+        if (a == QLatin1String("--cancela-apos") && i + 1 < args.size()) {
+            bool ok = false;
+            cancelaApos = args[++i].toInt(&ok);
+            if (!ok || *cancelaApos < 0) {
+                return uso(QStringLiteral("tempo inválido: ") + args[i]);
+            }
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -196,7 +263,28 @@ int main(int argc, char* argv[]) {
     pedido.entidade = entidade;
     pedido.posicaoEntidade = posicao;
     pedido.pasta = saidaPasta;
+    // The click reaches the run only when it handles events, as it would in the window.
+    QElapsedTimer relogio;
+    qint64 atendido = -1;
+    if (cancelaApos) {
+        QTimer::singleShot(*cancelaApos, &app, [&] {
+            atendido = relogio.elapsed();
+            execucao.cancela();
+        });
+    }
+    relogio.start();
     const FimExecucao fim = execucao.executa(pedido);
+    const qint64 encerrado = relogio.elapsed();
     visao.fecha();
+    visao.imprimeIntervalos();
+    if (cancelaApos) {
+        if (atendido < 0) {
+            saida() << "cancelamento: a execução terminou antes do clique" << Qt::endl;
+        } else {
+            saida() << "cancelamento: clique aos " << *cancelaApos << " ms, atendido "
+                    << atendido - *cancelaApos << " ms depois, execução encerrada "
+                    << encerrado - *cancelaApos << " ms depois" << Qt::endl;
+        }
+    }
     return fim == FimExecucao::Concluida || fim == FimExecucao::Cancelada ? 0 : 1;
 }

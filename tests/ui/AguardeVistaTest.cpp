@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QWindow>
 #include <stdexcept>
 
 #include "ui/AguardeVista.h"
@@ -45,6 +47,19 @@ TEST(AguardeVista, PlainModeKeepsTheCallersCaptionWithoutBar) {
     EXPECT_EQ(aguarde->legenda(), QStringLiteral("Importando Vínculo do TCE/AL"));
     EXPECT_EQ(aguarde->mensagem(), QStringLiteral("..."));
     EXPECT_EQ(aguarde->size(), QSize(400, 100));
+}
+
+// Shown already drawn (never an empty box while its caller works), a caption of two lines whole.
+TEST(AguardeVista, ShowsPaintedWithBothLinesOfItsCaption) {
+    AguardeVista aguarde;
+    aguarde->setLegenda(QStringLiteral("Aguarde\nPode Demorar!"));
+    aguarde->mostra();
+    ASSERT_NE(aguarde->windowHandle(), nullptr);
+    EXPECT_TRUE(aguarde->windowHandle()->isExposed());
+    const auto* legenda = aguarde->findChild<QLabel*>(QStringLiteral("lblCaption"));
+    ASSERT_NE(legenda, nullptr);
+    EXPECT_GE(legenda->height(), 2 * legenda->fontMetrics().height());
+    EXPECT_GE(legenda->y(), 0);
 }
 
 TEST(AguardeVista, LeavingTheScopeFreesTheWindowAndGivesTheCursorBack) {

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -23,6 +24,7 @@
 #include "generator/FrameworkGerador.h"
 #include "generator/FrameworkLayouts.h"
 #include "support/TestDatabase.h"
+#include "ui/AguardeVista.h"
 #include "ui/RelInconsistencia.h"
 #include "ui/RelLog.h"
 
@@ -34,9 +36,15 @@ class Gravador : public ApresentadorMensagens {
   public:
     RespostaMensagem mostra(const Mensagem& m) override {
         textos << m.titulo + QStringLiteral(": ") + m.texto;
+        if (janela) {
+            gerarHabilitado.push_back(janela->botaoGerar()->isEnabled());
+        }
         return RespostaMensagem::Ok;
     }
     QStringList textos;
+    // Whether the run button was usable when each box came up.
+    TFrmGerador* janela = nullptr;
+    std::vector<bool> gerarHabilitado;
 };
 
 // Three of the third bimester's files: enough to see every part of the list.
@@ -92,11 +100,23 @@ TEST(Gerador, ChoosesPeriodAndEntityRunsAndListsTheFiles) {
         if (nome == QLatin1String("Funcao")) {
             fw.LOG(TipoProblema::Indicativo, QStringLiteral("p"), QStringLiteral("c"));
         }
+        if (nome == QLatin1String("Orgao")) {
+            // A generator's wait window, owned by the generator window, for its span only.
+            {
+                AguardeGeracao aguarde(fw.visao(), QStringLiteral("Aguarde\rPode Demorar!"));
+                ASSERT_NE(frmAguardeVista(), nullptr);
+                EXPECT_TRUE(frmAguardeVista()->isVisible());
+                EXPECT_EQ(frmAguardeVista()->parentWidget(), janela);
+                EXPECT_EQ(frmAguardeVista()->legenda(), QStringLiteral("Aguarde\nPode Demorar!"));
+            }
+            EXPECT_EQ(frmAguardeVista(), nullptr);
+        }
         if (nome == QLatin1String("Credor")) {
             // During a run the choices stay locked and the window stays open.
             EXPECT_FALSE(janela->botaoGerar()->isEnabled());
             EXPECT_FALSE(janela->CbRef()->isEnabled());
             EXPECT_FALSE(janela->close());
+            EXPECT_EQ(janela->aviso(), textoGeracaoEmAndamento());
             conferido = true;
             if (cancelar) {
                 // Cancel only asks the run to stop: the choices wait for its real end.
@@ -108,6 +128,7 @@ TEST(Gerador, ChoosesPeriodAndEntityRunsAndListsTheFiles) {
     });
     std::vector<QString> relatorios;
     janela = new TFrmGerador(dm, layouts, gravador, registro);
+    gravador.janela = janela;
     janela->defineExibicaoRelatorio([&](const DefinicaoRelatorio& d, const FonteRelatorio&) {
         relatorios.push_back(d.titulo);
     });
@@ -140,6 +161,9 @@ TEST(Gerador, ChoosesPeriodAndEntityRunsAndListsTheFiles) {
     janela->botaoGerar()->click();
     EXPECT_EQ(gravador.textos.last(),
               QStringLiteral("Atenção: Arquivos gerados com erros Indicativos!"));
+    // The end message comes with the window usable again, the refusal's reason gone.
+    EXPECT_TRUE(gravador.gerarHabilitado.back());
+    EXPECT_EQ(janela->aviso(), QString());
     EXPECT_EQ(relatorios, std::vector<QString>{definicaoRelLog().titulo});
     EXPECT_TRUE(conferido);
     EXPECT_FALSE(emExecucao);
@@ -198,6 +222,48 @@ TEST(Gerador, AnUpperCaseEditHoldsCapitalsWhateverFillsIt) {
     QTest::keyClicks(&edit, QStringLiteral("x"));
     EXPECT_EQ(edit.text(), QStringLiteral("AXBC"));
     EXPECT_EQ(edit.cursorPosition(), 2);
+}
+
+TEST(Gerador, FileListShowsEveryTextWholeAndSelectedRowsReadable) {
+    TDM dm;
+    ModuloLayouts layouts;
+    Gravador gravador;
+    TFrmGerador janela(dm, layouts, gravador);
+    janela.resize(1000, 640);
+    VisaoExecucao& visao = janela;
+    QTreeWidget* lista = janela.lstArqs();
+    const EstadoArquivo estados[] = {EstadoArquivo::Sucesso, EstadoArquivo::Indicativo,
+                                     EstadoArquivo::Impeditivo, EstadoArquivo::SemRegistros};
+    for (const EstadoArquivo estado : estados) {
+        const int linha = visao.adicionaArquivo(
+            QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml"), QStringLiteral("03º Bimestre"));
+        visao.atualizaArquivo(
+            linha, {1234, QStringLiteral("31/12/2013"), QStringLiteral("1234,500 Kb"), estado});
+    }
+    // No column is narrower than its texts (and header) need.
+    for (int coluna = 0; coluna < lista->columnCount(); ++coluna) {
+        const int largura = lista->columnWidth(coluna);
+        lista->resizeColumnToContents(coluna);
+        EXPECT_GE(largura, lista->columnWidth(coluna)) << coluna;
+        lista->setColumnWidth(coluna, largura);
+    }
+
+    // The selected row's status text stands out from its background.
+    QTreeWidgetItem* item = lista->topLevelItem(2);
+    lista->setCurrentItem(item);
+    item->setSelected(true);
+    const QImage imagem = lista->viewport()->grab().toImage();
+    const QRect celula = lista->visualRect(lista->model()->index(2, 1));
+    const QRgb fundo = imagem.pixel(celula.right() - 2, celula.center().y());
+    int contrastantes = 0;
+    for (int y = celula.top(); y <= celula.bottom(); ++y) {
+        for (int x = celula.left(); x <= celula.right(); ++x) {
+            if (std::abs(qGray(imagem.pixel(x, y)) - qGray(fundo)) > 100) {
+                ++contrastantes;
+            }
+        }
+    }
+    EXPECT_GT(contrastantes, 50);
 }
 
 TEST(RelInconsistencia, RendersOneBlockPerCommitmentToPdf) {

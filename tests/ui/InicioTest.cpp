@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QStatusBar>
+
 #include <csignal>
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QPushButton>
 #include <QThread>
 
 #include "ApresentadorGravador.h"
@@ -112,18 +116,39 @@ TEST_F(Inicio, GeradorXmlOpensTheGeneratorAndARunLocksTheMainWindowsCommands) {
 
     // What the generator window announces while its run is in progress.
     emit gerador->execucaoEmAndamento(true);
-    for (ComandoPrincipal c :
-         {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros, ComandoPrincipal::Sair}) {
+    for (ComandoPrincipal c : {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros}) {
         EXPECT_FALSE(janela.botao(c)->isEnabled());
     }
+    // "Sair" and the close box are refused, and the user is told why.
     EXPECT_FALSE(janela.close());
     EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(janela.textoStatus(), textoGeracaoEmAndamento());
+    janela.statusBar()->clearMessage();
+    janela.botao(ComandoPrincipal::Sair)->click();
+    EXPECT_EQ(janela.textoStatus(), textoGeracaoEmAndamento());
+    EXPECT_EQ(janela.areaMdi()->subWindowList().size(), 1);
+    EXPECT_TRUE(apresentador_.caixas.isEmpty());
 
     emit gerador->execucaoEmAndamento(false);
     for (ComandoPrincipal c :
          {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros, ComandoPrincipal::Sair}) {
         EXPECT_TRUE(janela.botao(c)->isEnabled());
     }
+    EXPECT_EQ(janela.textoStatus(), QString());
+}
+
+// Qt's own texts (standard buttons, dialogs, the system's reasons) speak Portuguese.
+TEST(Traducoes, QtsOwnTextsArePortuguese) {
+    QDialogButtonBox botoes(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(botoes.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
+    const QString razao = QStringLiteral("No such file or directory");
+    const QString traduzida = textoErroSistema(razao);
+    EXPECT_NE(traduzida, razao);
+    EXPECT_EQ(textoErroSistema(QStringLiteral("/saida/Orgao.xml: ") + razao),
+              QStringLiteral("/saida/Orgao.xml: ") + traduzida);
+    // What the catalogue lacks stays as it came.
+    EXPECT_EQ(textoErroSistema(QStringLiteral("Read-only file system")),
+              QStringLiteral("Read-only file system"));
 }
 
 TEST_F(Inicio, MissingClientLibraryIsReportedAndEndsTheProgram) {

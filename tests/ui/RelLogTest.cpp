@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -111,6 +112,14 @@ TEST(RelLog, AnErrorTypeGroupMovesWholeToTheNextPageWhenItWouldBeSplit) {
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("Log de Erros da Geração")));
 }
 
+TEST(RelLog, ProposedFileNamesHoldNoCharacterAFileNameCannotHave) {
+    DefinicaoRelatorio def = definicaoRelLog();
+    EXPECT_EQ(nomeDocumentoRelatorio(def),
+              QStringLiteral("Log de Erros da Geração de Arquivos do TCE-TO"));
+    def.titulo = QStringLiteral(" a\\b:c*d?e\"f<g>h|i ");
+    EXPECT_EQ(nomeDocumentoRelatorio(def), QStringLiteral("a-b-c-d-e-f-g-h-i"));
+}
+
 TEST(RelLog, PreviewOpensMaximisedAtActualSizeWithAPdfCommand) {
     TabelaRelatorio log(kCampos);
     log.adiciona({"Empenho.xml", "Indicativo", "Credor sem CPF", "Informe o CPF do credor"});
@@ -122,6 +131,10 @@ TEST(RelLog, PreviewOpensMaximisedAtActualSizeWithAPdfCommand) {
         EXPECT_TRUE(dialogo->windowState() & Qt::WindowMaximized);
         EXPECT_EQ(dialogo->windowTitle(),
                   QStringLiteral("Log de Erros da Geração de Arquivos do TCE/TO"));
+        // The print dialog proposes its file from the document's name: no "/" may make it a
+        // folder.
+        EXPECT_EQ(dialogo->printer()->docName(),
+                  QStringLiteral("Log de Erros da Geração de Arquivos do TCE-TO"));
         auto* previa = dialogo->findChild<QPrintPreviewWidget*>();
         ASSERT_NE(previa, nullptr);
         EXPECT_DOUBLE_EQ(previa->zoomFactor(), 1.0);

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "principal/ExecutaTestes.h"
+#include "ui/Traducoes.h"
 
 int main(int argc, char* argv[]) {
     // Widgets need an application object; the offscreen platform lets the suite run headless.
@@ -10,6 +11,8 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // The windows are tested with the texts the program shows.
+    tceto::instalaTraducoes(app);
     ::testing::InitGoogleTest(&argc, argv);
     return tceto::test::executaTestes();
 }
