@@ -370,6 +370,8 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
         return interrompe(mensagemSemTabelaReceitas());
     }
 
+    // The checks are statements over the whole exercise: the window repaints between them.
+    visao_.processaEventos();
     ApresentadorVisao apresentador(visao_);
     if (!verificaAntesDaGeracao(dm_.QrAtualiza, *periodo, *pedido.entidade, apresentador,
                                 QString::fromUtf16(kTituloAplicacao),
@@ -379,6 +381,7 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
         return FimExecucao::Interrompida;
     }
 
+    visao_.processaEventos();
     contexto_.caminho = QDir(pasta).filePath(periodo->pasta());
     if (const QString razao = provaGravacao(contexto_.caminho); !razao.isEmpty()) {
         return interrompe(mensagemPastaSemGravacao(QDir::toNativeSeparators(contexto_.caminho),
@@ -393,6 +396,7 @@ FimExecucao Execucao::gera(FrameworkGerador& fw) {
     std::exception_ptr falha;
     try {
         ACERTA_ERRO(dm_);
+        visao_.processaEventos();
         contexto_.filtraEntidade = !contexto_.periodo.consolidado();
         for (const EntradaOrdem& entrada : ordemGeradores(contexto_.periodo.bim)) {
             if (contexto_.cancelado) {

@@ -471,26 +471,8 @@ TEST_F(ExecucaoTeste, AnErrorStopsTheGeneratorsAndNeverEndsInSuccess) {
 }
 
 // A file that could not be written makes the set unfit to send: the run ends as an error and the
-// journal stays as it was, whether some files or none were written.
-TEST_F(ExecucaoTeste, FilesThatCannotBeWrittenEndTheRunAsAnErrorWithoutTheLock) {
-    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'");
-    // The period folder cannot be made: a plain file holds its name.
-    QFile ocupante(saida.filePath(QStringLiteral("BIM032013")));
-    ASSERT_TRUE(ocupante.open(QIODevice::WriteOnly));
-    ocupante.close();
-    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Erro);
-    EXPECT_TRUE(
-        ultimaMensagem().startsWith(QStringLiteral("TCE-TO: Nenhum arquivo pôde ser gravado em ")))
-        << ultimaMensagem().toStdString();
-    EXPECT_FALSE(visao.mensagens().join('\n').contains(QStringLiteral("sucesso")));
-    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("28/02/2013"));
-    for (const auto& linha : visao.m.linhas) {
-        ASSERT_TRUE(linha.fechamento);
-        EXPECT_EQ(linha.fechamento->estado, EstadoArquivo::Impeditivo)
-            << linha.arquivo.toStdString();
-    }
-}
-
+// journal stays as it was. A folder that cannot be written at all stops the run before any
+// generator (its test is below, with the period folder's clearing).
 TEST_F(ExecucaoTeste, AFullDiskNeverPassesAsSuccess) {
     test::DiscoPequeno disco(200);
     if (!disco.montado()) {
@@ -501,10 +483,15 @@ TEST_F(ExecucaoTeste, AFullDiskNeverPassesAsSuccess) {
     const struct {
         qint64 livres;
         int gravados;
-        const char* fim;
+        FimExecucao fim;
+        const char* mensagem;
+        int impeditivos;
     } casos[] = {
-        {2 * 4096, 2, "TCE-TO: Os arquivos a seguir não puderam ser gravados em "},
-        {0, 0, "TCE-TO: Nenhum arquivo pôde ser gravado em "},
+        {2 * 4096, 2, FimExecucao::Erro,
+         "TCE-TO: Os arquivos a seguir não puderam ser gravados em ", 25},
+        // Not even the check's probe file fits: nothing is generated.
+        {0, 0, FimExecucao::Interrompida,
+         "Geração Interrompida!!!: Não é possível gravar os arquivos na pasta ", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.livres);
@@ -516,8 +503,8 @@ TEST_F(ExecucaoTeste, AFullDiskNeverPassesAsSuccess) {
         p.referencia = QStringLiteral("03 - BIMESTRE");
         p.entidade = 1;
         p.pasta = disco.caminho() + QLatin1Char('/');
-        EXPECT_EQ(execucao->executa(p), FimExecucao::Erro);
-        EXPECT_TRUE(ultimaMensagem().startsWith(QString::fromUtf8(c.fim)))
+        EXPECT_EQ(execucao->executa(p), c.fim);
+        EXPECT_TRUE(ultimaMensagem().startsWith(QString::fromUtf8(c.mensagem)))
             << ultimaMensagem().toStdString();
         EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("28/02/2013"));
 
@@ -535,7 +522,7 @@ TEST_F(ExecucaoTeste, AFullDiskNeverPassesAsSuccess) {
             impeditivos +=
                 linha.fechamento && linha.fechamento->estado == EstadoArquivo::Impeditivo;
         }
-        EXPECT_EQ(impeditivos, 27 - c.gravados);
+        EXPECT_EQ(impeditivos, c.impeditivos);
     }
 }
 
