@@ -2,6 +2,8 @@
 
 #include "db/TrataErro.h"
 #include "generator/AcertosBanco.h"
+#include "generator/ImportaVinculoTce.h"
+#include "ui/AguardeVista.h"
 #include "ui/Gerador.h"
 
 namespace tceto {
@@ -24,13 +26,22 @@ TFrmPrincipalQuintarel& Programa::criaJanela() {
                          &TFrmPrincipalQuintarel::defineExecucaoEmAndamento);
         return gerador;
     });
+    janela_->defineCargaInicial([this] {
+        importaVinculosTceSeVazio(dm_, apresentador_,
+                                  [](const QString& legenda) -> std::shared_ptr<void> {
+                                      auto aguarde = std::make_shared<AguardeVista>();
+                                      (*aguarde)->setLegenda(legenda);
+                                      (*aguarde)->show();
+                                      (*aguarde)->repaint();
+                                      return aguarde;
+                                  });
+    });
     // Each register's command stays disabled until its window is plugged in here with one line,
     // registra<TFrmUnidOrc>(ComandoPrincipal::TipoUnidadeOrcamentaria) and so on:
     //   PublicacaoRgfRreo TFrmPublicacao, OrgaoUnidadeReceitas TFEntidadeCODLO,
     //   TipoUnidadeOrcamentaria TFrmUnidOrc, TipoContaBancaria TFrmContaBancaria,
     //   TipoFichaExtra TFrmExtra, CadastroVinculo TFrmCadVinculo, VinculoTce TFrmVinculo,
     //   ReceitasDeducao TFrmReceitaDed.
-    // The first-run import of the link tables arrives through janela_->defineCargaInicial.
     janela_->showMaximized();
     return *janela_;
 }

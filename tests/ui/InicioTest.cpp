@@ -22,6 +22,7 @@
 #include "db/Comando.h"
 #include "db/TDM.h"
 #include "support/TestDatabase.h"
+#include "ui/AguardeVista.h"
 #include "ui/Gerador.h"
 #include "ui/Programa.h"
 
@@ -80,6 +81,31 @@ TEST_F(Inicio, OpensOnTheDemoDatabaseWithYearAndClient) {
         EXPECT_TRUE(janela.grab().save(
             build + QStringLiteral("/test-artifacts/FrmPrincipalQuintarel.png")));
     }
+}
+
+// The demo database comes with empty link tables: its first start fills them from the court's
+// files, the next one leaves them alone.
+TEST_F(Inicio, TheFirstStartImportsTheCourtsLinksOnce) {
+    const QString contagem = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM TCEAL_GRUPO) || '/' || (SELECT COUNT(*) FROM "
+        "TCEAL_SUBGRUPO) || '/' || (SELECT COUNT(*) FROM TCEAL_VINCULO) FROM RDB$DATABASE;");
+    ASSERT_EQ(test::consultaIsql(instalacao_.banco, contagem), QStringList{"0/0/0"});
+    {
+        Programa p(kArgs, apresentador_);
+        p.criaJanela();
+        ASSERT_TRUE(p.conecta());
+        EXPECT_EQ(frmAguardeVista(), nullptr);
+    }
+    EXPECT_TRUE(apresentador_.caixas.isEmpty());
+    EXPECT_EQ(test::consultaIsql(instalacao_.banco, contagem), QStringList{"15/30/40"});
+
+    test::consultaIsql(instalacao_.banco, QStringLiteral("DELETE FROM TCEAL_VINCULO;"));
+    Programa segundo(kArgs, apresentador_);
+    segundo.criaJanela();
+    ASSERT_TRUE(segundo.conecta());
+    segundo.dm().desconecta();
+    EXPECT_TRUE(apresentador_.caixas.isEmpty());
+    EXPECT_EQ(test::consultaIsql(instalacao_.banco, contagem), QStringList{"15/30/0"});
 }
 
 // A generation killed while the journal was unlocked left its lock date noted: the program puts

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/Caminhos.h"
+#include "data/Pacote.h"
+#include "db/Comando.h"
+#include "db/TDM.h"
+#include "generator/ImportaVinculoTce.h"
+#include "support/TestDatabase.h"
+
+using namespace tceto;
+
+namespace {
+
+using Linhas = std::vector<QStringList>;
+
+const QStringList kCamposGrupo = {"GRUPO", "DESCRICAO", "TCE", "DESDOBRA"};
+const QStringList kCamposSubgrupo = {"GRUPO", "SUBGRUPO", "DESCRICAO", "TCE", "DESDOBRA"};
+const QStringList kCamposDesdobro = {"GRUPO", "SUBGRUPO", "DESDOBRO", "DESCRICAO", "TCE"};
+
+const Linhas kGrupos = {{"0001", "Educação", "S", "S"}, {"0002", "Saúde Pública", "S", "N"}};
+const Linhas kSubgrupos = {{"0001", "01", "Educação", "S", "S"},
+                           {"0001", "02", "Educação Infantil", "S", "S"}};
+const Linhas kDesdobros = {{"0001", "01", "001", "Manutenção - Exercício", "S"},
+                           {"0001", "02", "001", "Creches e Pré-escolas", "S"}};
+
+const QString kArquivosAusentes =
+    QStringLiteral("Efetue a atualização dos Arquivos Auxiliares do TABDEF(AUXTD8)!");
+
+struct Caixa {
+    Mensagem mensagem;
+    bool esperaAberta;
+};
+
+// A first start on a copy of the seed, whose link tables are empty; the auxiliary-tables
+// folder holds the test's own small files.
+class ImportaVinculo : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        inst_ = test::criaInstalacaoTeste(true);
+        definePastaExecutavel(inst_.raiz);
+        grava("TCEAL_GRUPO.XML", kCamposGrupo, kGrupos);
+        grava("TCEAL_SUBGRUPO.XML", kCamposSubgrupo, kSubgrupos);
+        grava("TCEAL_DESDOBRO.XML", kCamposDesdobro, kDesdobros);
+        dm_.conecta();
+    }
+    void TearDown() override {
+        dm_.desconecta();
+        definePastaExecutavel(QString());
+    }
+
+    void grava(const QString& arquivo, const QStringList& campos, const Linhas& linhas) {
+        std::vector<FieldDef> defs;
+        for (const QString& c : campos) {
+            defs.push_back(FieldDef::text(c, 255));
+        }
+        MemTable t(std::move(defs));
+        for (const QStringList& l : linhas) {
+            t.loadRow(std::vector<Value>(l.begin(), l.end()));
+        }
+        // As the court's files come: Windows-1252.
+        gravaPacote(t, inst_.pastaTabdef + u'/' + arquivo, CodificacaoPacote::Win1252);
+    }
+
+    // Runs the first show's import and records each box with whether the wait window was
+    // still up when it came.
+    bool importa() {
+        auto aberta = std::make_shared<bool>(false);
+        struct Gravador : ApresentadorMensagens {
+            std::vector<Caixa>* caixas;
+            std::shared_ptr<bool> aberta;
+            RespostaMensagem mostra(const Mensagem& m) override {
+                caixas->push_back({m, *aberta});
+                return RespostaMensagem::Ok;
+            }
+        } gravador;
+        gravador.caixas = &caixas_;
+        gravador.aberta = aberta;
+        return importaVinculosTceSeVazio(
+            dm_, gravador, [this, aberta](const QString& legenda) -> std::shared_ptr<void> {
+                legendas_ << legenda;
+                *aberta = true;
+                return std::shared_ptr<void>(nullptr, [aberta](void*) { *aberta = false; });
+            });
+    }
+
+    // Read through a connection of its own: only what was committed.
+    Linhas le(const QString& sql) {
+        TDM outro;
+        outro.conecta();
+        Comando c(outro.conexaoAberta(), sql);
+        Cursor cur = c.abre();
+        Linhas linhas;
+        while (cur.proximo()) {
+            QStringList l;
+            for (int i = 0; i < cur.quantidadeColunas(); ++i) {
+                l << cur.texto(i).trimmed();
+            }
+            linhas.push_back(l);
+        }
+        return linhas;
+    }
+    Linhas grupos() {
+        return le("SELECT GRUPO, DESCRICAO, TCE, DESDOBRA FROM TCEAL_GRUPO ORDER BY 1");
+    }
+    Linhas subgrupos() {
+        return le(
+            "SELECT GRUPO, SUBGRUPO, DESCRICAO, TCE, DESDOBRA FROM TCEAL_SUBGRUPO ORDER BY 1, 2");
+    }
+    Linhas desdobros() {
+        return le(
+            "SELECT GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, TCE FROM TCEAL_VINCULO "
+            "ORDER BY 1, 2, 3");
+    }
+    void executa(const QString& sql) { Comando(dm_.conexaoAberta(), sql).executa(); }
+
+    test::InstalacaoTeste inst_;
+    TDM dm_;
+    std::vector<Caixa> caixas_;
+    QStringList legendas_;
+};
+
+Mensagem erro(const QString& texto) {
+    Mensagem m = mensagemErro(texto);
+    m.dono = DonoMensagem::Aplicacao;
+    return m;
+}
+
+}  // namespace
+
+TEST_F(ImportaVinculo, TheThreeFilesFillTheEmptyTablesWithTheirAccents) {
+    EXPECT_TRUE(importa());
+    EXPECT_TRUE(caixas_.empty());
+    EXPECT_EQ(legendas_, QStringList{QStringLiteral("Importando Vínculo do TCE/AL")});
+    EXPECT_EQ(grupos(), kGrupos);
+    EXPECT_EQ(subgrupos(), kSubgrupos);
+    EXPECT_EQ(desdobros(), kDesdobros);
+    EXPECT_FALSE(dm_.TransacaoEntidade.ativa());
+    EXPECT_FALSE(dm_.Conexao.emTransacao());
+}
+
+TEST_F(ImportaVinculo, AMissingFileWritesNothingAndIsToldOnce) {
+    for (const char* ausente : {"TCEAL_GRUPO.XML", "TCEAL_SUBGRUPO.XML", "TCEAL_DESDOBRO.XML"}) {
+        SCOPED_TRACE(ausente);
+        caixas_.clear();
+        const QString arquivo = inst_.pastaTabdef + u'/' + QString::fromLatin1(ausente);
+        QFile copia(arquivo);
+        ASSERT_TRUE(copia.rename(arquivo + ".bak"));
+        EXPECT_TRUE(importa());
+        ASSERT_EQ(caixas_.size(), 1u);
+        EXPECT_EQ(caixas_[0].mensagem, erro(kArquivosAusentes));
+        EXPECT_TRUE(grupos().empty());
+        EXPECT_TRUE(subgrupos().empty());
+        EXPECT_TRUE(desdobros().empty());
+        ASSERT_TRUE(QFile::rename(arquivo + ".bak", arquivo));
+    }
+    // Nothing began: no wait window.
+    EXPECT_TRUE(legendas_.isEmpty());
+}
+
+TEST_F(ImportaVinculo, ARowThatCannotBeReadRollsBackEveryTable) {
+    grava("TCEAL_SUBGRUPO.XML", {"GRUPO", "SUBGRUPO", "DESCRICAO", "TCE"},
+          {{"0001", "01", "Educação", "S"}});
+    EXPECT_TRUE(importa());
+    ASSERT_EQ(caixas_.size(), 1u);
+    EXPECT_EQ(caixas_[0].mensagem, erro("Erro ao importar o Subgrupo 0001.01-Educação"));
+    EXPECT_FALSE(caixas_[0].esperaAberta);
+    EXPECT_TRUE(grupos().empty());
+    EXPECT_TRUE(subgrupos().empty());
+    EXPECT_TRUE(desdobros().empty());
+    EXPECT_FALSE(dm_.TransacaoEntidade.ativa());
+}
+
+TEST_F(ImportaVinculo, AFileThatCannotBeLoadedIsTheImportsOwnError) {
+    QFile ruim(inst_.pastaTabdef + QStringLiteral("/TCEAL_DESDOBRO.XML"));
+    ASSERT_TRUE(ruim.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ruim.write("<DATAPACKET");
+    ruim.close();
+    EXPECT_TRUE(importa());
+    ASSERT_EQ(caixas_.size(), 1u);
+    EXPECT_EQ(caixas_[0].mensagem, erro("Erro ao Importar os Vinculos do TCE/AL"));
+    EXPECT_FALSE(caixas_[0].esperaAberta);
+    EXPECT_TRUE(grupos().empty());
+    EXPECT_TRUE(subgrupos().empty());
+}
+
+// Link tables that already hold rows while the groups are empty: the files' rows go in beside
+// them, and the rows the database refuses are named, one a line, after the commit.
+TEST_F(ImportaVinculo, RowsAlreadyThereAreKeptAndTheRefusedOnesNamedInOneBox) {
+    executa(
+        "INSERT INTO TCEAL_SUBGRUPO (GRUPO, SUBGRUPO, DESCRICAO, TCE, DESDOBRA) "
+        "VALUES ('0001', '01', 'Municipal', 'N', 'S')");
+    executa(
+        "INSERT INTO TCEAL_VINCULO (GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, TCE) "
+        "VALUES ('0001', '01', '001', 'Próprio', 'N')");
+    EXPECT_TRUE(importa());
+    ASSERT_EQ(caixas_.size(), 1u);
+    EXPECT_EQ(caixas_[0].mensagem,
+              erro("Erro ao importar o Subgrupo 0001.01-Educação\r"
+                   "Erro ao importar o Desdobro 0001.01.001-Manutenção - Exercício"));
+    EXPECT_FALSE(caixas_[0].esperaAberta);
+    EXPECT_EQ(grupos(), kGrupos);
+    EXPECT_EQ(subgrupos(), (Linhas{{"0001", "01", "Municipal", "N", "S"}, kSubgrupos[1]}));
+    EXPECT_EQ(desdobros(), (Linhas{{"0001", "01", "001", "Próprio", "N"}, kDesdobros[1]}));
+}
+
+TEST_F(ImportaVinculo, ASecondStartNeitherImportsNorReadsTheFiles) {
+    ASSERT_TRUE(importa());
+    for (const char* arquivo : {"TCEAL_GRUPO.XML", "TCEAL_SUBGRUPO.XML", "TCEAL_DESDOBRO.XML"}) {
+        ASSERT_TRUE(QFile::remove(inst_.pastaTabdef + u'/' + QString::fromLatin1(arquivo)));
+    }
+    legendas_.clear();
+    EXPECT_FALSE(importa());
+    EXPECT_TRUE(caixas_.empty());
+    EXPECT_TRUE(legendas_.isEmpty());
+    EXPECT_EQ(grupos(), kGrupos);
+}
