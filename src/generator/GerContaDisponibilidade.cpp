@@ -9,10 +9,12 @@
 namespace tceto {
 namespace {
 
-// The journal only selects: an account counts once it has a row in the period. A cash account
-// (local chart 3111...) has no bank and no agency, whatever its register says.
+// The journal only selects: an account counts once it has a row in the period, found through
+// the journal's account index and no further than its first row (a join would read every row
+// of the account in the period, to be folded away again). A cash account (local chart 3111...)
+// has no bank and no agency, whatever its register says.
 const QString kConsulta = QStringLiteral(
-    "SELECT DISTINCT A.EMPRESA, B.CGC AS CODUNDGESTORA, "
+    "SELECT A.EMPRESA, B.CGC AS CODUNDGESTORA, "
     "(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, A.BALCO_TCE AS CODCONTABALANCETE, "
     "COALESCE(C.VINCULO_TCE, '001000000') AS CODRECVINCULADO, "
     "CASE WHEN A.BALCO LIKE '3111%' THEN '00000' ELSE A.BANCO END AS CODBANCO, "
@@ -22,9 +24,7 @@ const QString kConsulta = QStringLiteral(
     "FROM DESCON A "
     "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
     "INNER JOIN VINCODIGO C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO "
-    "INNER JOIN CONDIA_TCE P ON P.CONTA = A.CONTA "
-    // the period's condition follows
-    "WHERE 1 = 1");
+    "WHERE EXISTS (SELECT 1 FROM CONDIA_TCE P WHERE P.CONTA = A.CONTA");
 
 const QString kCorrecao =
     QStringLiteral("Clique no botão \"Tipo Conta Banc.\" no Módulo Gerador e informe!!!");
@@ -42,7 +42,9 @@ const Layout& GerContaDisponibilidade::layout() const {
 std::vector<ConsultaGerador> GerContaDisponibilidade::consultas(
     const ContextoGeracao& contexto) const {
     SqlMontado sql(kConsulta);
+    // The period is the journal row's, inside the EXISTS.
     FiltroPeriodo(contexto.periodo).noPeriodo(sql, QStringLiteral("P.DATAE"), false);
+    sql << ")";
     // By the register's account, so that the file's bytes never depend on how rows are stored.
     sql << " ORDER BY A.CONTA";
     // Every bimester keeps to the chosen entity; the consolidated remittance covers them all.
