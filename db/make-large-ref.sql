@@ -6,6 +6,22 @@ SET AUTODDL ON;
 
 CREATE SEQUENCE MKL_DIARIO_SEQ;
 
+/* The journal's lines as MKL_DIARIO posts them, kind by kind, before they are written to the
+   journal in the order asked for. Its rows live only until the loading transaction commits. */
+CREATE GLOBAL TEMPORARY TABLE MKL_LANCAMENTO (
+  ORDEM   BIGINT NOT NULL,
+  UG      INTEGER,
+  DATAE   TIMESTAMP,
+  IE      SMALLINT,
+  EVENTO  VARCHAR(10),
+  CHAVE   VARCHAR(20),
+  BALCO   VARCHAR(18),
+  DEBIT   NUMERIC(15,2),
+  CREDI   NUMERIC(15,2),
+  DISCRI  VARCHAR(255),
+  CONTA   VARCHAR(12)
+) ON COMMIT DELETE ROWS;
+
 /* Budget classification combinations an allocation may take, each with the local resource
    links that suit it (education money on education, health money on health). */
 CREATE TABLE MKL_CLASSIF (
