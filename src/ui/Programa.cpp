@@ -5,6 +5,7 @@
 #include "generator/ImportaVinculoTce.h"
 #include "ui/AguardeVista.h"
 #include "ui/Gerador.h"
+#include "ui/Publicacao.h"
 
 namespace tceto {
 
@@ -38,10 +39,11 @@ TFrmPrincipalQuintarel& Programa::criaJanela() {
     });
     // Each register's command stays disabled until its window is plugged in here with one line,
     // registra<TFrmUnidOrc>(ComandoPrincipal::TipoUnidadeOrcamentaria) and so on:
-    //   PublicacaoRgfRreo TFrmPublicacao, OrgaoUnidadeReceitas TFEntidadeCODLO,
+    //   OrgaoUnidadeReceitas TFEntidadeCODLO,
     //   TipoUnidadeOrcamentaria TFrmUnidOrc, TipoContaBancaria TFrmContaBancaria,
     //   TipoFichaExtra TFrmExtra, CadastroVinculo TFrmCadVinculo, VinculoTce TFrmVinculo,
     //   ReceitasDeducao TFrmReceitaDed.
+    registra<TFrmPublicacao>(ComandoPrincipal::PublicacaoRgfRreo);
     janela_->showMaximized();
     return *janela_;
 }

@@ -135,6 +135,7 @@ TEST_F(Inicio, GeradorXmlOpensTheGeneratorAndARunLocksTheMainWindowsCommands) {
     TFrmPrincipalQuintarel& janela = p.criaJanela();
     ASSERT_TRUE(p.conecta());
     ASSERT_TRUE(janela.botao(ComandoPrincipal::GeradorXml)->isEnabled());
+    EXPECT_TRUE(janela.botao(ComandoPrincipal::PublicacaoRgfRreo)->isEnabled());
     janela.botao(ComandoPrincipal::GeradorXml)->click();
     ASSERT_EQ(janela.areaMdi()->subWindowList().size(), 1);
     auto* gerador = qobject_cast<TFrmGerador*>(janela.areaMdi()->subWindowList().first()->widget());
@@ -142,7 +143,8 @@ TEST_F(Inicio, GeradorXmlOpensTheGeneratorAndARunLocksTheMainWindowsCommands) {
 
     // What the generator window announces while its run is in progress.
     emit gerador->execucaoEmAndamento(true);
-    for (ComandoPrincipal c : {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros}) {
+    for (ComandoPrincipal c : {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros,
+                               ComandoPrincipal::PublicacaoRgfRreo}) {
         EXPECT_FALSE(janela.botao(c)->isEnabled());
     }
     // "Sair" and the close box are refused, and the user is told why.
@@ -156,8 +158,8 @@ TEST_F(Inicio, GeradorXmlOpensTheGeneratorAndARunLocksTheMainWindowsCommands) {
     EXPECT_TRUE(apresentador_.caixas.isEmpty());
 
     emit gerador->execucaoEmAndamento(false);
-    for (ComandoPrincipal c :
-         {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros, ComandoPrincipal::Sair}) {
+    for (ComandoPrincipal c : {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros,
+                               ComandoPrincipal::Sair, ComandoPrincipal::PublicacaoRgfRreo}) {
         EXPECT_TRUE(janela.botao(c)->isEnabled());
     }
     EXPECT_EQ(janela.textoStatus(), QString());

@@ -1,0 +1,255 @@
+#include "ui/Publicacao.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <functional>
+
+#include "ApresentadorGravador.h"
+#include "core/Caminhos.h"
+#include "db/Comando.h"
+#include "db/ConsultaSql.h"
+#include "db/TDM.h"
+#include "support/TestDatabase.h"
+
+using namespace tceto;
+
+namespace {
+
+class PublicacaoTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        inst = new test::InstalacaoTeste(test::criaInstalacaoTeste(true));
+    }
+    static void TearDownTestSuite() {
+        delete inst;
+        inst = nullptr;
+    }
+
+    void SetUp() override {
+        definePastaExecutavel(inst->raiz);
+        dm.conecta();
+        outra.defineCliente(dm.Conexao.clienteCompartilhado());
+        outra.conecta({inst->banco, QString::fromLatin1(test::kUsuario),
+                       QString::fromLatin1(test::kSenha), QString::fromLatin1(test::kPapel)});
+        // The declarations of these tests only, on this suite's own copy of the database.
+        executa("DELETE FROM TCEAL_PUBL");
+        executa(
+            "INSERT INTO TCEAL_PUBL VALUES ('RGF', '1', '2013', '2013-03-28', "
+            "'Mural da Prefeitura', 'Publicado no mural')");
+        executa(
+            "INSERT INTO TCEAL_PUBL VALUES ('RREO', '1', '2013', '2013-03-29', "
+            "'Diário Oficial', 'Edição 120')");
+        executa("INSERT INTO TCEAL_PUBL VALUES ('RGF', '6', '2012', NULL, 'Jornal Local', NULL)");
+    }
+
+    void abre(TFrmPublicacao& j) {
+        j.show();
+        j.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    }
+
+    // On the second connection: another user of the database.
+    void executa(const char* sql) { Comando(outra, QString::fromUtf8(sql)).executa(); }
+    QStringList linhas(const char* sql) {
+        ConsultaSql q([this]() -> Conexao& { return outra; });
+        q.defineSql(QString::fromUtf8(sql));
+        QStringList r;
+        for (q.abre(); !q.eof(); q.proximo()) {
+            QStringList campos;
+            for (int i = 0; i < q.cursor().quantidadeColunas(); ++i) {
+                campos << q.cursor().texto(i);
+            }
+            r << campos.join(u'|');
+        }
+        return r;
+    }
+    static QStringList grade(const TFrmPublicacao& j) {
+        QStringList r;
+        const ModeloTabela& m = *j.modelo();
+        for (int l = 0; l < m.rowCount(); ++l) {
+            QStringList celulas;
+            for (int c = 0; c < m.columnCount(); ++c) {
+                celulas << m.index(l, c).data().toString();
+            }
+            r << celulas.join(u'|');
+        }
+        return r;
+    }
+    static void salvaImagem(QWidget& janela, const QString& nome) {
+        const QString pasta = qEnvironmentVariable("TCETO_BUILD_DIR", QDir::currentPath());
+        ASSERT_TRUE(janela.grab().save(pasta + u'/' + nome));
+    }
+    static void preenche(TFrmPublicacao& j) {
+        j.DBComboBox1->setCurrentIndex(j.DBComboBox1->findText(QStringLiteral("RREO")));
+        j.DBEdit1->setText(QStringLiteral("2"));
+        j.DBEdit2->setText(QStringLiteral("2013"));
+        j.DBDateEdit1->setDate(QDate(2013, 5, 30));
+        j.DBEdit3->setText(QStringLiteral("Diário Oficial"));
+    }
+
+    static test::InstalacaoTeste* inst;
+    TDM dm;
+    Conexao outra;
+    test::ApresentadorGravador ap;
+};
+
+test::InstalacaoTeste* PublicacaoTest::inst = nullptr;
+
+}  // namespace
+
+TEST_F(PublicacaoTest, ListsByExerciseBimesterAndTypeDescendingWithTheTextOnlyInEditMode) {
+    TFrmPublicacao j(dm, ap);
+    abre(j);
+    EXPECT_EQ(j.PnTitulo->text(), QStringLiteral("   Declaração de Publicação RGF/RREO"));
+    EXPECT_TRUE(j.pnlBtnIncluir->isVisible());
+    EXPECT_TRUE(j.pnlBtnExcluir->isVisible());
+    EXPECT_EQ(j.modelo()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Dt. Publ."));
+    // A declaration without date shows empty, in the grid and in the date edit.
+    EXPECT_EQ(grade(j), QStringList({QStringLiteral("RGF|6|2012||Jornal Local"),
+                                     QStringLiteral("RREO|1|2013|29/03/2013|Diário Oficial"),
+                                     QStringLiteral("RGF|1|2013|28/03/2013|Mural da Prefeitura")}));
+    EXPECT_EQ(j.DBDateEdit1->text().trimmed(), QString());
+    EXPECT_EQ(j.DBComboBox1->currentText(), QStringLiteral("RGF"));
+    EXPECT_FALSE(j.btntexto->isEnabled());
+    EXPECT_FALSE(j.btnpntexto->isEnabled());
+    EXPECT_FALSE(j.pntexto->isVisible());
+    salvaImagem(j, QStringLiteral("publicacao-consulta.png"));
+
+    j.DBGrid1->setCurrentIndex(j.modelo()->index(1, 0));
+    EXPECT_EQ(j.DBDateEdit1->text(), QStringLiteral("29/03/2013"));
+    j.BtnAlterar->click();
+    ASSERT_TRUE(j.emEdicao());
+    EXPECT_EQ(QApplication::focusWidget(), j.DBComboBox1);
+    EXPECT_TRUE(j.btntexto->isEnabled());
+    EXPECT_TRUE(j.btnpntexto->isEnabled());
+    salvaImagem(j, QStringLiteral("publicacao-edicao.png"));
+
+    // The panel covers the window's buttons until it is closed.
+    j.btntexto->click();
+    EXPECT_TRUE(j.pntexto->isVisible());
+    EXPECT_FALSE(j.PnInc->isVisible());
+    EXPECT_FALSE(j.PnConf->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), j.DBMemo1);
+    EXPECT_EQ(j.DBMemo1->toPlainText(), QStringLiteral("Edição 120"));
+    EXPECT_TRUE(j.DBMemo1->isEnabled());
+    salvaImagem(j, QStringLiteral("publicacao-texto.png"));
+    j.btnpntexto->click();
+    EXPECT_FALSE(j.pntexto->isVisible());
+    EXPECT_TRUE(j.PnInc->isVisible());
+    EXPECT_TRUE(j.PnConf->isVisible());
+
+    j.BtnCancel->click();
+    EXPECT_FALSE(j.btntexto->isEnabled());
+    EXPECT_FALSE(j.btnpntexto->isEnabled());
+
+    // A new declaration starts with no type chosen.
+    j.BtnIncluir->click();
+    EXPECT_EQ(j.DBComboBox1->currentIndex(), -1);
+    EXPECT_TRUE(j.btntexto->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), j.DBComboBox1);
+    j.BtnCancel->click();
+    EXPECT_FALSE(j.btntexto->isEnabled());
+    EXPECT_EQ(j.modelo()->rowCount(), 3);
+    EXPECT_TRUE(ap.caixas.isEmpty());
+}
+
+TEST_F(PublicacaoTest, EachRequiredFieldEmptyStopsTheSaveWithItsWarningAndFocus) {
+    TFrmPublicacao j(dm, ap);
+    abre(j);
+    struct Caso {
+        QWidget* controle;
+        std::function<void()> esvazia;
+        QString aviso;
+    };
+    const QList<Caso> casos = {
+        {j.DBComboBox1, [&] { j.DBComboBox1->setCurrentIndex(-1); },
+         QStringLiteral("Campo \"Tipo\" não pode ser vazio!!!")},
+        {j.DBEdit1, [&] { j.DBEdit1->setText(QStringLiteral(" ")); },
+         QStringLiteral("Campo \"Bimestre\" não pode ser vazio!!!")},
+        {j.DBEdit2, [&] { j.DBEdit2->clear(); },
+         QStringLiteral("Campo \"Exercício\" não pode ser vazio!!!")},
+        {j.DBDateEdit1, [&] { j.DBDateEdit1->setDate(j.DBDateEdit1->minimumDate()); },
+         QStringLiteral("Campo \"Data Publicação\" não pode ser vazio!!!")},
+        {j.DBEdit3, [&] { j.DBEdit3->clear(); },
+         QStringLiteral("Campo \"Local de Publicação\" não pode ser vazio!!!")},
+    };
+    j.BtnIncluir->click();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(qPrintable(c.aviso));
+        preenche(j);
+        c.esvazia();
+        j.DBEdit3->setFocus();
+        if (c.controle == j.DBEdit3) {
+            j.DBComboBox1->setFocus();
+        }
+        ap.caixas.clear();
+        j.BtnOk->click();
+        ASSERT_EQ(ap.caixas.size(), 1);
+        EXPECT_EQ(ap.caixas[0].texto, c.aviso);
+        EXPECT_EQ(ap.caixas[0].titulo, QStringLiteral("Atenção"));
+        EXPECT_EQ(ap.caixas[0].icone, IconeMensagem::Aviso);
+        EXPECT_EQ(QApplication::focusWidget(), c.controle);
+        EXPECT_TRUE(j.emEdicao());
+    }
+    j.BtnCancel->click();
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM TCEAL_PUBL"), QStringList({QStringLiteral("3")}));
+}
+
+TEST_F(PublicacaoTest, SavesADeclarationWithoutTextAndItsChosenDate) {
+    TFrmPublicacao j(dm, ap);
+    abre(j);
+    j.BtnIncluir->click();
+    preenche(j);
+    j.BtnOk->click();
+    EXPECT_TRUE(ap.caixas.isEmpty());
+    EXPECT_FALSE(j.emEdicao());
+    EXPECT_FALSE(j.btntexto->isEnabled());
+    EXPECT_EQ(linhas("SELECT TIPO, BIMESTRE, EXERCICIO, DATA, LOCAL FROM TCEAL_PUBL WHERE "
+                     "BIMESTRE = '2' AND TEXTO IS NULL"),
+              QStringList({QStringLiteral("RREO|2|2013|30/05/2013|Diário Oficial")}));
+    // Shown again as read back from the database.
+    j.FormShow();
+    EXPECT_TRUE(grade(j).contains(QStringLiteral("RREO|2|2013|30/05/2013|Diário Oficial")));
+}
+
+TEST_F(PublicacaoTest, AnotherUsersTextChangeDoesNotBlockTheSaveButAPlaceChangeDoes) {
+    TFrmPublicacao j(dm, ap);
+    abre(j);
+    const auto altera = [&](const QString& local) {
+        j.DBGrid1->setCurrentIndex(j.modelo()->index(2, 0));
+        j.BtnAlterar->click();
+        j.DBEdit3->setText(local);
+        j.BtnOk->click();
+    };
+    executa(
+        "UPDATE TCEAL_PUBL SET TEXTO = 'Outro texto' WHERE TIPO = 'RGF' AND EXERCICIO = "
+        "'2013'");
+    altera(QStringLiteral("Átrio da Câmara"));
+    EXPECT_TRUE(ap.caixas.isEmpty());
+    EXPECT_FALSE(j.emEdicao());
+    EXPECT_EQ(linhas("SELECT LOCAL, TEXTO FROM TCEAL_PUBL WHERE TIPO = 'RGF' AND EXERCICIO = "
+                     "'2013'"),
+              QStringList({QStringLiteral("Átrio da Câmara|Outro texto")}));
+
+    executa(
+        "UPDATE TCEAL_PUBL SET LOCAL = 'Site oficial' WHERE TIPO = 'RGF' AND EXERCICIO = "
+        "'2013'");
+    altera(QStringLiteral("Mural"));
+    ASSERT_EQ(ap.caixas.size(), 1);
+    EXPECT_EQ(ap.caixas[0].texto, QStringLiteral("Erro ao Gravar o Registro!!!"));
+    EXPECT_EQ(ap.caixas[0].titulo, QStringLiteral("Erro"));
+    EXPECT_TRUE(j.emEdicao());
+    EXPECT_EQ(linhas("SELECT LOCAL FROM TCEAL_PUBL WHERE TIPO = 'RGF' AND EXERCICIO = '2013'"),
+              QStringList({QStringLiteral("Site oficial")}));
+    j.BtnCancel->click();
+}
