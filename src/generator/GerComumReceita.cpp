@@ -117,8 +117,7 @@ SqlMontado vinculoDaConta(const QString& conta, const Value& entidade) {
 SqlMontado colunasEntidade(const Value& entidade) {
     SqlMontado s;
     s << "(SELECT EMPRESA FROM TABEMPRESA WHERE EMPRESA = ";
-    s.valor(entidade) << ") AS EMPRESA, (SELECT CGC FROM TABEMPRESA WHERE EMPRESA = ";
-    s.valor(entidade) << ") AS CODUNDGESTORA";
+    s.valor(entidade) << ") AS EMPRESA, " << cnpjDaEntidade(entidade) << " AS CODUNDGESTORA";
     return s;
 }
 

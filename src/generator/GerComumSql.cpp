@@ -31,4 +31,11 @@ Value valorEntidade(const ContextoGeracao& contexto) {
     return Value(codigo);
 }
 
+SqlMontado cnpjDaEntidade(const Value& entidade) {
+    SqlMontado s;
+    s << "(SELECT E.CGC FROM TABEMPRESA E WHERE E.EMPRESA = ";
+    s.valor(entidade) << ")";
+    return s;
+}
+
 }  // namespace tceto

@@ -35,4 +35,8 @@ class SqlMontado {
 // The chosen entity's code as the number the database compares it with.
 Value valorEntidade(const ContextoGeracao& contexto);
 
+// The entity's CNPJ as a one-value subquery, for the files that carry the chosen entity's CNPJ
+// whatever their rows' own entity.
+SqlMontado cnpjDaEntidade(const Value& entidade);
+
 }  // namespace tceto

@@ -9,29 +9,8 @@
 namespace tceto {
 namespace {
 
-// Both selects of the union must name the same entity, so the value is bound twice.
-const QString kRecursoVinculado = QStringLiteral(
-    "SELECT DISTINCT (SELECT E.CGC FROM TABEMPRESA E WHERE E.EMPRESA = ?) AS CODUNDGESTORA, "
-    "(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, A.VINCULO_TCE AS CODRECVINCULADO, "
-    "A.DESCRICAO AS NOME, A.FINALIDADE, SUBSTRING(A.TIPO FROM 1 FOR 1) AS TIPO "
-    "FROM TCEAL_VINCULO A "
-    "UNION "
-    "SELECT (SELECT E.CGC FROM TABEMPRESA E WHERE E.EMPRESA = ?) AS CODUNDGESTORA, "
-    "CADCLI.MEXER AS EXERCICIO, '000000000 ' AS CODRECVINCULADO, "
-    "'Fonte Sintética do TCE/TO' AS NOME, 'RECUROS AO MUNICPIO' AS FINALIDADE, '1' AS TIPO "
-    "FROM CADCLI");
-
-const QString kRubricaDespesa = QStringLiteral(
-    "SELECT (SELECT E.CGC FROM TABEMPRESA E WHERE E.EMPRESA = ?) AS UNIDADEGESTORA, "
-    "REPLACE(C.CATECSUB,'.','') AS RUBRICA, C.CATECSUB, C.NOME, C.TIPO_CAT "
-    "FROM TABCATEC_SUB C WHERE C.VALIDO = 'S' ORDER BY C.CATECSUB");
-
 const QString kCorrecaoVinculo =
     QStringLiteral("Clique no botão Cadatro de Vinculos e efetue o acerto.");
-
-QString texto(const MemTable& linha, const char* coluna) {
-    return linha.asText(QString::fromLatin1(coluna));
-}
 
 // Where each of the nine segments begins and how many digits it has.
 struct Segmento {
@@ -62,19 +41,30 @@ const Layout& GerRecursoVinculado::layout() const {
 }
 
 std::vector<ConsultaGerador> GerRecursoVinculado::consultas(const ContextoGeracao& contexto) const {
-    const Value e = valorEntidade(contexto);
-    return {{kRecursoVinculado, {e, e}, false}};
+    // Both selects of the union must name the same entity.
+    const SqlMontado cnpj = cnpjDaEntidade(valorEntidade(contexto));
+    SqlMontado s;
+    s << "SELECT DISTINCT " << cnpj
+      << " AS CODUNDGESTORA, (SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, A.VINCULO_TCE AS "
+         "CODRECVINCULADO, A.DESCRICAO AS NOME, A.FINALIDADE, SUBSTRING(A.TIPO FROM 1 FOR 1) AS "
+         "TIPO FROM TCEAL_VINCULO A UNION SELECT "
+      << cnpj
+      << QStringLiteral(
+             " AS CODUNDGESTORA, CADCLI.MEXER AS EXERCICIO, '000000000 ' AS CODRECVINCULADO, "
+             "'Fonte Sintética do TCE/TO' AS NOME, 'RECUROS AO MUNICPIO' AS FINALIDADE, '1' AS "
+             "TIPO FROM CADCLI");
+    return {s.consulta(false)};
 }
 
 void GerRecursoVinculado::preenche(const MemTable& linha, MemTable& registro,
                                    FrameworkGerador& fw) {
-    const QString codigo = texto(linha, "CODRECVINCULADO");
-    const QString tipo = texto(linha, "TIPO");
-    const QString finalidade = texto(linha, "FINALIDADE");
+    const QString codigo = textoColuna(linha, "CODRECVINCULADO");
+    const QString tipo = textoColuna(linha, "TIPO");
+    const QString finalidade = textoColuna(linha, "FINALIDADE");
 
-    CabecalhoArquivo(fw.contexto()).preenche(registro, texto(linha, "CODUNDGESTORA"));
+    CabecalhoArquivo(fw.contexto()).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
     registro.setValue(QStringLiteral("idRecursoVinculado"), FormataCampo(u'I', codigo, 9));
-    registro.setValue(QStringLiteral("nome"), FormataCampo(u'S', texto(linha, "NOME"), 100));
+    registro.setValue(QStringLiteral("nome"), FormataCampo(u'S', textoColuna(linha, "NOME"), 100));
     registro.setValue(QStringLiteral("finalidade"), FormataCampo(u'S', finalidade, 255));
     registro.setValue(QStringLiteral("tipo"), FormataCampo(u'I', tipo, 1));
 
@@ -97,17 +87,22 @@ const Layout& GerRubricaDespesa::layout() const {
 }
 
 std::vector<ConsultaGerador> GerRubricaDespesa::consultas(const ContextoGeracao& contexto) const {
-    return {{kRubricaDespesa, {valorEntidade(contexto)}, false}};
+    SqlMontado s;
+    s << "SELECT " << cnpjDaEntidade(valorEntidade(contexto))
+      << " AS UNIDADEGESTORA, REPLACE(C.CATECSUB,'.','') AS RUBRICA, C.CATECSUB, C.NOME, "
+         "C.TIPO_CAT FROM TABCATEC_SUB C WHERE C.VALIDO = 'S' ORDER BY C.CATECSUB";
+    return {s.consulta(false)};
 }
 
 void GerRubricaDespesa::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
-    CabecalhoArquivo(fw.contexto()).preenche(registro, texto(linha, "UNIDADEGESTORA"));
+    CabecalhoArquivo(fw.contexto()).preenche(registro, textoColuna(linha, "UNIDADEGESTORA"));
     registro.setValue(QStringLiteral("idRubricaDespesa"),
-                      FormataCampo(u'I', texto(linha, "RUBRICA"), 16));
-    registro.setValue(QStringLiteral("nome"), FormataCampo(u'S', texto(linha, "NOME"), 255));
-    registro.setValue(QStringLiteral("tipoNivel"), FormataCampo(u'S', texto(linha, "TIPO_CAT"), 1));
+                      FormataCampo(u'I', textoColuna(linha, "RUBRICA"), 16));
+    registro.setValue(QStringLiteral("nome"), FormataCampo(u'S', textoColuna(linha, "NOME"), 255));
+    registro.setValue(QStringLiteral("tipoNivel"),
+                      FormataCampo(u'S', textoColuna(linha, "TIPO_CAT"), 1));
     registro.setValue(QStringLiteral("numeroNivel"),
-                      FormataCampo(u'I', NivelRubrica(texto(linha, "CATECSUB")), 2));
+                      FormataCampo(u'I', NivelRubrica(textoColuna(linha, "CATECSUB")), 2));
 }
 
 }  // namespace tceto
