@@ -135,10 +135,6 @@ const QString kPpa = [] {
                "ORDER BY 1, 3, 4, 5, 6");
 }();
 
-QString texto(const MemTable& linha, const QString& coluna) {
-    return linha.asText(coluna);
-}
-
 Decimal numero(const MemTable& linha, const QString& coluna) {
     return linha.asDecimal(coluna).value_or(Decimal());
 }
@@ -154,6 +150,10 @@ const Layout& GerLeisOrcamentarias::layout() const {
     return *layoutDoDataset("LeisOrcamentarias");
 }
 
+QString consultaLeisOrcamentarias() {
+    return kLeis;
+}
+
 std::vector<ConsultaGerador> GerLeisOrcamentarias::consultas(const ContextoGeracao&) const {
     return {{kLeis, {}, true}};
 }
@@ -166,10 +166,10 @@ void GerLeisOrcamentarias::preenche(const MemTable& linha, MemTable& registro,
     for (const CampoLei& c : kCamposLei) {
         registro.setValue(
             QString::fromLatin1(c.campo),
-            FormataCampo(c.tipo, texto(linha, QString::fromLatin1(c.coluna)), c.tamanho));
+            FormataCampo(c.tipo, linha.asText(QString::fromLatin1(c.coluna)), c.tamanho));
     }
     for (const auto& d : kDatasExigidas) {
-        if (texto(linha, QString::fromLatin1(d.coluna)).trimmed().isEmpty()) {
+        if (linha.asText(QString::fromLatin1(d.coluna)).trimmed().isEmpty()) {
             fw.LOG(TipoProblema::Impeditivo,
                    QStringLiteral("O Campo ") + QString::fromUtf8(d.descricao) +
                        QStringLiteral(" não foi preenchido corretamente!, Inválido!!!"),
@@ -187,16 +187,16 @@ std::vector<ConsultaGerador> GerPPA::consultas(const ContextoGeracao&) const {
 }
 
 void GerPPA::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
-    const QString programa = texto(linha, QStringLiteral("CODPROGRAMA"));
-    const QString acao = texto(linha, QStringLiteral("CODPROJATIVIDADE"));
+    const QString programa = linha.asText(QStringLiteral("CODPROGRAMA"));
+    const QString acao = linha.asText(QStringLiteral("CODPROJATIVIDADE"));
     registro.setValue(QStringLiteral("idUnidadeGestora"),
-                      FormataCampo(u'I', texto(linha, QStringLiteral("CODUNDGESTORA")), 14));
+                      FormataCampo(u'I', linha.asText(QStringLiteral("CODUNDGESTORA")), 14));
     registro.setValue(QStringLiteral("exercicio"),
                       FormataCampo(u'I', QString::number(fw.contexto().periodo.ano), 4));
     registro.setValue(QStringLiteral("idOrgao"),
-                      FormataCampo(u'I', texto(linha, QStringLiteral("CODORGAO")), 2));
+                      FormataCampo(u'I', linha.asText(QStringLiteral("CODORGAO")), 2));
     registro.setValue(QStringLiteral("idUnidadeOrcamentaria"),
-                      FormataCampo(u'I', texto(linha, QStringLiteral("CODUNDORCAMENTARIA")), 4));
+                      FormataCampo(u'I', linha.asText(QStringLiteral("CODUNDORCAMENTARIA")), 4));
     registro.setValue(QStringLiteral("idPrograma"), FormataCampo(u'I', programa, 4));
     registro.setValue(QStringLiteral("idProjetoAtividade"), FormataCampo(u'I', acao, 4));
 

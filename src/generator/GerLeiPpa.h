@@ -4,6 +4,12 @@
 
 namespace tceto {
 
+// The exercise's budget laws in one row read from the parameter row: plan, guidelines and budget
+// law numbers and dates, the additional credit percentage and the latest plan change, under the
+// client's entity (EMPRESA) and its CNPJ. A second plan, guidelines or budget law row makes the
+// database refuse it.
+QString consultaLeisOrcamentarias();
+
 // LeiOrcamentaria.xml: the exercise's budget laws (plan, guidelines, budget and the latest plan
 // change) in one record, written only for the client's own entity. Each of six missing dates is
 // an impeditive problem.

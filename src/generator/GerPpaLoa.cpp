@@ -1,32 +1,11 @@
 #include "generator/GerPpaLoa.h"
 
 #include "core/Funcoes.h"
+#include "generator/GerComum.h"
+#include "generator/GerLeiPpa.h"
 
 namespace tceto {
 namespace {
-
-// Single-row sub-selects: a second plan, guidelines or budget law row is an error of the
-// database, not a choice between laws.
-const QString kLeis = QStringLiteral(
-    "SELECT (SELECT TABEMPRESA.CGC FROM TABEMPRESA WHERE TABEMPRESA.EMPRESA = A.EMPRESA) AS "
-    "CODUNDGESTORA, "
-    "(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, "
-    "(SELECT P.LEI FROM PPA_CADASTRO P WHERE P.MODULO = 'PPA') AS NUMLEIPPA, "
-    "(SELECT P.DTLEI FROM PPA_CADASTRO P WHERE P.MODULO = 'PPA') AS DATALEIPPA, "
-    "(SELECT P.DTPUBL FROM PPA_CADASTRO P WHERE P.MODULO = 'PPA') AS DATAPUBLEIPPA, "
-    "(SELECT P.LEI FROM PPA_CADASTRO P WHERE P.MODULO = 'LDO') AS NUMLDO, "
-    "(SELECT P.DTLEI FROM PPA_CADASTRO P WHERE P.MODULO = 'LDO') AS DATALDO, "
-    "(SELECT P.DTPUBL FROM PPA_CADASTRO P WHERE P.MODULO = 'LDO') AS DATAPUBLDO, "
-    "(SELECT PARAMORC.LEI FROM PARAMORC) AS NUMLOA, "
-    "(SELECT PARAMORC.DTLEI FROM PARAMORC) AS DATALOA, "
-    "(SELECT PARAMORC.DTPUBLICACAO FROM PARAMORC) AS DATAPUBLOA, "
-    "(SELECT PARAMORC.PERCE FROM PARAMORC) AS PERCCREDITOADICIONAL, "
-    "0 AS PERCOPCREDITOANTECIPACAO, 0 AS PERCOPCREDITOINTERNO, 0 AS PERCOPCREDITOEXTERNO, "
-    "(SELECT FIRST 1 P.LEI FROM PPA_CADASTRO P WHERE P.MODULO = 'ALT' ORDER BY P.CODLEI DESC) "
-    "AS NUMLEIALTERACAOPPA, "
-    "(SELECT FIRST 1 P.DTPUBL FROM PPA_CADASTRO P WHERE P.MODULO = 'ALT' ORDER BY P.CODLEI "
-    "DESC) AS DATAPUBLEIALTERACAOPPA "
-    "FROM CADCLI A");
 
 struct Campo {
     const char* campo;
@@ -54,10 +33,6 @@ constexpr Campo kCamposLeis[] = {
     {"DataPubLeiAlteracao", u'D', 10, "DATAPUBLEIALTERACAOPPA"},
 };
 
-QString texto(const MemTable& linha, const char* coluna) {
-    return linha.asText(QString::fromLatin1(coluna));
-}
-
 // Unlike the budget law file, the exercise goes as text.
 QString exercicio(const ContextoGeracao& contexto) {
     return FormataCampo(u'S', QString::number(contexto.periodo.ano), 4);
@@ -70,7 +45,8 @@ const Layout& GerPpaLoa::layout() const {
 }
 
 std::vector<ConsultaGerador> GerPpaLoa::consultas(const ContextoGeracao&) const {
-    return {{kLeis, {}, false}};
+    // The budget law file's query; the laws are the client's whichever entity is chosen.
+    return {{consultaLeisOrcamentarias(), {}, false}};
 }
 
 void GerPpaLoa::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
@@ -78,7 +54,7 @@ void GerPpaLoa::preenche(const MemTable& linha, MemTable& registro, FrameworkGer
     registro.setValue(QStringLiteral("Complementacao"), FormataCampo(u'S', QString(), 255));
     for (const Campo& c : kCamposLeis) {
         registro.setValue(QString::fromLatin1(c.campo),
-                          FormataCampo(c.tipo, texto(linha, c.coluna), c.tamanho));
+                          FormataCampo(c.tipo, textoColuna(linha, c.coluna), c.tamanho));
     }
 }
 
@@ -101,12 +77,13 @@ std::vector<ConsultaGerador> GerDeclaracaoPublicacao::consultas(
 
 void GerDeclaracaoPublicacao::preenche(const MemTable& linha, MemTable& registro,
                                        FrameworkGerador& fw) {
-    registro.setValue(QStringLiteral("Texto"), texto(linha, "TEXTO"));
+    registro.setValue(QStringLiteral("Texto"), textoColuna(linha, "TEXTO"));
     registro.setValue(QStringLiteral("LocalDeclaracaoPublicacao") + tipo_,
-                      FormataCampo(u'S', texto(linha, "LOCAL"), 255));
+                      FormataCampo(u'S', textoColuna(linha, "LOCAL"), 255));
     registro.setValue(QStringLiteral("DataDeclaracaoPublicacao") + tipo_,
-                      FormataCampo(u'D', texto(linha, "DATA"), 10));
-    registro.setValue(QStringLiteral("CodUndGestora"), FormataCampo(u'I', texto(linha, "CGC"), 14));
+                      FormataCampo(u'D', textoColuna(linha, "DATA"), 10));
+    registro.setValue(QStringLiteral("CodUndGestora"),
+                      FormataCampo(u'I', textoColuna(linha, "CGC"), 14));
     registro.setValue(QStringLiteral("Bimestre"), FormataCampo(u'I', fw.contexto().periodo.bim, 1));
     registro.setValue(QStringLiteral("Exercicio"), exercicio(fw.contexto()));
 }
