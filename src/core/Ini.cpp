@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <algorithm>
 
 #include "core/Win1252.h"
@@ -48,9 +49,16 @@ void IniFile::parse(const QByteArray& conteudo) {
     // Plain ASCII reads the same either way; it stays in the code page when written back.
     const bool ascii = std::all_of(bytes.begin(), bytes.end(),
                                    [](char c) { return static_cast<uchar>(c) < 0x80; });
-    utf8_ = bom_ || (!ascii && utf8Valido(bytes));
+    // A mark before bytes that are not UTF-8 is kept, and the rest read in the code page.
+    utf8_ = (bom_ || !ascii) && utf8Valido(bytes);
     const auto texto = [this](QByteArrayView linha) {
-        return utf8_ ? QString::fromUtf8(linha) : deWin1252(linha);
+        if (!utf8_) {
+            return deWin1252(linha);
+        }
+        // Each line is decoded on its own: a line that begins with a mark keeps it.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                        QStringConverter::Flag::Stateless);
+        return QString(utf8(linha));
     };
     qsizetype inicio = 0;
     const qsizetype n = bytes.size();
@@ -148,20 +156,34 @@ void IniFile::setString(QStringView section, QStringView key, const QString& val
     if (i >= 0) {
         QString& linha = lines_[static_cast<size_t>(i)].text;
         linha = linha.first(linha.indexOf(u'=')).trimmed() + u'=' + valor;
-        return;
-    }
-    const auto terminaUltima = [this](int ate) {
-        if (ate > 0 && lines_[static_cast<size_t>(ate - 1)].ending.isEmpty()) {
-            lines_[static_cast<size_t>(ate - 1)].ending = kFimDeLinha;
+    } else {
+        const auto terminaUltima = [this](int ate) {
+            if (ate > 0 && lines_[static_cast<size_t>(ate - 1)].ending.isEmpty()) {
+                lines_[static_cast<size_t>(ate - 1)].ending = kFimDeLinha;
+            }
+        };
+        if (inserir < 0) {
+            terminaUltima(static_cast<int>(lines_.size()));
+            lines_.push_back({u'[' + section.toString() + u']', kFimDeLinha});
+            inserir = static_cast<int>(lines_.size());
         }
-    };
-    if (inserir < 0) {
-        terminaUltima(static_cast<int>(lines_.size()));
-        lines_.push_back({u'[' + section.toString() + u']', kFimDeLinha});
-        inserir = static_cast<int>(lines_.size());
+        terminaUltima(inserir);
+        lines_.insert(lines_.begin() + inserir, {key.toString() + u'=' + valor, kFimDeLinha});
     }
-    terminaUltima(inserir);
-    lines_.insert(lines_.begin() + inserir, {key.toString() + u'=' + valor, kFimDeLinha});
+    if (!utf8_) {
+        // The file goes to UTF-8 when the code page would lose a character, or when its bytes
+        // would read back as UTF-8 and so as other characters.
+        QByteArray bytes;
+        bool perde = false;
+        for (const Line& l : lines_) {
+            const QByteArray b = paraWin1252(l.text);
+            perde = perde || deWin1252(b) != l.text;
+            bytes += b + l.ending;
+        }
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                       [](char c) { return static_cast<uchar>(c) < 0x80; });
+        utf8_ = perde || ((bom_ || !ascii) && utf8Valido(bytes));
+    }
 }
 
 bool IniFile::removeKey(QStringView section, QStringView key) {

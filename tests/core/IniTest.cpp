@@ -132,7 +132,9 @@ TEST(IniFile, ALineBreakInAValueCannotAddKeys) {
 
 TEST(IniFile, AWrittenValueReadsBackAsWritten) {
     for (const char* valor : {"''", "\"a\"", "'a'", "\"\"", "\"", "'", "\"a'", " lead", "trail ",
-                              " \"q\" ", "C:\\Zorv 8\\", "\t", "", "a\"b\"c"}) {
+                              " \"q\" ", "C:\\Zorv 8\\", "\t", "", "a\"b\"c",
+                              // Outside the code page, and code-page bytes that read as UTF-8.
+                              "C:\\\xE6\x97\xA5\xE6\x9C\xAC\\", "\xC3\x83\xC2\xA9"}) {
         IniFile ini = IniFile::fromBytes("[PCETO]\r\n");
         ini.setString(u"PCETO", u"CAMINHO", QString::fromUtf8(valor));
         EXPECT_EQ(IniFile::fromBytes(ini.toBytes()).readString(u"PCETO", u"CAMINHO"),
@@ -171,6 +173,16 @@ TEST(IniFile, ReadsUtf8AndWindows1252AndKeepsTheEncoding) {
         ini.setString(u"ZORV", u"Nome", QStringLiteral("SÃO"));
         EXPECT_EQ(ini.toBytes(), c.depois);
     }
+    // A mark before bytes that are not UTF-8 is written back as it was read.
+    const QByteArray marcaSemUtf8(
+        "\xEF\xBB\xBF\x9F"
+        "0\r\n[ZORV]\r\nNome=S\xC3O\r\n");
+    IniFile marcada = IniFile::fromBytes(marcaSemUtf8);
+    EXPECT_EQ(marcada.readString(u"ZORV", u"Nome"), QStringLiteral("SÃO"));
+    EXPECT_EQ(marcada.toBytes(), marcaSemUtf8);
+    // So is a mark that begins a later line of a UTF-8 file.
+    const QByteArray marcaNoMeio("[ZORV]\r\n\xEF\xBB\xBF\r\nNome=S\xC3\x83O\r\n");
+    EXPECT_EQ(IniFile::fromBytes(marcaNoMeio).toBytes(), marcaNoMeio);
     // A file of plain ASCII is written in the code page once it gains an accent.
     IniFile ascii = IniFile::fromBytes("[PCETO]\r\n");
     ascii.setString(u"PCETO", u"CAMINHO", QStringLiteral("C:\\SAÍDA\\"));
