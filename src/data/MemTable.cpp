@@ -597,6 +597,15 @@ void MemTable::compactaLog() {
 }
 
 int MemTable::linhaPorId(quint64 id) const {
+    // Records are stored in the order of their ids (appended with a growing id, removed, and put
+    // back where they stood), so a binary search finds one without walking the table; the walk
+    // stays for a table whose order an undo did not restore.
+    const auto it =
+        std::lower_bound(rows_.begin(), rows_.end(), id,
+                         [](const Row& r, quint64 procurado) { return r.id < procurado; });
+    if (it != rows_.end() && it->id == id) {
+        return static_cast<int>(it - rows_.begin());
+    }
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (rows_[i].id == id) {
             return static_cast<int>(i);
@@ -606,6 +615,9 @@ int MemTable::linhaPorId(quint64 id) const {
 }
 
 void MemTable::desfaz(const std::vector<LogEntry*>& entries) {
+    if (entries.empty()) {
+        return;
+    }
     // In bulk: undoing a large log one record at a time would search the rows once per change.
     QSet<quint64> inseridos;
     for (const LogEntry* e : entries) {
@@ -665,11 +677,6 @@ void MemTable::cancelUpdates() {
 int MemTable::applyUpdates(const Applier& apply, const Reconciler& reconcile, bool allOrNothing) {
     post();
     compactaLog();
-    QHash<quint64, int> linhas;
-    linhas.reserve(static_cast<qsizetype>(rows_.size()));
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        linhas.insert(rows_[i].id, static_cast<int>(i));
-    }
     int recusadas = 0;
     std::vector<LogEntry*> desfazer;
     std::vector<LogEntry*> aceitas;
@@ -677,7 +684,9 @@ int MemTable::applyUpdates(const Applier& apply, const Reconciler& reconcile, bo
         LogEntry& e = log_[i];
         Change c{e.kind, this, &e.original, nullptr};
         if (e.kind != ChangeKind::Delete) {
-            const int linha = linhas.value(e.id, -1);
+            // Found by its id alone: a batch of changes to a large table must not cost a pass
+            // over the whole table.
+            const int linha = linhaPorId(e.id);
             if (linha < 0) {
                 e.alive = false;
                 continue;

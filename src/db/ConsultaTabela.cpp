@@ -68,6 +68,13 @@ QString identificador(const QString& nome) {
     return u'"' + n + u'"';
 }
 
+// Fields that locate a row find one at most when they hold the whole primary key.
+bool contemChave(const std::vector<int>& campos, const std::vector<int>& chave) {
+    return !chave.empty() && std::all_of(chave.begin(), chave.end(), [&](int k) {
+        return std::find(campos.begin(), campos.end(), k) != campos.end();
+    });
+}
+
 const QString& textoNaoEncontrado() {
     static const QString texto =
         QStringLiteral("Registro não encontrado ou alterado por outro usuário.");
@@ -197,7 +204,7 @@ std::vector<int> ConsultaTabela::camposLocalizacao(bool* unico) {
             for (const QString& nome : chaveDada_) {
                 campos.push_back(fieldIndexOrThrow(nome));
             }
-            *unico = false;
+            *unico = contemChave(campos, chave);
             return campos;
         }
         if (!chave.empty()) {
@@ -212,9 +219,7 @@ std::vector<int> ConsultaTabela::camposLocalizacao(bool* unico) {
             campos.push_back(int(i));
         }
     }
-    *unico = !chave.empty() && std::all_of(chave.begin(), chave.end(), [&](int k) {
-        return std::find(campos.begin(), campos.end(), k) != campos.end();
-    });
+    *unico = contemChave(campos, chave);
     return campos;
 }
 

@@ -1,6 +1,8 @@
 #include "generator/GerMovimentoContabil.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -76,35 +78,152 @@ qint32 proximoNumero(TDM& dm) {
     return static_cast<qint32>(*cod);
 }
 
-// A batch the database refuses in part ends the renumbering: its rows would go to the court with
-// no entry number while the run went on as if nothing had happened.
-void gravaLote(TDM& dm, ConsultaTabela& lancamentos) {
-    try {
-        lancamentos.post();
-        dm.Transacao.iniciaSeInativa();
+QString textoRecusa(const QString& erro) {
+    return QStringLiteral("O número de lançamento não pôde ser gravado no diário: %1").arg(erro);
+}
+
+// The numbers given since the last write-back, and how they reach the database. A batch the
+// database refuses in part ends the renumbering: its rows would go to the court with no entry
+// number while the run went on as if nothing had happened.
+class GravacaoLote {
+  public:
+    GravacaoLote(TDM& dm, ConsultaTabela& lancamentos, GravacaoNumeros forma, FrameworkGerador* fw)
+        : dm_(dm),
+          lancamentos_(lancamentos),
+          forma_(forma),
+          fw_(fw),
+          campoSequencia_(lancamentos.fieldIndexOrThrow(QStringLiteral("SEQUENCIA"))),
+          campoNumero_(lancamentos.fieldIndexOrThrow(QStringLiteral("SEQ_SAGRES"))) {}
+
+    // The current row of the query takes the number.
+    void anota(qint32 numero) {
+        if (forma_ == GravacaoNumeros::Tabela) {
+            lancamentos_.edit();
+            lancamentos_.setValue(campoNumero_, Value(numero));
+            lancamentos_.post();
+        } else {
+            pendentes_.push_back({lancamentos_.value(campoSequencia_), Value(numero)});
+        }
+    }
+
+    // Writes the batch in the data module's transaction slot and commits it.
+    void grava() {
+        try {
+            dm_.Transacao.iniciaSeInativa();
+            if (forma_ == GravacaoNumeros::Tabela) {
+                aplicaTabela();
+            } else {
+                for (size_t i = 0; i < pendentes_.size();) {
+                    const size_t n = forma_ == GravacaoNumeros::Blocos
+                                         ? std::min<size_t>(kLinhasPorBloco, pendentes_.size() - i)
+                                         : 1;
+                    executa(i, n);
+                    i += n;
+                    // The statements of a batch take longer than the window may wait; a cancel
+                    // is only noted here and acted on after the batch.
+                    if (fw_) {
+                        fw_->pausa();
+                    }
+                }
+                pendentes_.clear();
+            }
+            dm_.Transacao.commit();
+        } catch (...) {
+            dm_.Transacao.rollback();
+            pendentes_.clear();
+            throw;
+        }
+    }
+
+  private:
+    void aplicaTabela() {
+        lancamentos_.post();
         // The first refusal's text is what the user is shown.
         auto recusa = std::make_shared<std::optional<QString>>();
-        lancamentos.defineReconciliacao([recusa](const Change&, const QString& erro) {
+        lancamentos_.defineReconciliacao([recusa](const Change&, const QString& erro) {
             if (!*recusa) {
                 *recusa = erro;
             }
             return ReconcileAction::Keep;
         });
-        if (lancamentos.changeCount() > 0) {
-            lancamentos.aplicaAlteracoes();
+        if (lancamentos_.changeCount() > 0) {
+            lancamentos_.aplicaAlteracoes();
         }
         if (*recusa) {
+            throw std::runtime_error(textoRecusa(**recusa).toStdString());
+        }
+    }
+
+    // Rows [inicio, inicio + n) of the batch in one statement: an UPDATE for one row, a block of
+    // them that counts the rows it reached otherwise.
+    void executa(size_t inicio, size_t n) {
+        Comando& comando = comandoPara(n);
+        std::vector<Value> valores;
+        valores.reserve(2 * n);
+        for (size_t i = inicio; i < inicio + n; ++i) {
+            valores.push_back(pendentes_[i].numero);
+            valores.push_back(pendentes_[i].sequencia);
+        }
+        comando.defineTodos(valores);
+        std::uint64_t alcancadas = 0;
+        try {
+            if (n == 1 && forma_ == GravacaoNumeros::UpdatePreparado) {
+                alcancadas = comando.executa(dm_.Transacao.transacao());
+            } else {
+                Cursor cursor = comando.abre(dm_.Transacao.transacao());
+                alcancadas = cursor.proximo() ? std::uint64_t(cursor.inteiro(0).value_or(0)) : 0;
+            }
+        } catch (const ErroBanco& erro) {
+            throw std::runtime_error(textoRecusa(erro.texto()).toStdString());
+        }
+        // A row removed meanwhile: its number would not be in the journal.
+        if (alcancadas != n) {
             throw std::runtime_error(
-                QStringLiteral("O número de lançamento não pôde ser gravado no diário: %1")
-                    .arg(**recusa)
+                textoRecusa(
+                    QStringLiteral("Registro não encontrado ou alterado por outro usuário."))
                     .toStdString());
         }
-        dm.Transacao.commit();
-    } catch (...) {
-        dm.Transacao.rollback();
-        throw;
     }
-}
+
+    Comando& comandoPara(size_t n) {
+        auto it = comandos_.find(n);
+        if (it != comandos_.end()) {
+            return it->second;
+        }
+        QString sql;
+        if (n == 1 && forma_ == GravacaoNumeros::UpdatePreparado) {
+            sql = QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = ? WHERE SEQUENCIA = ?");
+        } else {
+            QStringList entradas;
+            QString corpo;
+            for (size_t i = 0; i < n; ++i) {
+                entradas << QStringLiteral("N%1 INTEGER = ?, S%1 BIGINT = ?").arg(i);
+                corpo += QStringLiteral(
+                             "UPDATE CONDIA_TCE SET SEQ_SAGRES = :N%1 WHERE SEQUENCIA = :S%1; "
+                             "QTD = QTD + ROW_COUNT; ")
+                             .arg(i);
+            }
+            sql = QStringLiteral(
+                      "EXECUTE BLOCK (%1) RETURNS (QTD INTEGER) AS BEGIN QTD = 0; %2SUSPEND; END")
+                      .arg(entradas.join(QStringLiteral(", ")), corpo);
+        }
+        return comandos_.emplace(n, Comando(dm_.conexaoAberta(), sql)).first->second;
+    }
+
+    struct Pendente {
+        Value sequencia;
+        Value numero;
+    };
+
+    TDM& dm_;
+    ConsultaTabela& lancamentos_;
+    GravacaoNumeros forma_;
+    FrameworkGerador* fw_;
+    int campoSequencia_;
+    int campoNumero_;
+    std::vector<Pendente> pendentes_;
+    std::map<size_t, Comando> comandos_;
+};
 
 // Two values of the entry's key are the same entry when the database's ORDER BY puts them
 // together: texts are compared as CHAR/VARCHAR are, trailing blanks ignored ('EMPENHO ' from an
@@ -210,7 +329,8 @@ class PosseDoDiario {
 
 }  // namespace
 
-void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkGerador* fw) {
+void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkGerador* fw,
+                    GravacaoNumeros forma) {
     // The wait windows exist only where a window follows the work.
     const auto aguarde = [fw](const QString& legenda, std::optional<int> passos = std::nullopt) {
         return fw ? std::make_optional<AguardeGeracao>(fw->visao(), legenda, passos) : std::nullopt;
@@ -229,7 +349,7 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
         lancamentos.abre();
     }
 
-    const int campoNumero = lancamentos.fieldIndexOrThrow(QStringLiteral("SEQ_SAGRES"));
+    GravacaoLote lote(dm, lancamentos, forma, fw);
     const std::array<int, 4> chave = {
         lancamentos.fieldIndexOrThrow(QStringLiteral("TIPO")),
         lancamentos.fieldIndexOrThrow(QStringLiteral("DATAE")),
@@ -260,11 +380,9 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
                 }
                 primeiro = false;
             }
-            lancamentos.edit();
-            lancamentos.setValue(campoNumero, Value(numero));
-            lancamentos.post();
+            lote.anota(numero);
             if (++noLote == tamanhoLote) {
-                gravaLote(dm, lancamentos);
+                lote.grava();
                 noLote = 0;
             }
             if (fw) {
@@ -278,7 +396,7 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
         }
         salvando.reset();
         const auto gravando = aguarde(kAguardeSalvando);
-        gravaLote(dm, lancamentos);
+        lote.grava();
     } catch (...) {
         // The lock's restore must not run in the batch's transaction.
         dm.Transacao.rollback();
@@ -286,8 +404,8 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
     }
 }
 
-GerMovimentoContabil::GerMovimentoContabil(TDM& dm, int tamanhoLote)
-    : dm_(dm), tamanhoLote_(tamanhoLote) {}
+GerMovimentoContabil::GerMovimentoContabil(TDM& dm, int tamanhoLote, GravacaoNumeros forma)
+    : dm_(dm), tamanhoLote_(tamanhoLote), forma_(forma) {}
 
 const Layout& GerMovimentoContabil::layout() {
     return *layoutDoDataset("MovimentoContabil");
@@ -304,7 +422,7 @@ bool GerMovimentoContabil::executa(FrameworkGerador& fw) {
     reiniciaTabelaLayout(registro, lay);
 
     comDiarioDestravado(
-        dm_, [this, &periodo, &fw]() { renumeraDiario(dm_, periodo, tamanhoLote_, &fw); });
+        dm_, [this, &periodo, &fw]() { renumeraDiario(dm_, periodo, tamanhoLote_, &fw, forma_); });
     if (fw.cancelado()) {
         return false;
     }

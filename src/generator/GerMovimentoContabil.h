@@ -11,6 +11,15 @@ class TDM;
 // Rows numbered between two write-backs of the journal's entry numbers.
 inline constexpr int kLoteRenumeracao = 1500;
 
+// How a batch's numbers reach the journal, each row found by SEQUENCIA, each batch one committed
+// transaction; the journal ends the same whichever is used. Through the query's own table (its
+// change log applied), one prepared UPDATE run per row, or blocks of statements (EXECUTE BLOCK)
+// of kLinhasPorBloco rows. bench/bench_renumeracao measures them; the renumbering uses the
+// fastest.
+enum class GravacaoNumeros { Tabela, UpdatePreparado, Blocos };
+inline constexpr int kLinhasPorBloco = 100;
+inline constexpr GravacaoNumeros kGravacaoNumeros = GravacaoNumeros::UpdatePreparado;
+
 // Gives the journal's entries of a period (CONDIA_TCE.SEQ_SAGRES) their numbers anew, from the
 // sequence GEN_CONPLA_SAGRES_ID, one number per entry: rows of equal class (from IE), date, event
 // and key, of every entity, share one; event and key compare as the database compares them,
@@ -27,7 +36,7 @@ inline constexpr int kLoteRenumeracao = 1500;
 // between rows, and a cancel ends the numbering after the row in hand (what was numbered is
 // written back).
 void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote = kLoteRenumeracao,
-                    FrameworkGerador* fw = nullptr);
+                    FrameworkGerador* fw = nullptr, GravacaoNumeros forma = kGravacaoNumeros);
 
 // MovimentoContabil.xml: every debit and every credit of the journal in the period, each with
 // its row's number and its entry's number. Renumbers the period's entries first, with the
@@ -35,7 +44,8 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote = kLoteRenu
 // number (added by another user meanwhile), which the court would receive as entry 0.
 class GerMovimentoContabil {
   public:
-    explicit GerMovimentoContabil(TDM& dm, int tamanhoLote = kLoteRenumeracao);
+    explicit GerMovimentoContabil(TDM& dm, int tamanhoLote = kLoteRenumeracao,
+                                  GravacaoNumeros forma = kGravacaoNumeros);
 
     static const Layout& layout();
 
@@ -46,6 +56,7 @@ class GerMovimentoContabil {
   private:
     TDM& dm_;
     int tamanhoLote_;
+    GravacaoNumeros forma_;
 };
 
 // The run's entry: the generator over the run's data module.

@@ -75,7 +75,7 @@ class MovimentoContabil : public ::testing::Test {
 
     bool gera(const char* bim, const char* entidade, int lote = 2) {
         a.periodo(bim, entidade);
-        return GerMovimentoContabil(a.dm, lote).executa(a.fw);
+        return GerMovimentoContabil(a.dm, lote, forma).executa(a.fw);
     }
 
     // "SEQUENCIA=SEQ_SAGRES" of the journal rows, in row order.
@@ -89,10 +89,23 @@ class MovimentoContabil : public ::testing::Test {
     }
 
     teste::AmbienteDm a{false};
+    GravacaoNumeros forma = kGravacaoNumeros;
+};
+
+// Every way of writing the numbers back gives the same journal: the tests of what reaches the
+// database run with each.
+class MovimentoContabilFormas : public MovimentoContabil,
+                                public ::testing::WithParamInterface<GravacaoNumeros> {
+  protected:
+    void SetUp() override {
+        forma = GetParam();
+        MovimentoContabil::SetUp();
+    }
 };
 
 // Small batches put the entries 3-4 and 1-2 across two write-backs: they keep one number.
-TEST_F(MovimentoContabil, NumbersEachEntryOnceInClassDateEventKeyOrderAndWritesTheEntityRows) {
+TEST_P(MovimentoContabilFormas,
+       NumbersEachEntryOnceInClassDateEventKeyOrderAndWritesTheEntityRows) {
     ASSERT_TRUE(gera("03", "1"));
 
     EXPECT_EQ(numeros(), "1=3 2=3 3=2 4=2 5=7 6=1 7=4 8=- 9=5 10=6 11=5 12=- 13=-");
@@ -121,7 +134,8 @@ TEST_F(MovimentoContabil, NumbersEachEntryOnceInClassDateEventKeyOrderAndWritesT
     EXPECT_EQ(a.registros("MovimentoContabil").size(), 9);
 }
 
-TEST_F(MovimentoContabil, SeventhRemittanceKeepsEarlierNumbersAndNumbersClosingEntriesAfterThem) {
+TEST_P(MovimentoContabilFormas,
+       SeventhRemittanceKeepsEarlierNumbersAndNumbersClosingEntriesAfterThem) {
     a.sql({QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = 40 WHERE SEQUENCIA IN (1, 2)"),
            QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = 41 WHERE SEQUENCIA = 13"),
            QStringLiteral("ALTER SEQUENCE GEN_CONPLA_SAGRES_ID RESTART WITH 41"),
@@ -161,7 +175,7 @@ TEST_F(MovimentoContabil, RenumbersUnderALiftedLockAndRestoresItAlsoAfterAnError
 
 // A number the database refuses ends the renumbering as an error: its batch rolled back, the
 // lock date restored, no file. The batches before it keep their numbers.
-TEST_F(MovimentoContabil, ARefusedNumberEndsTheRenumberingWithItsBatchRolledBack) {
+TEST_P(MovimentoContabilFormas, ARefusedNumberEndsTheRenumberingWithItsBatchRolledBack) {
     a.sql({QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31'"),
            QStringLiteral("CREATE EXCEPTION E_RECUSA 'recusado'"),
            QStringLiteral("CREATE TRIGGER T_RECUSA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
@@ -242,7 +256,7 @@ TEST_F(MovimentoContabil, RenumberingShowsItsWaitWindowsInOrder) {
 
 // A cancel while the entries are numbered takes effect at the next row: what was numbered is
 // written back, the rest waits for the next run, no file is written and the lock comes back.
-TEST_F(MovimentoContabil, ACancelDuringTheRenumberingStopsAtTheNextRow) {
+TEST_P(MovimentoContabilFormas, ACancelDuringTheRenumberingStopsAtTheNextRow) {
     a.sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31'"));
     a.visao.aoProcessarEventos = [this] {
         if (a.visao.aguardeAberto && a.visao.aguardes.back().endsWith(u']')) {
@@ -257,6 +271,22 @@ TEST_F(MovimentoContabil, ACancelDuringTheRenumberingStopsAtTheNextRow) {
     EXPECT_FALSE(a.dm.Conexao.emTransacao());
     EXPECT_FALSE(a.visao.aguardeAberto);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formas, MovimentoContabilFormas,
+                         ::testing::Values(GravacaoNumeros::Tabela,
+                                           GravacaoNumeros::UpdatePreparado,
+                                           GravacaoNumeros::Blocos),
+                         [](const ::testing::TestParamInfo<GravacaoNumeros>& info) {
+                             switch (info.param) {
+                                 case GravacaoNumeros::Tabela:
+                                     return "Tabela";
+                                 case GravacaoNumeros::UpdatePreparado:
+                                     return "UpdatePreparado";
+                                 case GravacaoNumeros::Blocos:
+                                     break;
+                             }
+                             return "Blocos";
+                         });
 
 TEST(MovimentoContabilSeed, ChamberThirdBimesterMatchesByteForByte) {
     teste::AmbienteDm a(true);
