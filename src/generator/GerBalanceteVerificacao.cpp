@@ -5,6 +5,7 @@
 #include "core/Funcoes.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/GerComum.h"
+#include "generator/GerComumPeriodo.h"
 #include "generator/GerInfoRemessa.h"
 
 namespace tceto {
@@ -24,40 +25,20 @@ struct Condicoes {
     int limiteIe = 0;
 };
 
-Value mes(const QString& texto) {
-    return Value(qint32(texto.toInt()));
-}
-
 Condicoes condicoes(const Periodo& p, const GerBalanceteVerificacao::Balancete& b) {
+    const FiltroPeriodo filtro(p);
+    const QString data = QStringLiteral("Z.DATAE");
     Condicoes c;
-    if (p.remessaFinal()) {
-        // The whole last day counts, whatever the time of its rows.
-        const Value inicio(p.inicio);
-        const Value depoisDoFim(p.fim.addDays(1));
-        c.abertura << "Z.DATAE < ";
-        c.abertura.valor(inicio);
-        c.periodo << "Z.DATAE >= ";
-        c.periodo.valor(inicio) << " AND Z.DATAE < ";
-        c.periodo.valor(depoisDoFim);
-        c.fechamento << "Z.DATAE < ";
-        c.fechamento.valor(depoisDoFim);
-        c.limiteIe = b.limiteIe;
-        return c;
-    }
     // The first bimester opens with the opening-balance entries, whatever their date.
-    if (p.mes1 == QLatin1String("01")) {
+    if (!filtro.porData() && p.mes1 == QLatin1String("01")) {
         c.abertura << "Z.IE <= ";
         c.abertura.valor(Value(qint32(1)));
     } else {
-        c.abertura << "EXTRACT(MONTH FROM Z.DATAE) < ";
-        c.abertura.valor(mes(p.mes1));
+        c.abertura << filtro.condicaoAntesDoInicio(data);
     }
-    c.periodo << "EXTRACT(MONTH FROM Z.DATAE) IN (";
-    c.periodo.valor(mes(p.mes1)) << ", ";
-    c.periodo.valor(mes(p.mes2)) << ")";
-    c.fechamento << "EXTRACT(MONTH FROM Z.DATAE) <= ";
-    c.fechamento.valor(mes(p.mes2));
-    c.limiteIe = 30;
+    c.periodo << filtro.condicaoNoPeriodo(data, false);
+    c.fechamento << filtro.condicaoAteOFim(data);
+    c.limiteIe = filtro.porData() ? b.limiteIe : 30;
     return c;
 }
 

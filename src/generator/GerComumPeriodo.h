@@ -18,13 +18,16 @@ class FiltroPeriodo {
     // The year-end remittances select by date, the bimesters by month.
     bool porData() const { return porData_; }
 
-    // Appends " and (...)": the column lies in the period. In a bimester `testaAno` adds the
-    // exercise year, which the month alone leaves open; the dates of a remittance already lie in
-    // it.
-    void noPeriodo(SqlMontado& sql, const QString& coluna, bool testaAno) const;
+    // "(...)": the column lies in the period. In a bimester `testaAno` adds the exercise year,
+    // which the month alone leaves open; the dates of a remittance already lie in it.
+    SqlMontado condicaoNoPeriodo(const QString& coluna, bool testaAno) const;
+    // "(...)": the column lies no later than the period's end (in a bimester, by month only).
+    SqlMontado condicaoAteOFim(const QString& coluna) const;
+    // "(...)": the column lies before the period's start (in a bimester, by month only).
+    SqlMontado condicaoAntesDoInicio(const QString& coluna) const;
 
-    // Appends " and (...)": the column lies no later than the period's end (in a bimester, by
-    // month only).
+    // The same conditions appended to a where clause: " and (...) ".
+    void noPeriodo(SqlMontado& sql, const QString& coluna, bool testaAno) const;
     void ateOFim(SqlMontado& sql, const QString& coluna) const;
 
   private:

@@ -3,6 +3,7 @@
 #include "core/Funcoes.h"
 #include "generator/GerComum.h"
 #include "generator/GerComumExecucao.h"
+#include "generator/GerComumPeriodo.h"
 
 namespace tceto {
 namespace {
@@ -72,11 +73,7 @@ const QString kEmpenhos = QStringLiteral(
     "LEFT JOIN CADCONV I ON I.CONVENIO = A.CONVENIO "
     "LEFT JOIN CADOBRA J ON J.SEQUENCIAL = A.CODOBRA "
     "WHERE (B.EXTRA = 'N') AND A.TPEM NOT IN ('RD') AND (A.VADEM < 0 OR A.VADEM > 0) "
-    "AND NOT EXISTS (SELECT Z.PKEMP FROM DESPES Z WHERE Z.PKEMP = A.PKEMPA AND Z.TPEM = 'RD') "
-    "AND EXTRACT(MONTH FROM A.DATAE) IN (?, ?) "
-    "AND EXTRACT(YEAR FROM A.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) "
-    // The key last only settles ties between entities that share a number.
-    "ORDER BY EXTRACT(YEAR FROM A.DATAE), A.NEMPG, A.PKEMP");
+    "AND NOT EXISTS (SELECT Z.PKEMP FROM DESPES Z WHERE Z.PKEMP = A.PKEMPA AND Z.TPEM = 'RD') ");
 
 const QString kContaEmpenho = QStringLiteral("62213010000000000");
 
@@ -96,8 +93,11 @@ const Layout& GerEmpenho::layout() const {
 }
 
 std::vector<ConsultaGerador> GerEmpenho::consultas(const ContextoGeracao& contexto) const {
-    const Periodo& p = contexto.periodo;
-    return {{kEmpenhos, {Value(p.mes1.toInt()), Value(p.mes2.toInt())}, true}};
+    SqlMontado sql(kEmpenhos);
+    FiltroPeriodo(contexto.periodo).noPeriodo(sql, QStringLiteral("A.DATAE"), true);
+    // The key last only settles ties between entities that share a number.
+    sql << "ORDER BY EXTRACT(YEAR FROM A.DATAE), A.NEMPG, A.PKEMP";
+    return {sql.consulta(true)};
 }
 
 void GerEmpenho::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {

@@ -6,6 +6,7 @@
 #include "generator/FrameworkLayouts.h"
 #include "generator/GerComum.h"
 #include "generator/GerComumExecucao.h"
+#include "generator/GerComumPeriodo.h"
 
 namespace tceto {
 namespace {
@@ -37,9 +38,7 @@ const QString kJuncaoExtra = QStringLiteral(
     "INNER JOIN CONPLA_TCE F ON F.BALCO = E.BALCO_TCE "
     "INNER JOIN DESCON G ON G.CONTA = A.CONTA "
     "INNER JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND V.VINCODIGO = C.VINCODIGO "
-    "WHERE EXTRACT(MONTH FROM A.DTLAN) IN (?, ?) "
-    "AND EXTRACT(YEAR FROM A.DTLAN) = (SELECT CADCLI.MEXER FROM CADCLI) "
-    "AND C.EXTRA = 'S' ");
+    "WHERE C.EXTRA = 'S' ");
 
 // The columns after the account's nature are not selected: one number paid from two bank
 // accounts, by two cheques or on two days gives two rows, which the file sums into one record.
@@ -55,17 +54,16 @@ QString grupoExtra(const char* empresa, const char* numero, const char* cheque) 
              QString::fromLatin1(cheque));
 }
 
-// Within one number: payments before receipts, then by day, so that a summed record keeps the
-// first day's date.
-const QString kExtra =
+const QString kPagamentosExtra =
     colunasExtra("A.EMPRESA", "A.DTLAN", "A.ORDPGSEQ", "SUM(A.VALOR)", "D", "01") +
     QStringLiteral(
         "FROM RATEIO_PAGAMENTO A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
         "INNER JOIN DESDIS C ON C.FICHA = B.FICHA ") +
-    kJuncaoExtra + grupoExtra("A.EMPRESA", "A.ORDPGSEQ", "A.CHEQN") + QStringLiteral("UNION ALL ") +
+    kJuncaoExtra;
+
+const QString kRecebimentosExtra =
     colunasExtra("C.EMPRESA", "CAST(A.DTLAN AS DATE)", "A.NLANC", "SUM(A.VAREC)", "R", "02") +
-    QStringLiteral("FROM RECEIT A INNER JOIN RECDIS C ON C.FICHA = A.FICHA ") + kJuncaoExtra +
-    grupoExtra("C.EMPRESA", "A.NLANC", "A.CHEQUE") + QStringLiteral("ORDER BY 6, 10, 4, 7, 8, 11");
+    QStringLiteral("FROM RECEIT A INNER JOIN RECDIS C ON C.FICHA = A.FICHA ") + kJuncaoExtra;
 
 const char* const kChaveExtra[] = {
     "idUnidadeGestora",        "bimestre",      "exercicio",     "idRecursoVinculado",
@@ -86,17 +84,7 @@ const QString kTransferencia = QStringLiteral(
     "FROM ORDCAI O INNER JOIN TRANSFERENCIA T ON T.NTRANSF = O.NTRANSF "
     "INNER JOIN DESCON C ON C.CONTA = O.CONTA "
     "INNER JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA "
-    "LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND V.VINCODIGO = C.VINCODIGO "
-    "WHERE EXTRACT(MONTH FROM O.DTLAN) IN (?, ?) "
-    // each transfer's debit before its credit
-    "ORDER BY 2, 6 DESC, 10");
-
-std::vector<Value> mesesDoBimestre(const Periodo& periodo) {
-    std::vector<Value> meses;
-    meses.emplace_back(qint32(periodo.mes1.toInt()));
-    meses.emplace_back(qint32(periodo.mes2.toInt()));
-    return meses;
-}
+    "LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND V.VINCODIGO = C.VINCODIGO ");
 
 QString texto(const MemTable& linha, const char* coluna) {
     return linha.asText(QString::fromLatin1(coluna));
@@ -113,10 +101,15 @@ QString GerRecDespExtra::nomeLista() {
 }
 
 ConsultaGerador GerRecDespExtra::consulta(const ContextoGeracao& contexto) {
-    std::vector<Value> parametros = mesesDoBimestre(contexto.periodo);
-    const std::vector<Value> meses = parametros;
-    parametros.insert(parametros.end(), meses.begin(), meses.end());
-    return {kExtra, std::move(parametros), true};
+    const FiltroPeriodo periodo(contexto.periodo);
+    SqlMontado sql(kPagamentosExtra);
+    periodo.noPeriodo(sql, QStringLiteral("A.DTLAN"), true);
+    sql << grupoExtra("A.EMPRESA", "A.ORDPGSEQ", "A.CHEQN") << "UNION ALL " << kRecebimentosExtra;
+    periodo.noPeriodo(sql, QStringLiteral("A.DTLAN"), true);
+    // Within one number: payments before receipts, then by day, so that a summed record keeps
+    // the first day's date.
+    sql << grupoExtra("C.EMPRESA", "A.NLANC", "A.CHEQUE") << "ORDER BY 6, 10, 4, 7, 8, 11";
+    return sql.consulta(true);
 }
 
 bool GerRecDespExtra::executa(FrameworkGerador& fw) {
@@ -195,7 +188,12 @@ const Layout& GerTransferencia::layout() const {
 }
 
 std::vector<ConsultaGerador> GerTransferencia::consultas(const ContextoGeracao& contexto) const {
-    return {{kTransferencia, mesesDoBimestre(contexto.periodo), true}};
+    SqlMontado sql(kTransferencia);
+    sql << "WHERE "
+        << FiltroPeriodo(contexto.periodo).condicaoNoPeriodo(QStringLiteral("O.DTLAN"), false)
+        // each transfer's debit before its credit
+        << " ORDER BY 2, 6 DESC, 10";
+    return {sql.consulta(true)};
 }
 
 void GerTransferencia::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {

@@ -4,38 +4,31 @@
 #include "generator/FrameworkLayouts.h"
 #include "generator/GerComum.h"
 #include "generator/GerComumExecucao.h"
+#include "generator/GerComumPeriodo.h"
 
 namespace tceto {
 namespace {
 
-const QString kMesesDoExercicio = QStringLiteral(
-    "AND EXTRACT(MONTH FROM A.DATAE) IN (?, ?) "
-    "AND EXTRACT(YEAR FROM A.DATAE) = (SELECT CADCLI.MEXER FROM CADCLI) ");
-
 // A liquidation whose creditor is missing is left out: the court could not name who is owed.
-const QString kLiquidacoes =
-    QStringLiteral(
-        "SELECT C.EMPRESA, D.CGC AS CODUNDGESTORA, (SELECT CADCLI.MEXER FROM CADCLI) AS "
-        "EXERCICIO, B.NEMPG AS NUMEROEMPENHO, "
-        // The liquidated row's own year and month, as the document and payment files name it, also
-        // for a reinforcement or a negative row: the court ties the files together by it.
-        "EXTRACT(YEAR FROM B.DATAE) AS ANOEMPENHO, EXTRACT(MONTH FROM B.DATAE) AS MESEMPENHO, "
-        "A.NUMSUB AS NUMLIQUIDACAO, A.DATAE AS DATA, "
-        "CASE WHEN A.VADEM < 0 THEN A.VADEM * -1 ELSE A.VADEM END AS VALOR, "
-        "CASE WHEN A.VADEM < 0 THEN '-' ELSE '+' END AS SINAL, "
-        "CAST(SUBSTRING(A.PRODU FROM 1 FOR 255) AS VARCHAR(255)) AS HISTORICO, "
-        "'000' AS CODOPERACAO, B.NEMPG AS NUMPROCESSO, E.INSMF AS CODCREDOR, E.CODTIP, "
-        "EXTRACT(MONTH FROM A.DATAE) AS MESREFERENCIA, "
-        "EXTRACT(YEAR FROM A.DATAE) AS ANOREFERENCIA "
-        "FROM VIEWLIQ A "
-        "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
-        "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
-        "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA "
-        "INNER JOIN DESFOR E ON E.CODIF = B.CODIF "
-        "WHERE (C.EXTRA = 'N') AND (A.VADEM <> 0) ") +
-    kMesesDoExercicio +
-    // The view has no order of its own; by commitment and liquidation, as they were made.
-    QStringLiteral("ORDER BY C.EMPRESA, B.NEMPG, A.NUMSUB");
+const QString kLiquidacoes = QStringLiteral(
+    "SELECT C.EMPRESA, D.CGC AS CODUNDGESTORA, (SELECT CADCLI.MEXER FROM CADCLI) AS "
+    "EXERCICIO, B.NEMPG AS NUMEROEMPENHO, "
+    // The liquidated row's own year and month, as the document and payment files name it, also
+    // for a reinforcement or a negative row: the court ties the files together by it.
+    "EXTRACT(YEAR FROM B.DATAE) AS ANOEMPENHO, EXTRACT(MONTH FROM B.DATAE) AS MESEMPENHO, "
+    "A.NUMSUB AS NUMLIQUIDACAO, A.DATAE AS DATA, "
+    "CASE WHEN A.VADEM < 0 THEN A.VADEM * -1 ELSE A.VADEM END AS VALOR, "
+    "CASE WHEN A.VADEM < 0 THEN '-' ELSE '+' END AS SINAL, "
+    "CAST(SUBSTRING(A.PRODU FROM 1 FOR 255) AS VARCHAR(255)) AS HISTORICO, "
+    "'000' AS CODOPERACAO, B.NEMPG AS NUMPROCESSO, E.INSMF AS CODCREDOR, E.CODTIP, "
+    "EXTRACT(MONTH FROM A.DATAE) AS MESREFERENCIA, "
+    "EXTRACT(YEAR FROM A.DATAE) AS ANOREFERENCIA "
+    "FROM VIEWLIQ A "
+    "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
+    "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
+    "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA "
+    "INNER JOIN DESFOR E ON E.CODIF = B.CODIF "
+    "WHERE (C.EXTRA = 'N') AND (A.VADEM <> 0) ");
 
 // The kinds of supporting document, read from the liquidation's document text; the first match
 // wins, so an invoice stays an invoice whatever else its text says.
@@ -106,11 +99,16 @@ const QString kComprovantes =
         "LEFT JOIN DESPESAD E ON E.PKEMP = A.PKEMP AND E.NUMSUB = A.NUMSUB") +
     doTipo("'5'") +
     QStringLiteral("LEFT JOIN NOTA F ON F.PKEMP = A.PKEMP AND F.NUMSUB = A.NUMSUB") +
-    doTipo("'1'") + QStringLiteral("WHERE C.EXTRA = 'N' AND A.VADEM > 0 ") + kMesesDoExercicio +
-    QStringLiteral("ORDER BY C.EMPRESA, B.NEMPG, A.NUMSUB, F.NOTA, E.NUMBILH");
+    doTipo("'1'") + QStringLiteral("WHERE C.EXTRA = 'N' AND A.VADEM > 0 ");
 
-std::vector<Value> mesesDoPeriodo(const ContextoGeracao& contexto) {
-    return {Value(contexto.periodo.mes1.toInt()), Value(contexto.periodo.mes2.toInt())};
+// The liquidations of the period, by the liquidation's date. The view has no order of its own;
+// `ordem` puts them by commitment and liquidation, as they were made.
+ConsultaGerador doPeriodo(const QString& consulta, const ContextoGeracao& contexto,
+                          const char* ordem) {
+    SqlMontado sql(consulta);
+    FiltroPeriodo(contexto.periodo).noPeriodo(sql, QStringLiteral("A.DATAE"), true);
+    sql << "ORDER BY " << ordem;
+    return sql.consulta(true);
 }
 
 Value coluna(const MemTable& linha, const char* nome) {
@@ -124,7 +122,7 @@ const Layout& GerLiquidacao::layout() const {
 }
 
 std::vector<ConsultaGerador> GerLiquidacao::consultas(const ContextoGeracao& contexto) const {
-    return {{kLiquidacoes, mesesDoPeriodo(contexto), true}};
+    return {doPeriodo(kLiquidacoes, contexto, "C.EMPRESA, B.NEMPG, A.NUMSUB")};
 }
 
 void GerLiquidacao::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
@@ -157,7 +155,7 @@ const Layout& GerComprovanteLiquidacao::layout() {
 }
 
 ConsultaGerador GerComprovanteLiquidacao::consulta(const ContextoGeracao& contexto) {
-    return {kComprovantes, mesesDoPeriodo(contexto), true};
+    return doPeriodo(kComprovantes, contexto, "C.EMPRESA, B.NEMPG, A.NUMSUB, F.NOTA, E.NUMBILH");
 }
 
 bool GerComprovanteLiquidacao::executa(FrameworkGerador& fw) {

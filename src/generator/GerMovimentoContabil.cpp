@@ -13,6 +13,7 @@
 #include "generator/AcertosBanco.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/GerComum.h"
+#include "generator/GerComumPeriodo.h"
 
 namespace tceto {
 namespace {
@@ -261,39 +262,27 @@ qint64 semNumero(TDM& dm, const Periodo& periodo, qint64 entidade) {
     return n;
 }
 
-QString selecaoSaida(const Periodo& periodo, const char* identificador, const char* valor) {
-    const QString condicaoPeriodo = periodo.bim == QLatin1String("07")
-                                        ? kDias
-                                        : QStringLiteral("EXTRACT(MONTH FROM A.DATAE) IN (?, ?)");
+SqlMontado selecaoSaida(const Periodo& periodo, const char* identificador, const char* valor) {
     const QString coluna = QString::fromLatin1(valor);
-    return QStringLiteral(
-               "SELECT A.UG AS EMPRESA, E.CGC AS CODUNDGESTORA, A.SEQ_SAGRES AS NUMEROLANCAMENTO, "
-               "A.SEQUENCIA AS NUMEROREGISTRO, A.BALCO AS CONTACONTABIL, '") +
-           QString::fromLatin1(identificador) +
-           QStringLiteral("' AS IDENTIFICADOR, A.DATAE AS DATALANCAMENTO, A.") + coluna +
-           QStringLiteral(
-               " AS VALOR, A.DISCRI AS HISTORICO "
-               "FROM CONDIA_TCE A INNER JOIN TABEMPRESA E ON E.EMPRESA = A.UG WHERE ") +
-           condicaoPeriodo + QStringLiteral(" AND CAST(A.") + coluna +
-           QStringLiteral(" AS NUMERIC(14,2)) <> 0 AND (A.IE <= ?) AND (NOT A.BALCO IS NULL) ");
+    SqlMontado sql;
+    sql << "SELECT A.UG AS EMPRESA, E.CGC AS CODUNDGESTORA, A.SEQ_SAGRES AS NUMEROLANCAMENTO, "
+           "A.SEQUENCIA AS NUMEROREGISTRO, A.BALCO AS CONTACONTABIL, '"
+        << identificador << "' AS IDENTIFICADOR, A.DATAE AS DATALANCAMENTO, A." << coluna
+        << " AS VALOR, A.DISCRI AS HISTORICO "
+           "FROM CONDIA_TCE A INNER JOIN TABEMPRESA E ON E.EMPRESA = A.UG WHERE CAST(A."
+        << coluna << " AS NUMERIC(14,2)) <> 0 AND (A.IE <= ";
+    sql.valor(Value(qint32(limiteIE(periodo)))) << ") AND (NOT A.BALCO IS NULL)";
+    FiltroPeriodo(periodo).noPeriodo(sql, QStringLiteral("A.DATAE"), false);
+    return sql;
 }
 
 // Debits and credits of one row are apart only in IDENTIFICADOR, so the two selects never give
 // equal rows. Within an entry the rows follow the journal's order, each debit before its credit.
 ConsultaGerador consultaSaida(const Periodo& periodo) {
-    std::vector<Value> parametros;
-    if (periodo.bim == QLatin1String("07")) {
-        parametros = dias(periodo);
-    } else {
-        parametros.push_back(Value(qint32(periodo.mes1.toInt())));
-        parametros.push_back(Value(qint32(periodo.mes2.toInt())));
-    }
-    parametros.push_back(Value(qint32(limiteIE(periodo))));
-    std::vector<Value> ambas = parametros;
-    ambas.insert(ambas.end(), parametros.begin(), parametros.end());
-    return {selecaoSaida(periodo, "D", "DEBIT") + QStringLiteral("UNION ALL ") +
-                selecaoSaida(periodo, "C", "CREDI") + QStringLiteral("ORDER BY 3, 4, 6 DESC"),
-            std::move(ambas), true};
+    SqlMontado sql;
+    sql << selecaoSaida(periodo, "D", "DEBIT") << "UNION ALL "
+        << selecaoSaida(periodo, "C", "CREDI") << "ORDER BY 3, 4, 6 DESC";
+    return sql.consulta(true);
 }
 
 // The journal for this run alone while it is renumbered: another run on the same database

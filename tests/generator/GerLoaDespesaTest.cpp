@@ -74,11 +74,8 @@ TEST(GerLoaDespesa, RecordsKeepTheirOrderWhenARowIsWrittenAgain) {
     a.executa(kDados);
     a.periodo("00", "10");
     GerLoaDespesa gerador;
-    ASSERT_TRUE(executaGerador(a.fw, gerador));
-    const QByteArray antes = a.arquivo(QStringLiteral("LoaDespesa.xml"));
-    a.executa({"DELETE FROM DESORC WHERE EMPRESA = 10 AND CATEC = '3.1.90.11.00'", kDados[6]});
-    ASSERT_TRUE(executaGerador(a.fw, gerador));
-    EXPECT_EQ(a.arquivo(QStringLiteral("LoaDespesa.xml")), antes);
+    a.confereOrdemAposReescrita(
+        gerador, {"DELETE FROM DESORC WHERE EMPRESA = 10 AND CATEC = '3.1.90.11.00'", kDados[6]});
 }
 
 TEST(GerLoaDespesa, SeedCityHallInitialBudgetMatchesByteForByte) {

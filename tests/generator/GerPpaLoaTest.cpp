@@ -104,12 +104,9 @@ TEST_F(PublicacoesForaDaExecucao, DeclarationsKeepTheirOrderWhenARowIsWrittenAga
     teste::AmbienteGerador& a = *ambiente;
     a.periodo("03", "10");
     GerDeclaracaoPublicacaoRGF rgf;
-    ASSERT_TRUE(executaGerador(a.fw, rgf));
-    const QByteArray antes = a.arquivo(QStringLiteral("DeclaracaoPublicacaoRGF.xml"));
-    a.executa({"DELETE FROM TCEAL_PUBL WHERE TIPO = 'RGF' AND DATA = '2013-07-30'",
-               kDados[kDados.size() - 5]});
-    ASSERT_TRUE(executaGerador(a.fw, rgf));
-    EXPECT_EQ(a.arquivo(QStringLiteral("DeclaracaoPublicacaoRGF.xml")), antes);
+    a.confereOrdemAposReescrita(
+        rgf, {"DELETE FROM TCEAL_PUBL WHERE TIPO = 'RGF' AND DATA = '2013-07-30'",
+              kDados[kDados.size() - 5]});
 }
 
 TEST(PublicacoesForaDaExecucaoErro, ASecondPlanLawRowFailsThePlanAndBudgetLawFile) {

@@ -126,12 +126,9 @@ TEST_F(BancoRecursoRubrica, HeadingsKeepTheirOrderWhenARowIsWrittenAgain) {
     teste::AmbienteGerador& a = *ambiente;
     a.periodo("03", "10");
     GerRubricaDespesa rubrica;
-    ASSERT_TRUE(executaGerador(a.fw, rubrica));
-    const QByteArray antes = a.arquivo(QStringLiteral("RubricaDespesa.xml"));
-    a.executa({"DELETE FROM TABCATEC_SUB WHERE CATECSUB = '3.3.90.39.00.00.00.00.00'",
-               kDados[kDados.size() - 3]});
-    ASSERT_TRUE(executaGerador(a.fw, rubrica));
-    EXPECT_EQ(a.arquivo(QStringLiteral("RubricaDespesa.xml")), antes);
+    a.confereOrdemAposReescrita(
+        rubrica, {"DELETE FROM TABCATEC_SUB WHERE CATECSUB = '3.3.90.39.00.00.00.00.00'",
+                  kDados[kDados.size() - 3]});
 }
 
 TEST_F(BancoRecursoRubrica, WithoutCourtLinksTheSyntheticLinkIsWrittenAlone) {

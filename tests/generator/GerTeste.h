@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -87,6 +89,19 @@ class AmbienteGerador {
     }
 
     const QString& banco() const { return banco_; }
+
+    // Writes the generator's file, runs `reescrita` (rows deleted and written again, which the
+    // database then keeps elsewhere, often last) and writes the file again: its bytes must not
+    // have moved, since the file's order is its keys' and not the storage's.
+    void confereOrdemAposReescrita(GeradorArquivo& gerador, const QStringList& reescrita) {
+        const QString nome = QString::fromLatin1(gerador.layout().arquivo);
+        ASSERT_TRUE(executaGerador(fw, gerador));
+        const QByteArray antes = arquivo(nome);
+        ASSERT_FALSE(antes.isEmpty()) << nome.toStdString();
+        executa(reescrita);
+        ASSERT_TRUE(executaGerador(fw, gerador));
+        EXPECT_EQ(arquivo(nome), antes) << nome.toStdString();
+    }
 
     // Lines as one text, so that a failed comparison shows them readably.
     static std::string linhas(const QStringList& l) { return l.join(u'\n').toStdString(); }
