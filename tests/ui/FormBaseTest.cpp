@@ -3,19 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
-#include "ApresentadorGravador.h"
-#include "core/Caminhos.h"
+#include "RegistroTeste.h"
 #include "db/Comando.h"
-#include "db/ConsultaSql.h"
-#include "db/TDM.h"
-#include "support/TestDatabase.h"
 #include "ui/Modos.h"
 
 using namespace tceto;
@@ -70,11 +65,10 @@ class TFrmTeste : public TFormBase {
     std::optional<QString> escolha;
 };
 
-class FormBaseTest : public ::testing::Test {
+class FormBaseTest : public test::RegistroTeste {
   protected:
     static void SetUpTestSuite() {
-        inst = new test::InstalacaoTeste(test::criaInstalacaoTeste(true));
-        definePastaExecutavel(inst->raiz);
+        RegistroTeste::SetUpTestSuite();
         TDM dm;
         dm.conecta();
         Comando(dm.conexaoAberta(),
@@ -83,49 +77,14 @@ class FormBaseTest : public ::testing::Test {
                                "TIMESTAMP, NOTA BLOB SUB_TYPE TEXT)"))
             .executa();
     }
-    static void TearDownTestSuite() {
-        delete inst;
-        inst = nullptr;
-    }
 
     void SetUp() override {
-        definePastaExecutavel(inst->raiz);
-        dm.conecta();
-        outra.defineCliente(dm.Conexao.clienteCompartilhado());
-        outra.conecta({inst->banco, QString::fromLatin1(test::kUsuario),
-                       QString::fromLatin1(test::kSenha), QString::fromLatin1(test::kPapel)});
+        RegistroTeste::SetUp();
         executa("DELETE FROM TESTE_REGISTRO");
     }
 
-    // On the second connection: another user of the database.
-    void executa(const char* sql) { Comando(outra, QString::fromUtf8(sql)).executa(); }
-    QStringList linhas(const char* sql) {
-        ConsultaSql q([this]() -> Conexao& { return outra; });
-        q.defineSql(QString::fromUtf8(sql));
-        QStringList r;
-        for (q.abre(); !q.eof(); q.proximo()) {
-            QStringList campos;
-            for (int i = 0; i < q.cursor().quantidadeColunas(); ++i) {
-                campos << q.cursor().texto(i);
-            }
-            r << campos.join(u'|');
-        }
-        return r;
-    }
     bool transacaoAberta() { return dm.Conexao.emTransacao() || dm.Transacao.ativa(); }
-
-    static void salvaImagem(QWidget& janela, const QString& nome) {
-        const QString pasta = qEnvironmentVariable("TCETO_BUILD_DIR", QDir::currentPath());
-        ASSERT_TRUE(janela.grab().save(pasta + u'/' + nome));
-    }
-
-    static test::InstalacaoTeste* inst;
-    TDM dm;
-    Conexao outra;
-    test::ApresentadorGravador ap;
 };
-
-test::InstalacaoTeste* FormBaseTest::inst = nullptr;
 
 void editaCodigo(TFrmTeste& j, int linha, const QString& codigo) {
     ModeloTabela& m = *j.modelo();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 #include <memory>
 
 #include "ApresentadorGravador.h"
+#include "RegistroTeste.h"
 #include "core/Caminhos.h"
 #include "core/Versao.h"
 #include "data/Pacote.h"
@@ -141,21 +141,7 @@ class Localiza : public ::testing::Test {
 test::InstalacaoTeste* Localiza::instalacao_ = nullptr;
 TDM* Localiza::dm_ = nullptr;
 
-// Replaces the court's revenue file of the installation for one test, and puts it back.
-class ArquivoTrocado {
-  public:
-    explicit ArquivoTrocado(const QString& arquivo) : arquivo_(arquivo) {
-        QFile::remove(arquivo_ + QStringLiteral(".orig"));
-        QFile::rename(arquivo_, arquivo_ + QStringLiteral(".orig"));
-    }
-    ~ArquivoTrocado() {
-        QFile::remove(arquivo_);
-        QFile::rename(arquivo_ + QStringLiteral(".orig"), arquivo_);
-    }
-
-  private:
-    QString arquivo_;
-};
+using test::ArquivoTrocado;
 
 }  // namespace
 
@@ -511,9 +497,8 @@ TEST_F(Localiza, AQueryTheDatabaseRefusesIsToldAndEndsAsCancel) {
     // The organ and unit list reads the unit's name from a column that is, for this test,
     // called otherwise.
     const auto renomeia = [](const char* de, const char* para) {
-        Comando(dm_->conexaoAberta(),
-                QStringLiteral("ALTER TABLE TABUNIDADE ALTER COLUMN %1 TO %2")
-                    .arg(QLatin1String(de), QLatin1String(para)))
+        Comando(dm_->conexaoAberta(), QStringLiteral("ALTER TABLE TABUNIDADE ALTER COLUMN %1 TO %2")
+                                          .arg(QLatin1String(de), QLatin1String(para)))
             .executa();
     };
     renomeia("NOME", "NOME_X");

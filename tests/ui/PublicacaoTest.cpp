@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,33 +13,16 @@
 #include <QTest>
 #include <functional>
 
-#include "ApresentadorGravador.h"
-#include "core/Caminhos.h"
-#include "db/Comando.h"
-#include "db/ConsultaSql.h"
-#include "db/TDM.h"
-#include "support/TestDatabase.h"
+#include "RegistroTeste.h"
 
 using namespace tceto;
 
 namespace {
 
-class PublicacaoTest : public ::testing::Test {
+class PublicacaoTest : public test::RegistroTeste {
   protected:
-    static void SetUpTestSuite() {
-        inst = new test::InstalacaoTeste(test::criaInstalacaoTeste(true));
-    }
-    static void TearDownTestSuite() {
-        delete inst;
-        inst = nullptr;
-    }
-
     void SetUp() override {
-        definePastaExecutavel(inst->raiz);
-        dm.conecta();
-        outra.defineCliente(dm.Conexao.clienteCompartilhado());
-        outra.conecta({inst->banco, QString::fromLatin1(test::kUsuario),
-                       QString::fromLatin1(test::kSenha), QString::fromLatin1(test::kPapel)});
+        RegistroTeste::SetUp();
         // The declarations of these tests only, on this suite's own copy of the database.
         executa("DELETE FROM TCEAL_PUBL");
         executa(
@@ -57,38 +39,7 @@ class PublicacaoTest : public ::testing::Test {
         j.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
     }
-
-    // On the second connection: another user of the database.
-    void executa(const char* sql) { Comando(outra, QString::fromUtf8(sql)).executa(); }
-    QStringList linhas(const char* sql) {
-        ConsultaSql q([this]() -> Conexao& { return outra; });
-        q.defineSql(QString::fromUtf8(sql));
-        QStringList r;
-        for (q.abre(); !q.eof(); q.proximo()) {
-            QStringList campos;
-            for (int i = 0; i < q.cursor().quantidadeColunas(); ++i) {
-                campos << q.cursor().texto(i);
-            }
-            r << campos.join(u'|');
-        }
-        return r;
-    }
-    static QStringList grade(const TFrmPublicacao& j) {
-        QStringList r;
-        const ModeloTabela& m = *j.modelo();
-        for (int l = 0; l < m.rowCount(); ++l) {
-            QStringList celulas;
-            for (int c = 0; c < m.columnCount(); ++c) {
-                celulas << m.index(l, c).data().toString();
-            }
-            r << celulas.join(u'|');
-        }
-        return r;
-    }
-    static void salvaImagem(QWidget& janela, const QString& nome) {
-        const QString pasta = qEnvironmentVariable("TCETO_BUILD_DIR", QDir::currentPath());
-        ASSERT_TRUE(janela.grab().save(pasta + u'/' + nome));
-    }
+    static QStringList grade(const TFrmPublicacao& j) { return RegistroTeste::grade(*j.modelo()); }
     static void preenche(TFrmPublicacao& j) {
         j.DBComboBox1->setCurrentIndex(j.DBComboBox1->findText(QStringLiteral("RREO")));
         j.DBEdit1->setText(QStringLiteral("2"));
@@ -96,14 +47,7 @@ class PublicacaoTest : public ::testing::Test {
         j.DBDateEdit1->setDate(QDate(2013, 5, 30));
         j.DBEdit3->setText(QStringLiteral("Diário Oficial"));
     }
-
-    static test::InstalacaoTeste* inst;
-    TDM dm;
-    Conexao outra;
-    test::ApresentadorGravador ap;
 };
-
-test::InstalacaoTeste* PublicacaoTest::inst = nullptr;
 
 }  // namespace
 

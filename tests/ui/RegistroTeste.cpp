@@ -1,0 +1,79 @@
+#include "RegistroTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+#include "core/Caminhos.h"
+#include "db/Comando.h"
+#include "db/ConsultaSql.h"
+#include "ui/ModeloTabela.h"
+
+namespace tceto::test {
+
+InstalacaoTeste* RegistroTeste::inst = nullptr;
+
+void RegistroTeste::SetUpTestSuite() {
+    inst = new InstalacaoTeste(criaInstalacaoTeste(true));
+    definePastaExecutavel(inst->raiz);
+}
+
+void RegistroTeste::TearDownTestSuite() {
+    delete inst;
+    inst = nullptr;
+}
+
+void RegistroTeste::SetUp() {
+    definePastaExecutavel(inst->raiz);
+    dm.conecta();
+    outra.defineCliente(dm.Conexao.clienteCompartilhado());
+    outra.conecta({inst->banco, QString::fromLatin1(kUsuario), QString::fromLatin1(kSenha),
+                   QString::fromLatin1(kPapel)});
+}
+
+void RegistroTeste::executa(const char* sql) {
+    Comando(outra, QString::fromUtf8(sql)).executa();
+}
+
+QStringList RegistroTeste::linhas(const char* sql) {
+    ConsultaSql q([this]() -> Conexao& { return outra; });
+    q.defineSql(QString::fromUtf8(sql));
+    QStringList r;
+    for (q.abre(); !q.eof(); q.proximo()) {
+        QStringList campos;
+        for (int i = 0; i < q.cursor().quantidadeColunas(); ++i) {
+            campos << q.cursor().texto(i);
+        }
+        r << campos.join(u'|');
+    }
+    return r;
+}
+
+QStringList RegistroTeste::grade(const ModeloTabela& modelo) {
+    QStringList r;
+    for (int l = 0; l < modelo.rowCount(); ++l) {
+        QStringList celulas;
+        for (int c = 0; c < modelo.columnCount(); ++c) {
+            celulas << modelo.index(l, c).data().toString();
+        }
+        r << celulas.join(u'|');
+    }
+    return r;
+}
+
+void RegistroTeste::salvaImagem(QWidget& janela, const QString& nome) {
+    const QString pasta = qEnvironmentVariable("TCETO_BUILD_DIR", QDir::currentPath());
+    ASSERT_TRUE(janela.grab().save(pasta + u'/' + nome));
+}
+
+ArquivoTrocado::ArquivoTrocado(const QString& arquivo) : arquivo_(arquivo) {
+    QFile::remove(arquivo_ + QStringLiteral(".orig"));
+    QFile::rename(arquivo_, arquivo_ + QStringLiteral(".orig"));
+}
+
+ArquivoTrocado::~ArquivoTrocado() {
+    QFile::remove(arquivo_);
+    QFile::rename(arquivo_ + QStringLiteral(".orig"), arquivo_);
+}
+
+}  // namespace tceto::test

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include "ApresentadorGravador.h"
+#include "db/Conexao.h"
+#include "db/TDM.h"
+#include "support/TestDatabase.h"
+
+class QWidget;
+
+namespace tceto {
+class ModeloTabela;
+}
+
+namespace tceto::test {
+
+// The fixture of the register window tests: one fresh installation of the seed for each suite
+// (the rows a suite adds stay in its own copy), the data module connected to it for the window,
+// and a second connection that acts as another user of the database.
+class RegistroTeste : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    // On the second connection: a statement committed at once, and the rows of a query with
+    // their columns joined by "|".
+    void executa(const char* sql);
+    QStringList linhas(const char* sql);
+
+    // Every row of a register's grid as its cells' texts joined by "|".
+    static QStringList grade(const ModeloTabela& modelo);
+    // A picture of the window in the build tree.
+    static void salvaImagem(QWidget& janela, const QString& nome);
+
+    static InstalacaoTeste* inst;
+    TDM dm;
+    Conexao outra;
+    ApresentadorGravador ap;
+};
+
+// Moves a file of the installation aside for one test and puts it back afterwards; whatever the
+// test wrote in its place is dropped.
+class ArquivoTrocado {
+  public:
+    explicit ArquivoTrocado(const QString& arquivo);
+    ~ArquivoTrocado();
+    ArquivoTrocado(const ArquivoTrocado&) = delete;
+    ArquivoTrocado& operator=(const ArquivoTrocado&) = delete;
+
+  private:
+    QString arquivo_;
+};
+
+}  // namespace tceto::test
