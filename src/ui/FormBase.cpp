@@ -18,6 +18,7 @@
 #include "db/ConsultaTabela.h"
 #include "db/TDM.h"
 #include "db/TrataErro.h"
+#include "ui/BandaTitulo.h"
 #include "ui/Modos.h"
 #include "ui/PintorGrade.h"
 
@@ -106,14 +107,7 @@ TFormBase::TFormBase(TDM& dm, ApresentadorMensagens& apresentador, FamiliaRegist
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
 
-    PnTitulo = new QLabel(this);
-    PnTitulo->setObjectName(QStringLiteral("PnTitulo"));
-    PnTitulo->setFixedHeight(29);
-    PnTitulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    PnTitulo->setStyleSheet(QStringLiteral(
-        "QLabel { color: white; font-weight: bold; font-size: 15px; border: 2px outset #53A6A7;"
-        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #408080,"
-        " stop:1 #53A6A7); }"));
+    PnTitulo = criaBandaTitulo(this, {}, 2);
     raiz->addWidget(PnTitulo);
 
     struct Botao {

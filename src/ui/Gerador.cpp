@@ -24,6 +24,7 @@
 #include "core/Versao.h"
 #include "db/TDM.h"
 #include "ui/AguardeVista.h"
+#include "ui/BandaTitulo.h"
 #include "ui/RelInconsistencia.h"
 #include "ui/RelLog.h"
 
@@ -138,13 +139,7 @@ void TFrmGerador::montaTela() {
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     resize(851, 605);
 
-    pnTitulo_ = new QLabel(this);
-    pnTitulo_->setObjectName(QStringLiteral("PnTitulo"));
-    pnTitulo_->setFixedHeight(29);
-    pnTitulo_->setStyleSheet(QStringLiteral(
-        "QLabel { color: white; font-family: 'Segoe UI'; font-weight: bold; font-size: 15px; "
-        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #408080, stop:1 #53A6A7); "
-        "}"));
+    pnTitulo_ = criaBandaTitulo(this, QStringLiteral("Segoe UI"));
 
     cbRef_ = new QComboBox(this);
     cbRef_->setObjectName(QStringLiteral("CbRef"));

@@ -16,6 +16,7 @@
 #include "data/Pacote.h"
 #include "db/ErroBanco.h"
 #include "db/TDM.h"
+#include "ui/BandaTitulo.h"
 #include "ui/ModeloTabela.h"
 #include "ui/PintorGrade.h"
 
@@ -55,13 +56,7 @@ void JanelaLocaliza::montaTela(const QString& nomeGrade, const QString& nomeBand
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    pnTitulo_ = new QLabel(this);
-    pnTitulo_->setObjectName(QStringLiteral("PnTitulo"));
-    pnTitulo_->setFixedHeight(29);
-    pnTitulo_->setStyleSheet(QStringLiteral(
-        "QLabel { color: white; font-family: 'Tahoma'; font-weight: bold; font-size: 15px; "
-        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #408080, stop:1 #53A6A7); "
-        "border: 1px outset #53A6A7; }"));
+    pnTitulo_ = criaBandaTitulo(this, QStringLiteral("Tahoma"), 1);
 
     grade_ = new QTableView(this);
     grade_->setObjectName(nomeGrade);
