@@ -38,6 +38,10 @@ class TFrmPublicacao : public TFormBase {
 
   protected:
     void aoMostrar() override;
+    // Back in browse mode the text cannot be edited: its panel closes with the edit (Esc in the
+    // panel cancels the edit).
+    void aposGravar() override { btnpntextoClick(); }
+    void aposCancelar() override { btnpntextoClick(); }
     void resizeEvent(QResizeEvent* evento) override;
 
   private:

@@ -92,7 +92,15 @@ TEST_F(PublicacaoTest, ListsByExerciseBimesterAndTypeDescendingWithTheTextOnlyIn
     EXPECT_TRUE(j.PnInc->isVisible());
     EXPECT_TRUE(j.PnConf->isVisible());
 
-    j.BtnCancel->click();
+    // Esc in the panel cancels the edit, and the panel goes with it: the window's buttons are
+    // back and the window stays open.
+    j.btntexto->click();
+    QTest::keyClick(j.DBMemo1, Qt::Key_Escape);
+    EXPECT_FALSE(j.emEdicao());
+    EXPECT_FALSE(j.pntexto->isVisible());
+    EXPECT_TRUE(j.PnInc->isVisible());
+    EXPECT_TRUE(j.PnConf->isVisible());
+    EXPECT_TRUE(j.isVisible());
     EXPECT_FALSE(j.btntexto->isEnabled());
     EXPECT_FALSE(j.btnpntexto->isEnabled());
 
