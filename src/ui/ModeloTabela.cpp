@@ -83,7 +83,7 @@ void ModeloTabela::vincula(QTableView* grade) {
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
                 if (atual.isValid()) {
-                    linhaAtualMudou(atual.row());
+                    linhaAtualMudou(atual.row(), atual.column());
                 }
             });
     selecionaAtual();
@@ -107,7 +107,7 @@ int ModeloTabela::linhaDoCursor() const {
     return tabela_->state() == MemTable::State::Insert ? tabela_->rowCount() : tabela_->recNo();
 }
 
-void ModeloTabela::selecionaAtual() {
+void ModeloTabela::selecionaAtual(int coluna) {
     const int linha = linhaDoCursor();
     sincronizando_ = true;
     for (const QPointer<QTableView>& grade : grades_) {
@@ -118,8 +118,8 @@ void ModeloTabela::selecionaAtual() {
             grade->selectionModel()->clear();
             continue;
         }
-        const int coluna = std::max(0, grade->currentIndex().column());
-        const QModelIndex alvo = index(linha, std::min(coluna, columnCount() - 1));
+        const int naGrade = std::max(0, coluna >= 0 ? coluna : grade->currentIndex().column());
+        const QModelIndex alvo = index(linha, std::min(naGrade, columnCount() - 1));
         grade->selectionModel()->setCurrentIndex(
             alvo, QItemSelectionModel::ClearAndSelect |
                       (grade->selectionBehavior() == QAbstractItemView::SelectRows
@@ -130,7 +130,7 @@ void ModeloTabela::selecionaAtual() {
     sincronizando_ = false;
 }
 
-void ModeloTabela::linhaAtualMudou(int linha) {
+void ModeloTabela::linhaAtualMudou(int linha, int coluna) {
     if (sincronizando_ || linha == linhaDoCursor()) {
         return;
     }
@@ -151,7 +151,8 @@ void ModeloTabela::linhaAtualMudou(int linha) {
     if (linha < tabela_->rowCount()) {
         tabela_->moveTo(linha);
     }
-    selecionaAtual();
+    // The reset above forgot the grid's current cell: the user stays in the column moved in.
+    selecionaAtual(coluna);
     emit registroAtualMudou();
 }
 
@@ -223,7 +224,7 @@ bool ModeloTabela::setData(const QModelIndex& indice, const QVariant& valor, int
     const int campo = campoDaColuna(indice.column());
     try {
         if (indice.row() != linhaDoCursor()) {
-            linhaAtualMudou(indice.row());
+            linhaAtualMudou(indice.row(), indice.column());
             if (indice.row() != linhaDoCursor()) {
                 return false;
             }

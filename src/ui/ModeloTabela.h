@@ -85,8 +85,9 @@ class ModeloTabela : public QAbstractTableModel {
     void registroAtualMudou();
 
   private:
-    void linhaAtualMudou(int linha);
-    void selecionaAtual();
+    void linhaAtualMudou(int linha, int coluna);
+    // Puts the grids' current cell on the cursor's row, in `coluna` or else the grid's column.
+    void selecionaAtual(int coluna = -1);
     int linhaDoCursor() const;
 
     MemTable* tabela_;

@@ -83,8 +83,10 @@ TEST(ModeloTabela, EditsOnlyTheGivenColumnsInEditModeAndPostsTheRowLeft) {
     EXPECT_EQ(recusas.count(), 1);
     EXPECT_EQ(texto(m, 2, 1), QStringLiteral("3"));
 
-    // Leaving the row posts it into the change log; an emptied cell is null.
+    // Leaving the row posts it into the change log, the grid staying in the column it was moved
+    // in; an emptied cell is null.
     grade.setCurrentIndex(m.index(0, 4));
+    EXPECT_EQ(grade.currentIndex(), m.index(0, 4));
     EXPECT_EQ(t.state(), MemTable::State::Browse);
     EXPECT_EQ(t.recNo(), 0);
     EXPECT_EQ(t.changeCount(), 1);
