@@ -6,6 +6,7 @@
 #include "ui/AguardeVista.h"
 #include "ui/Gerador.h"
 #include "ui/Publicacao.h"
+#include "ui/ReceitaDed.h"
 
 namespace tceto {
 
@@ -41,9 +42,9 @@ TFrmPrincipalQuintarel& Programa::criaJanela() {
     // registra<TFrmUnidOrc>(ComandoPrincipal::TipoUnidadeOrcamentaria) and so on:
     //   OrgaoUnidadeReceitas TFEntidadeCODLO,
     //   TipoUnidadeOrcamentaria TFrmUnidOrc, TipoContaBancaria TFrmContaBancaria,
-    //   TipoFichaExtra TFrmExtra, CadastroVinculo TFrmCadVinculo, VinculoTce TFrmVinculo,
-    //   ReceitasDeducao TFrmReceitaDed.
+    //   TipoFichaExtra TFrmExtra, CadastroVinculo TFrmCadVinculo, VinculoTce TFrmVinculo.
     registra<TFrmPublicacao>(ComandoPrincipal::PublicacaoRgfRreo);
+    registra<TFrmReceitaDed>(ComandoPrincipal::ReceitasDeducao);
     janela_->showMaximized();
     return *janela_;
 }

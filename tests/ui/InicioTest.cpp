@@ -136,6 +136,7 @@ TEST_F(Inicio, GeradorXmlOpensTheGeneratorAndARunLocksTheMainWindowsCommands) {
     ASSERT_TRUE(p.conecta());
     ASSERT_TRUE(janela.botao(ComandoPrincipal::GeradorXml)->isEnabled());
     EXPECT_TRUE(janela.botao(ComandoPrincipal::PublicacaoRgfRreo)->isEnabled());
+    EXPECT_TRUE(janela.botao(ComandoPrincipal::ReceitasDeducao)->isEnabled());
     janela.botao(ComandoPrincipal::GeradorXml)->click();
     ASSERT_EQ(janela.areaMdi()->subWindowList().size(), 1);
     auto* gerador = qobject_cast<TFrmGerador*>(janela.areaMdi()->subWindowList().first()->widget());
