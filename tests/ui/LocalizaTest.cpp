@@ -7,7 +7,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -118,11 +117,7 @@ class Localiza : public ::testing::Test {
     }
     // The colour painted in a row's cell, on the right of the column where no text reaches.
     static QColor cor(JanelaLocaliza& janela, int linha, int coluna) {
-        QTableView* grade = janela.grade();
-        const QImage imagem = grade->viewport()->grab().toImage();
-        const QRect celula = grade->visualRect(grade->model()->index(linha, coluna));
-        const int direita = std::min(celula.right(), grade->viewport()->width() - 1);
-        return imagem.pixelColor(direita - 3, celula.center().y());
+        return test::corDaCelula(*janela.grade(), linha, coluna);
     }
     static void foto(QWidget& janela, const QString& nome) {
         const QString build = qEnvironmentVariable("TCETO_BUILD_DIR");

@@ -8,7 +8,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
 
 #include "RegistroTeste.h"
 #include "core/Versao.h"
@@ -94,12 +93,8 @@ class ReceitaDedTest : public test::RegistroTeste {
     static int colunaCodigo(const TFrmReceitaDed& j) {
         return j.modelo()->colunaDoCampo(QStringLiteral("COD_TCE"));
     }
-    // The colour painted in a cell, on its right where no text reaches.
     static QColor cor(TFrmReceitaDed& j, int l, int coluna) {
-        const QImage imagem = j.DBGrid1->viewport()->grab().toImage();
-        const QRect celula = j.DBGrid1->visualRect(j.modelo()->index(l, coluna));
-        const int direita = std::min(celula.right(), j.DBGrid1->viewport()->width() - 1);
-        return imagem.pixelColor(direita - 2, celula.center().y());
+        return test::corDaCelula(*j.DBGrid1, l, coluna);
     }
     QStringList codigoTce(const char* codreRef) {
         return linhas(QStringLiteral("SELECT COD_TCE FROM RECORC_DEDUCOES WHERE CODRE_REF = '%1'")

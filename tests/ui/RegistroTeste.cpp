@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QTableView>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/Caminhos.h"
 #include "db/Comando.h"
@@ -64,6 +67,13 @@ QStringList RegistroTeste::grade(const ModeloTabela& modelo) {
 void RegistroTeste::salvaImagem(QWidget& janela, const QString& nome) {
     const QString pasta = qEnvironmentVariable("TCETO_BUILD_DIR", QDir::currentPath());
     ASSERT_TRUE(janela.grab().save(pasta + u'/' + nome));
+}
+
+QColor corDaCelula(QTableView& grade, int linha, int coluna) {
+    const QImage imagem = grade.viewport()->grab().toImage();
+    const QRect celula = grade.visualRect(grade.model()->index(linha, coluna));
+    const int direita = std::min(celula.right(), grade.viewport()->width() - 1);
+    return imagem.pixelColor(direita - 3, celula.center().y());
 }
 
 ArquivoTrocado::ArquivoTrocado(const QString& arquivo) : arquivo_(arquivo) {

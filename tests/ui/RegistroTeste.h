@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,7 @@
 #include "db/TDM.h"
 #include "support/TestDatabase.h"
 
+class QTableView;
 class QWidget;
 
 namespace tceto {
@@ -42,6 +44,9 @@ class RegistroTeste : public ::testing::Test {
     Conexao outra;
     ApresentadorGravador ap;
 };
+
+// The colour painted in a cell of a grid, on the cell's right where no text reaches.
+QColor corDaCelula(QTableView& grade, int linha, int coluna);
 
 // Moves a file of the installation aside for one test and puts it back afterwards; whatever the
 // test wrote in its place is dropped.
