@@ -238,9 +238,11 @@ bool executaGerador(FrameworkGerador& fw, GeradorArquivo& gerador) {
         fw.SQL(consulta.sql, consulta.parametros, consulta.filtrar);
         MemTable& linha = fw.CdsGeral();
         for (linha.first(); !linha.eof(); linha.next()) {
-            tabela.append();
-            gerador.preenche(linha, tabela, fw);
-            tabela.post();
+            if (gerador.registra(linha)) {
+                tabela.append();
+                gerador.preenche(linha, tabela, fw);
+                tabela.post();
+            }
             fw.avancaRegistro();
             if (fw.cancelado()) {
                 return false;

@@ -139,13 +139,17 @@ class GeradorArquivo {
     virtual QString nomeLista() const { return QString::fromLatin1(layout().arquivo); }
     // Run one after another; the rows of each become records in turn.
     virtual std::vector<ConsultaGerador> consultas(const ContextoGeracao& contexto) const = 0;
+    // Whether the current row of `linha` becomes a record: a file may leave some rows out. A row
+    // left out is not filled, and still counts on the file's bar. By default every row counts.
+    virtual bool registra(const MemTable& /*linha*/) const { return true; }
     // Sets the fields of `registro` (being appended) from the current row of `linha`, and logs
     // the row's problems through fw.LOG.
     virtual void preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) = 0;
 };
 
 // The generator pattern: open the file, reset its layout table, run each query and turn each of
-// its rows into a record, and close the file with the table's record count. Returns false when
+// its rows that the generator keeps into a record, and close the file with the table's record
+// count. Returns false when
 // a cancel stopped it after a record; the file is then not written. Errors of the queries and
 // of the mapping are not caught: they end the run.
 bool executaGerador(FrameworkGerador& fw, GeradorArquivo& gerador);

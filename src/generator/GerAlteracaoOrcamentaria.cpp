@@ -55,12 +55,6 @@ const QString kLeisPlano = QStringLiteral(
     "INNER JOIN TABEMPRESA B ON B.EMPRESA = (SELECT CADCLI.EMPRESA FROM CADCLI) "
     "WHERE (A.MODULO = 'ALT') ");
 
-void formatado(MemTable& registro, const char* campo, const MemTable& linha, const char* coluna,
-               QChar tipo, int tamanho) {
-    registro.setValue(QString::fromLatin1(campo),
-                      Value(FormataCampo(tipo, textoColuna(linha, coluna), tamanho)));
-}
-
 }  // namespace
 
 const Layout& GerDecretoAlteracaoOrcamentaria::layout() const {
@@ -78,14 +72,9 @@ std::vector<ConsultaGerador> GerDecretoAlteracaoOrcamentaria::consultas(
 void GerDecretoAlteracaoOrcamentaria::preenche(const MemTable& linha, MemTable& registro,
                                                FrameworkGerador& fw) {
     CabecalhoArquivo(fw.contexto()).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
-    formatado(registro, "idOrgao", linha, "CODORGAO", u'S', 2);
-    formatado(registro, "idUnidadeOrcamentaria", linha, "CODUNDORCAMENTARIA", u'S', 4);
-    formatado(registro, "idFuncao", linha, "CODFUNCAO", u'S', 2);
-    formatado(registro, "idSubFuncao", linha, "CODSUBFUNCAO", u'S', 3);
-    formatado(registro, "idPrograma", linha, "CODPROGRAMA", u'S', 4);
-    formatado(registro, "idProjetoAtividade", linha, "CODPROJATIVIDADE", u'S', 4);
-    formatado(registro, "idRubricaDespesa", linha, "CODRUBRICA", u'S', 16);
-    formatado(registro, "idRecursoVinculado", linha, "CODRECVINCULADO", u'S', 9);
+    preencheClassificacao(registro, linha);
+    campoFormatado(registro, "idRubricaDespesa", linha, "CODRUBRICA", u'S', 16);
+    campoFormatado(registro, "idRecursoVinculado", linha, "CODRECVINCULADO", u'S', 9);
     // A missing link or a null court code is the ordinary resource; an empty code is a link
     // someone opened for the court and left unfinished.
     if (textoColuna(linha, "CODRECVINCULADO").isEmpty()) {
@@ -96,12 +85,12 @@ void GerDecretoAlteracaoOrcamentaria::preenche(const MemTable& linha, MemTable& 
                QStringLiteral("Entre no Módulo TCE-TO, clique no botão \"Classif.Vinculo\" e "
                               "efetue o acerto."));
     }
-    formatado(registro, "numeroDocumento", linha, "NUMDOCUMENTO", u'S', 5);
-    formatado(registro, "dataDocumento", linha, "DATADOCUMENTO", u'D', 10);
-    formatado(registro, "dataAlteracao", linha, "DATAALTERACAO", u'D', 10);
-    formatado(registro, "numeroAlteracao", linha, "NUMALTERACAO", u'S', 5);
-    formatado(registro, "tipoAlteracao", linha, "TIPOALTERACAO", u'S', 5);
-    formatado(registro, "valorAlteracao", linha, "VALORALTERACAO", u'V', 2);
+    campoFormatado(registro, "numeroDocumento", linha, "NUMDOCUMENTO", u'S', 5);
+    campoFormatado(registro, "dataDocumento", linha, "DATADOCUMENTO", u'D', 10);
+    campoFormatado(registro, "dataAlteracao", linha, "DATAALTERACAO", u'D', 10);
+    campoFormatado(registro, "numeroAlteracao", linha, "NUMALTERACAO", u'S', 5);
+    campoFormatado(registro, "tipoAlteracao", linha, "TIPOALTERACAO", u'S', 5);
+    campoFormatado(registro, "valorAlteracao", linha, "VALORALTERACAO", u'V', 2);
 }
 
 const Layout& GerAlteracoesLeis::layout() const {
@@ -121,10 +110,10 @@ std::vector<ConsultaGerador> GerAlteracoesLeis::consultas(const ContextoGeracao&
 
 void GerAlteracoesLeis::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
     CabecalhoArquivo(fw.contexto()).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
-    formatado(registro, "numeroLeiAlteracao", linha, "NUMLEIALTERACAO", u'S', 20);
-    formatado(registro, "dataPublicacaoLeiAlteracao", linha, "DATAPUBLEIALTERACAO", u'D', 10);
-    formatado(registro, "lei", linha, "LEI", u'S', 2);
-    formatado(registro, "percentualCreditoAdicional", linha, "LEI", u'S', 2);
+    campoFormatado(registro, "numeroLeiAlteracao", linha, "NUMLEIALTERACAO", u'S', 20);
+    campoFormatado(registro, "dataPublicacaoLeiAlteracao", linha, "DATAPUBLEIALTERACAO", u'D', 10);
+    campoFormatado(registro, "lei", linha, "LEI", u'S', 2);
+    campoFormatado(registro, "percentualCreditoAdicional", linha, "LEI", u'S', 2);
 }
 
 }  // namespace tceto

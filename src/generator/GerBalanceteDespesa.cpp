@@ -222,18 +222,9 @@ std::vector<ConsultaGerador> GerBalanceteDespesa::consultas(const ContextoGeraca
 void GerBalanceteDespesa::preenche(const MemTable& linha, MemTable& registro,
                                    FrameworkGerador& fw) {
     CabecalhoArquivo(fw.contexto()).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
-    const auto codigo = [&](const char* campo, const char* coluna, int tamanho) {
-        registro.setValue(QString::fromLatin1(campo),
-                          Value(FormataCampo(u'S', textoColuna(linha, coluna), tamanho)));
-    };
-    codigo("idOrgao", "CODORGAO", 2);
-    codigo("idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", 4);
-    codigo("idFuncao", "CODFUNCAO", 2);
-    codigo("idSubFuncao", "CODSUBFUNCAO", 3);
-    codigo("idPrograma", "CODPROGRAMA", 4);
-    codigo("idProjetoAtividade", "CODPROJATIVIDADE", 4);
-    codigo("idRubricaDespesa", "CODRUBRICA", 16);
-    codigo("idRecursoVinculado", "CODRECVINCULADO", 9);
+    preencheClassificacao(registro, linha);
+    campoFormatado(registro, "idRubricaDespesa", linha, "CODRUBRICA", u'S', 16);
+    campoFormatado(registro, "idRecursoVinculado", linha, "CODRECVINCULADO", u'S', 9);
     for (const CampoValor& v : kValores) {
         registro.setValue(
             QString::fromLatin1(v.campo),

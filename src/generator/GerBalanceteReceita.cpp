@@ -46,13 +46,11 @@ SqlMontado alteracao(const QString& combinacao, const Value& entidade, const Sql
                        combinacao, "RECDIS.EMPRESA", entidade, limite);
 }
 
-Decimal decimal(const MemTable& linha, const char* coluna) {
-    return linha.asDecimal(QString::fromLatin1(coluna)).value_or(Decimal());
-}
-
 bool semValores(const MemTable& linha) {
-    return decimal(linha, "ORC_INCIAL").isZero() && decimal(linha, "ORC_ATUAL").isZero() &&
-           decimal(linha, "BIMESTRE").isZero() && decimal(linha, "BIM_ACUMULADO").isZero();
+    return decimalColuna(linha, "ORC_INCIAL").isZero() &&
+           decimalColuna(linha, "ORC_ATUAL").isZero() &&
+           decimalColuna(linha, "BIMESTRE").isZero() &&
+           decimalColuna(linha, "BIM_ACUMULADO").isZero();
 }
 
 QString valor(const MemTable& linha, const char* coluna) {

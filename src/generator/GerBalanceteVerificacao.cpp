@@ -57,10 +57,6 @@ QString n(int nivel) {
     return QStringLiteral("N") + QString::number(nivel);
 }
 
-Decimal decimal(const MemTable& linha, const char* coluna) {
-    return linha.asDecimal(QString::fromLatin1(coluna)).value_or(Decimal());
-}
-
 QString valor(const Decimal& d) {
     return FormataCampo(u'V', Value(d).toText(), 2);
 }
@@ -79,12 +75,12 @@ std::pair<Decimal, Decimal> saldo(const Decimal& debito, const Decimal& credito)
 // One account row of a level query: its six sums and the balances netted from them.
 struct Conta {
     explicit Conta(const MemTable& linha)
-        : antD(decimal(linha, kSomas[0])),
-          antC(decimal(linha, kSomas[1])),
-          movD(decimal(linha, kSomas[2])),
-          movC(decimal(linha, kSomas[3])),
-          atuD(decimal(linha, kSomas[4])),
-          atuC(decimal(linha, kSomas[5])),
+        : antD(decimalColuna(linha, kSomas[0])),
+          antC(decimalColuna(linha, kSomas[1])),
+          movD(decimalColuna(linha, kSomas[2])),
+          movC(decimalColuna(linha, kSomas[3])),
+          atuD(decimalColuna(linha, kSomas[4])),
+          atuC(decimalColuna(linha, kSomas[5])),
           anterior(saldo(antD, antC)),
           atual(saldo(atuD, atuC)) {}
 
@@ -102,29 +98,23 @@ struct Conta {
     }
 
     void preenche(const MemTable& linha, MemTable& registro) const {
-        const auto texto = [&linha](const char* coluna) {
-            return linha.asText(QString::fromLatin1(coluna));
-        };
-        registro.setValue(QStringLiteral("contaContabil"),
-                          FormataCampo(u'S', texto("CODCONTABALANCETE"), 17));
+        campoFormatado(registro, "contaContabil", linha, "CODCONTABALANCETE", u'S', 17);
         registro.setValue(QStringLiteral("saldoAnteriorContaDevedora"), valor(anterior.first));
         registro.setValue(QStringLiteral("saldoAnteriorContaCredora"), valor(anterior.second));
         registro.setValue(QStringLiteral("movimentoContaDevedora"), valor(movD));
         registro.setValue(QStringLiteral("movimentoContaCredora"), valor(movC));
         registro.setValue(QStringLiteral("saldoAtualContaDevedora"), valor(atual.first));
         registro.setValue(QStringLiteral("saldoAtualContaCredora"), valor(atual.second));
-        registro.setValue(QStringLiteral("descricao"), FormataCampo(u'S', texto("DESCRICAO"), 255));
+        campoFormatado(registro, "descricao", linha, "DESCRICAO", u'S', 255);
         // Synthetic accounts take no postings.
-        const bool sintetica = texto("TIPONIVELCONTA").trimmed() == QLatin1String("S");
+        const bool sintetica = textoColuna(linha, "TIPONIVELCONTA").trimmed() == QLatin1String("S");
         registro.setValue(
             QStringLiteral("escrituracao"),
             FormataCampo(u'S', sintetica ? QStringLiteral("N") : QStringLiteral("S"), 1));
-        registro.setValue(QStringLiteral("indicadorSuperavitFinanceiro"),
-                          FormataCampo(u'S', texto("IDENTIFICADOR_SUP_FINAN"), 1));
-        registro.setValue(QStringLiteral("numeroNivelConta"),
-                          FormataCampo(u'S', texto("NUMNIVELCONTA"), 2));
-        registro.setValue(QStringLiteral("sistemaContabil"),
-                          FormataCampo(u'S', texto("SISTEMACONTABIL"), 1));
+        campoFormatado(registro, "indicadorSuperavitFinanceiro", linha, "IDENTIFICADOR_SUP_FINAN",
+                       u'S', 1);
+        campoFormatado(registro, "numeroNivelConta", linha, "NUMNIVELCONTA", u'S', 2);
+        campoFormatado(registro, "sistemaContabil", linha, "SISTEMACONTABIL", u'S', 1);
     }
 
     Decimal antD, antC, movD, movC, atuD, atuC;

@@ -19,16 +19,12 @@ QString condicaoPlano(const QString& cadastro) {
            QStringLiteral(".DTINIALT <= '01.01.'||(SELECT CADCLI.MEXER FROM CADCLI)))");
 }
 
-QString texto(const MemTable& linha, const char* coluna) {
-    return linha.asText(QString::fromLatin1(coluna));
-}
-
 void codigoENome(const MemTable& linha, MemTable& registro, FrameworkGerador& fw,
                  const char* coluna, const char* campo, int tamanho) {
-    CabecalhoArquivo(fw.contexto()).preenche(registro, texto(linha, "CODUNDGESTORA"));
+    CabecalhoArquivo(fw.contexto()).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
     registro.setValue(QString::fromLatin1(campo),
-                      FormataCampo(u'I', texto(linha, coluna), tamanho));
-    registro.setValue(QStringLiteral("nome"), FormataCampo(u'S', texto(linha, "NOME"), 100));
+                      FormataCampo(u'I', textoColuna(linha, coluna), tamanho));
+    campoFormatado(registro, "nome", linha, "NOME", u'S', 100);
 }
 
 GerClassificacao::Consulta simples(const char* codigo, const char* tabela, const char* coluna) {
@@ -89,21 +85,19 @@ GerPrograma::GerPrograma()
            QStringLiteral("E")}) {}
 
 void GerPrograma::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
-    const QString programa = texto(linha, "CODPROGRAMA");
+    const QString programa = textoColuna(linha, "CODPROGRAMA");
     codigoENome(linha, registro, fw, "CODPROGRAMA", "idPrograma", 4);
     const QString correcao = QStringLiteral(
         "Entre no Módulo PPA/LDO, clique no Menu Tabelas Auxiliares > 05 - "
         "Programas.");
 
-    registro.setValue(QStringLiteral("objetivo"),
-                      FormataCampo(u'S', texto(linha, "OBJETIVO"), 255));
+    campoFormatado(registro, "objetivo", linha, "OBJETIVO", u'S', 255);
     if (registro.asText(QStringLiteral("objetivo")).isEmpty()) {
         fw.LOG(TipoProblema::Indicativo,
                QStringLiteral("Objetivo do Programa ") + programa + QStringLiteral(" vazio!!!"),
                correcao);
     }
-    registro.setValue(QStringLiteral("publicoAlvo"),
-                      FormataCampo(u'S', texto(linha, "PUBLICOALVO"), 255));
+    campoFormatado(registro, "publicoAlvo", linha, "PUBLICOALVO", u'S', 255);
     if (registro.asText(QStringLiteral("publicoAlvo")).isEmpty()) {
         fw.LOG(TipoProblema::Indicativo,
                QStringLiteral("Público Alvo do Programa ") + programa + QStringLiteral(" vazio!!!"),
@@ -123,8 +117,7 @@ GerProjAtiv::GerProjAtiv()
 
 void GerProjAtiv::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
     codigoENome(linha, registro, fw, "CODPROJATIVIDADE", "idProjetoAtividade", 4);
-    registro.setValue(QStringLiteral("identificador"),
-                      FormataCampo(u'I', texto(linha, "IDENTIFICADOR"), 2));
+    campoFormatado(registro, "identificador", linha, "IDENTIFICADOR", u'I', 2);
 }
 
 }  // namespace tceto

@@ -14,4 +14,10 @@ void CabecalhoArquivo::preenche(MemTable& registro, const QString& cnpj) const {
     registro.setValue(QStringLiteral("exercicio"), Value(exercicio));
 }
 
+void campoFormatado(MemTable& registro, const char* campo, const MemTable& linha,
+                    const char* coluna, QChar tipo, int tamanho) {
+    registro.setValue(QString::fromLatin1(campo),
+                      Value(FormataCampo(tipo, textoColuna(linha, coluna), tamanho)));
+}
+
 }  // namespace tceto

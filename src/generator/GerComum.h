@@ -20,9 +20,20 @@ struct CabecalhoArquivo {
     QString exercicio;
 };
 
-// The text of a query column by name.
+// A query column of the current row by name: as read, as text, and as an amount (null is 0).
+inline const Value& valorColuna(const MemTable& linha, const char* coluna) {
+    return linha.value(QString::fromLatin1(coluna));
+}
 inline QString textoColuna(const MemTable& linha, const char* coluna) {
     return linha.asText(QString::fromLatin1(coluna));
 }
+inline Decimal decimalColuna(const MemTable& linha, const char* coluna) {
+    return linha.asDecimal(QString::fromLatin1(coluna)).value_or(Decimal());
+}
+
+// Sets a record's field to a query column formatted as the layout wants it: FormataCampo's kind
+// ('S' text, 'I' digits, 'D' date, 'V' amount) and size.
+void campoFormatado(MemTable& registro, const char* campo, const MemTable& linha,
+                    const char* coluna, QChar tipo, int tamanho);
 
 }  // namespace tceto

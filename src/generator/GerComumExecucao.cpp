@@ -1,6 +1,7 @@
 #include "generator/GerComumExecucao.h"
 
 #include "core/Funcoes.h"
+#include "generator/GerComum.h"
 
 namespace tceto {
 
@@ -56,6 +57,16 @@ QString numeroLiquidacao(const Value& ano, const Value& numero) {
     return FormataCampo(u'S', ano.toText() + comZeros(inteiroDe(numero), 9), 13);
 }
 
+QString empenhoDaLinha(const MemTable& linha) {
+    return numeroEmpenho(valorColuna(linha, "ANOEMPENHO"), valorColuna(linha, "MESEMPENHO"),
+                         valorColuna(linha, "NUMEMPENHO"));
+}
+
+QString liquidacaoDaLinha(const MemTable& linha) {
+    return numeroLiquidacao(valorColuna(linha, "ANOLIQUIDACAO"),
+                            valorColuna(linha, "NUMLIQUIDACAO"));
+}
+
 QString numeroProcesso(const Value& numero) {
     return FormataCampo(u'S', comZeros(inteiroDe(numero), 15), 15);
 }
@@ -68,6 +79,15 @@ Value idCredor(const QString& tipoCredor, const QString& inscricao) {
         return FormataCampo(u'I', inscricao, 11);
     }
     return {};
+}
+
+void preencheClassificacao(MemTable& registro, const MemTable& linha) {
+    campoFormatado(registro, "idOrgao", linha, "CODORGAO", u'S', 2);
+    campoFormatado(registro, "idUnidadeOrcamentaria", linha, "CODUNDORCAMENTARIA", u'S', 4);
+    campoFormatado(registro, "idFuncao", linha, "CODFUNCAO", u'S', 2);
+    campoFormatado(registro, "idSubFuncao", linha, "CODSUBFUNCAO", u'S', 3);
+    campoFormatado(registro, "idPrograma", linha, "CODPROGRAMA", u'S', 4);
+    campoFormatado(registro, "idProjetoAtividade", linha, "CODPROJATIVIDADE", u'S', 4);
 }
 
 }  // namespace tceto

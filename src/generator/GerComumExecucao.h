@@ -24,12 +24,22 @@ QString numeroEmpenho(const Value& ano, const Value& mes, const Value& numero);
 // Year and liquidation number in nine digits: "2013000000002".
 QString numeroLiquidacao(const Value& ano, const Value& numero);
 
+// The same numbers from a query row's columns ANOEMPENHO, MESEMPENHO and NUMEMPENHO, and
+// ANOLIQUIDACAO and NUMLIQUIDACAO.
+QString empenhoDaLinha(const MemTable& linha);
+QString liquidacaoDaLinha(const MemTable& linha);
+
 // The commitment number in fifteen digits.
 QString numeroProcesso(const Value& numero);
 
 // A creditor's taxpayer number: 14 digits for a company ("01"), 11 for a person ("02"); a null
 // value for any other creditor type, so that the element is written empty.
 Value idCredor(const QString& tipoCredor, const QString& inscricao);
+
+// The budget classification a commitment, an allocation or a change is booked under, as text
+// codes: organ, unit, function, subfunction, programme and action, from the query's columns
+// CODORGAO, CODUNDORCAMENTARIA, CODFUNCAO, CODSUBFUNCAO, CODPROGRAMA and CODPROJATIVIDADE.
+void preencheClassificacao(MemTable& registro, const MemTable& linha);
 
 // The bank and agency of a bank account as the court takes them: the bank code read as a whole
 // number in at least three digits, the agency's digits read as a whole number in at least five,

@@ -29,10 +29,6 @@ const QString kConsulta = QStringLiteral(
 const QString kCorrecao =
     QStringLiteral("Clique no botão \"Tipo Conta Banc.\" no Módulo Gerador e informe!!!");
 
-QString texto(const MemTable& linha, const char* coluna) {
-    return linha.asText(QString::fromLatin1(coluna));
-}
-
 }  // namespace
 
 const Layout& GerContaDisponibilidade::layout() const {
@@ -54,23 +50,21 @@ std::vector<ConsultaGerador> GerContaDisponibilidade::consultas(
 void GerContaDisponibilidade::preenche(const MemTable& linha, MemTable& registro,
                                        FrameworkGerador& fw) {
     const ContextoGeracao& contexto = fw.contexto();
-    const QString conta = texto(linha, "NUMCONTACORRENTE");
-    const QString banco = codigoBanco(texto(linha, "CODBANCO"), conta);
-    const QString agencia = codigoAgencia(texto(linha, "CODAGENCIABANCO"), conta);
+    const QString conta = textoColuna(linha, "NUMCONTACORRENTE");
+    const QString banco = codigoBanco(textoColuna(linha, "CODBANCO"), conta);
+    const QString agencia = codigoAgencia(textoColuna(linha, "CODAGENCIABANCO"), conta);
 
-    CabecalhoArquivo(contexto).preenche(registro, texto(linha, "CODUNDGESTORA"));
+    CabecalhoArquivo(contexto).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
     registro.setValue(QStringLiteral("idOrgao"), FormataCampo(u'S', contexto.orgaoReceita, 2));
     registro.setValue(QStringLiteral("idUnidadeOrcamentaria"),
                       FormataCampo(u'S', contexto.unidadeReceita, 4));
-    registro.setValue(QStringLiteral("contaContabil"),
-                      FormataCampo(u'S', texto(linha, "CODCONTABALANCETE"), 17));
-    registro.setValue(QStringLiteral("idRecursoVinculado"),
-                      FormataCampo(u'S', texto(linha, "CODRECVINCULADO"), 9));
+    campoFormatado(registro, "contaContabil", linha, "CODCONTABALANCETE", u'S', 17);
+    campoFormatado(registro, "idRecursoVinculado", linha, "CODRECVINCULADO", u'S', 9);
     registro.setValue(QStringLiteral("banco"), banco);
     registro.setValue(QStringLiteral("agenciaBanco"), agencia);
     registro.setValue(QStringLiteral("numeroContaCorrente"), FormataCampo(u'S', conta, 20));
 
-    const QString tipo = texto(linha, "TIPO");
+    const QString tipo = textoColuna(linha, "TIPO");
     if (!tipo.isEmpty()) {
         registro.setValue(QStringLiteral("tipo"), FormataCampo(u'I', tipo, 1));
     } else {
@@ -78,7 +72,7 @@ void GerContaDisponibilidade::preenche(const MemTable& linha, MemTable& registro
                QStringLiteral("Tipo (TCE) da Conta Bancária não Informado (Conta: ") + conta + u')',
                kCorrecao);
     }
-    const QString classificacao = texto(linha, "CLASSIFICACAO");
+    const QString classificacao = textoColuna(linha, "CLASSIFICACAO");
     if (!classificacao.isEmpty()) {
         registro.setValue(QStringLiteral("classificacao"), FormataCampo(u'I', classificacao, 1));
     } else {

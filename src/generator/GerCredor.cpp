@@ -27,10 +27,6 @@ const QString kCorrecao = QStringLiteral(
     "Entre no Módulo Contas, clique no menu Cadastros Auxiliares > 3 - \"Fornecedores\" e efetue "
     "o acerto.");
 
-QString texto(const MemTable& linha, const char* coluna) {
-    return linha.asText(QString::fromLatin1(coluna));
-}
-
 // Sets a field only when its column has a value: an empty element, not a row of zeros.
 void seInformado(MemTable& registro, const char* campo, const QString& valor, int tamanho) {
     if (!valor.isEmpty()) {
@@ -39,12 +35,12 @@ void seInformado(MemTable& registro, const char* campo, const QString& valor, in
 }
 
 QString fornecedor(const MemTable& linha) {
-    return QStringLiteral("do Fornecedor ") + texto(linha, "NOME") + QStringLiteral(" (Cod:") +
-           texto(linha, "CODIF") + QStringLiteral(") ");
+    return QStringLiteral("do Fornecedor ") + textoColuna(linha, "NOME") +
+           QStringLiteral(" (Cod:") + textoColuna(linha, "CODIF") + QStringLiteral(") ");
 }
 
 bool semDocumento(const MemTable& linha) {
-    return texto(linha, "CODCREDOR").trimmed().isEmpty();
+    return textoColuna(linha, "CODCREDOR").trimmed().isEmpty();
 }
 
 // Every supplier without a document is told of, also one that goes out merged with another.
@@ -104,11 +100,11 @@ bool GerCredor::executa(FrameworkGerador& fw) {
     fw.SQL(c.sql, c.parametros, c.filtrar);
     MemTable& linha = fw.CdsGeral();
     for (linha.first(); !linha.eof(); linha.next()) {
-        const QString tipo = texto(linha, "CODTIP");
+        const QString tipo = textoColuna(linha, "CODTIP");
         const int largura = tipo == QLatin1String("02") ? 11 : 14;
-        const QString documento = FormataCampo(u'I', texto(linha, "CODCREDOR"), largura);
+        const QString documento = FormataCampo(u'I', textoColuna(linha, "CODCREDOR"), largura);
         if (semDocumento(linha)) {
-            const QString codigo = texto(linha, "CODIF");
+            const QString codigo = textoColuna(linha, "CODIF");
             if (!semDocumentoAvisados.contains(codigo)) {
                 semDocumentoAvisados.insert(codigo);
                 confereSemDocumento(fw, linha);
@@ -118,27 +114,23 @@ bool GerCredor::executa(FrameworkGerador& fw) {
         if (!escritos.contains(credor)) {
             escritos.insert(credor);
             registro.append();
-            cabecalho.preenche(registro, texto(linha, "CODUNDGESTORA"));
+            cabecalho.preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
             registro.setValue(QStringLiteral("idCredor"), Value(documento));
             if (!semDocumento(linha)) {
                 confereDigitos(fw, linha, tipo, documento);
             }
-            registro.setValue(QStringLiteral("data"), FormataCampo(u'D', texto(linha, "DATA"), 10));
-            registro.setValue(QStringLiteral("nome"),
-                              FormataCampo(u'S', texto(linha, "NOME"), 100));
+            campoFormatado(registro, "data", linha, "DATA", u'D', 10);
+            campoFormatado(registro, "nome", linha, "NOME", u'S', 100);
             registro.setValue(QStringLiteral("inscricaoEstadual"), FormataCampo(u'S', u"", 15));
             registro.setValue(QStringLiteral("inscricaoMunicipal"), FormataCampo(u'S', u"", 15));
-            registro.setValue(QStringLiteral("endereco"),
-                              FormataCampo(u'S', texto(linha, "ENDERECO"), 100));
-            registro.setValue(QStringLiteral("cidade"),
-                              FormataCampo(u'S', texto(linha, "CIDADE"), 50));
-            registro.setValue(QStringLiteral("uf"), FormataCampo(u'S', texto(linha, "UF"), 2));
-            seInformado(registro, "cep", texto(linha, "CEP"), 8);
-            seInformado(registro, "fone", texto(linha, "FONE"), 10);
-            seInformado(registro, "fax", texto(linha, "FAX"), 10);
-            registro.setValue(QStringLiteral("tipo"), FormataCampo(u'I', texto(linha, "TIPO"), 1));
-            registro.setValue(QStringLiteral("numeroRegistro"),
-                              FormataCampo(u'S', texto(linha, "CODIF"), 20));
+            campoFormatado(registro, "endereco", linha, "ENDERECO", u'S', 100);
+            campoFormatado(registro, "cidade", linha, "CIDADE", u'S', 50);
+            campoFormatado(registro, "uf", linha, "UF", u'S', 2);
+            seInformado(registro, "cep", textoColuna(linha, "CEP"), 8);
+            seInformado(registro, "fone", textoColuna(linha, "FONE"), 10);
+            seInformado(registro, "fax", textoColuna(linha, "FAX"), 10);
+            campoFormatado(registro, "tipo", linha, "TIPO", u'I', 1);
+            campoFormatado(registro, "numeroRegistro", linha, "CODIF", u'S', 20);
             registro.post();
         }
         fw.avancaRegistro();

@@ -102,42 +102,32 @@ std::vector<ConsultaGerador> GerEmpenho::consultas(const ContextoGeracao& contex
 
 void GerEmpenho::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
     CabecalhoArquivo(fw.contexto()).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
-    const auto s = [&](const char* campo, const char* coluna, int tamanho) {
-        registro.setValue(QString::fromLatin1(campo),
-                          FormataCampo(u'S', textoColuna(linha, coluna), tamanho));
-    };
-    s("idOrgao", "CODORGAO", 2);
-    s("idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", 4);
-    s("idFuncao", "CODFUNCAO", 2);
-    s("idSubFuncao", "CODSUBFUNCAO", 3);
-    s("idPrograma", "CODPROGRAMA", 4);
-    s("idProjetoAtividade", "CODPROJATIVIDADE", 4);
+    preencheClassificacao(registro, linha);
     registro.setValue(QStringLiteral("contaContabil"), FormataCampo(u'S', kContaEmpenho, 17));
     registro.setValue(
         QStringLiteral("idRubricaDespesa"),
         FormataCampo(u'S', textoColuna(linha, "CODRUBRICA") + QStringLiteral("000000000"), 16));
-    s("idRecursoVinculado", "CODRECVINCULADO", 9);
+    campoFormatado(registro, "idRecursoVinculado", linha, "CODRECVINCULADO", u'S', 9);
     registro.setValue(QStringLiteral("idCredor"),
                       idCredor(textoColuna(linha, "CODTIP"), textoColuna(linha, "CODCREDOR")));
-    registro.setValue(QStringLiteral("numeroEmpenho"),
-                      numeroEmpenho(linha.value(QStringLiteral("ANOEMPENHO")),
-                                    linha.value(QStringLiteral("MESEMPENHO")),
-                                    linha.value(QStringLiteral("NUMEROEMPENHO"))));
-    registro.setValue(QStringLiteral("data"), FormataCampo(u'D', textoColuna(linha, "DATA"), 10));
-    registro.setValue(QStringLiteral("valor"), FormataCampo(u'V', textoColuna(linha, "VALOR"), 2));
-    s("sinal", "SINAL", 1);
-    s("historico", "HISTORICO", 255);
+    registro.setValue(
+        QStringLiteral("numeroEmpenho"),
+        numeroEmpenho(valorColuna(linha, "ANOEMPENHO"), valorColuna(linha, "MESEMPENHO"),
+                      valorColuna(linha, "NUMEROEMPENHO")));
+    campoFormatado(registro, "data", linha, "DATA", u'D', 10);
+    campoFormatado(registro, "valor", linha, "VALOR", u'V', 2);
+    campoFormatado(registro, "sinal", linha, "SINAL", u'S', 1);
+    campoFormatado(registro, "historico", linha, "HISTORICO", u'S', 255);
     registro.setValue(QStringLiteral("contraPartida"), FormataCampo(u'S', QString(), 9));
-    s("modalidadeLicitacao", "MODALLICITA", 2);
-    s("caracteristicaPeculiar", "CARACPECULIAR", 3);
+    campoFormatado(registro, "modalidadeLicitacao", linha, "MODALLICITA", u'S', 2);
+    campoFormatado(registro, "caracteristicaPeculiar", linha, "CARACPECULIAR", u'S', 3);
     registro.setValue(QStringLiteral("numeroProcesso"),
-                      numeroProcesso(linha.value(QStringLiteral("NUMPROCESSO"))));
+                      numeroProcesso(valorColuna(linha, "NUMPROCESSO")));
     numeroOpcional(linha, registro, "NUMCONTRATO", "numeroContrato");
-    registro.setValue(QStringLiteral("dataContrato"),
-                      FormataCampo(u'D', textoColuna(linha, "DATACONTRATO"), 10));
+    campoFormatado(registro, "dataContrato", linha, "DATACONTRATO", u'D', 10);
     numeroOpcional(linha, registro, "NUMCONVENIO", "numeroConvenio");
     numeroOpcional(linha, registro, "NUMOBRA", "numeroObra");
-    registro.setValue(QStringLiteral("tipo"), FormataCampo(u'I', textoColuna(linha, "TIPO"), 1));
+    campoFormatado(registro, "tipo", linha, "TIPO", u'I', 1);
 }
 
 }  // namespace tceto

@@ -86,10 +86,6 @@ const QString kTransferencia = QStringLiteral(
     "INNER JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA "
     "LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND V.VINCODIGO = C.VINCODIGO ");
 
-QString texto(const MemTable& linha, const char* coluna) {
-    return linha.asText(QString::fromLatin1(coluna));
-}
-
 }  // namespace
 
 const Layout& GerRecDespExtra::layout() {
@@ -130,15 +126,15 @@ bool GerRecDespExtra::executa(FrameworkGerador& fw) {
     MemTable& linha = fw.CdsGeral();
     for (linha.first(); !linha.eof(); linha.next()) {
         const QStringList chave = {
-            FormataCampo(u'I', texto(linha, "CODUNDGESTORA"), 14),
+            FormataCampo(u'I', textoColuna(linha, "CODUNDGESTORA"), 14),
             cabecalho.bimestre,
             FormataCampo(u'S', QString::number(contexto.periodo.ano), 4),
-            FormataCampo(u'I', texto(linha, "VINCULO"), 9),
-            FormataCampo(u'I', texto(linha, "NUMERODAEXTRAORCAMENTARIA"), 13),
-            FormataCampo(u'S', texto(linha, "CODCONTABALANCETE"), 17),
-            FormataCampo(u'S', texto(linha, "IDENTIFICADORDC"), 1),
-            FormataCampo(u'S', texto(linha, "IDENTIFICADORDR"), 1),
-            FormataCampo(u'S', texto(linha, "TIPOMOVIMENTACAO"), 2),
+            FormataCampo(u'I', textoColuna(linha, "VINCULO"), 9),
+            FormataCampo(u'I', textoColuna(linha, "NUMERODAEXTRAORCAMENTARIA"), 13),
+            FormataCampo(u'S', textoColuna(linha, "CODCONTABALANCETE"), 17),
+            FormataCampo(u'S', textoColuna(linha, "IDENTIFICADORDC"), 1),
+            FormataCampo(u'S', textoColuna(linha, "IDENTIFICADORDR"), 1),
+            FormataCampo(u'S', textoColuna(linha, "TIPOMOVIMENTACAO"), 2),
         };
         const QString chaveUnica = chave.join(QChar(0x1f));
         const Decimal valor = linha.asDecimal(QStringLiteral("VALOR")).value_or(Decimal());
@@ -156,18 +152,18 @@ bool GerRecDespExtra::executa(FrameworkGerador& fw) {
             for (int i = 0; i < chave.size(); ++i) {
                 registro.setValue(QString::fromLatin1(kChaveExtra[i]), Value(chave[i]));
             }
-            registro.setValue(QStringLiteral("data"), FormataCampo(u'D', texto(linha, "DATA"), 10));
+            campoFormatado(registro, "data", linha, "DATA", u'D', 10);
             registro.setValue(QStringLiteral("valor"), FormataCampo(u'V', valor.toText(), 15));
-            const QString classificacao = texto(linha, "CLASSIFICACAO");
+            const QString classificacao = textoColuna(linha, "CLASSIFICACAO");
             if (!classificacao.isEmpty()) {
                 registro.setValue(QStringLiteral("classificacao"),
                                   FormataCampo(u'S', classificacao, 2));
             } else {
-                const bool despesa = texto(linha, "IDENTIFICADORDR") == QLatin1String("D");
+                const bool despesa = textoColuna(linha, "IDENTIFICADORDR") == QLatin1String("D");
                 fw.LOG(TipoProblema::Impeditivo,
                        QStringLiteral("Classificação (TCE) da Ficha Extra não Informado (") +
                            (despesa ? QStringLiteral("Empenho: ") : QStringLiteral("Receita: ")) +
-                           texto(linha, "NUMERODAEXTRAORCAMENTARIA") + QStringLiteral(")"),
+                           textoColuna(linha, "NUMERODAEXTRAORCAMENTARIA") + QStringLiteral(")"),
                        QStringLiteral(
                            "Clique no botão \"Tipo Extra\" no Módulo Gerador e informe!!!"));
             }
@@ -197,27 +193,21 @@ std::vector<ConsultaGerador> GerTransferencia::consultas(const ContextoGeracao& 
 }
 
 void GerTransferencia::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
-    CabecalhoArquivo(fw.contexto()).preenche(registro, texto(linha, "UNIDADEGESTORA"));
-    registro.setValue(QStringLiteral("idRecursoVinculado"),
-                      FormataCampo(u'S', texto(linha, "VINCULO"), 9));
-    registro.setValue(QStringLiteral("contaContabil"),
-                      FormataCampo(u'S', texto(linha, "BALCO_TCE"), 17));
-    registro.setValue(QStringLiteral("debitoCredito"),
-                      FormataCampo(u'S', texto(linha, "DEBITOCREDITO"), 1));
-    const QString conta = texto(linha, "NUMCONTACORRENTE");
-    registro.setValue(QStringLiteral("banco"), codigoBanco(texto(linha, "NUMEROBANCO"), conta));
+    CabecalhoArquivo(fw.contexto()).preenche(registro, textoColuna(linha, "UNIDADEGESTORA"));
+    campoFormatado(registro, "idRecursoVinculado", linha, "VINCULO", u'S', 9);
+    campoFormatado(registro, "contaContabil", linha, "BALCO_TCE", u'S', 17);
+    campoFormatado(registro, "debitoCredito", linha, "DEBITOCREDITO", u'S', 1);
+    const QString conta = textoColuna(linha, "NUMCONTACORRENTE");
+    registro.setValue(QStringLiteral("banco"),
+                      codigoBanco(textoColuna(linha, "NUMEROBANCO"), conta));
     registro.setValue(QStringLiteral("agenciaBanco"),
-                      codigoAgencia(texto(linha, "AGENCIABANCO"), conta));
-    registro.setValue(QStringLiteral("numeroContaCorrente"),
-                      FormataCampo(u'S', texto(linha, "NUMCONTACORRENTE"), 20));
-    registro.setValue(QStringLiteral("numeroRegistro"),
-                      FormataCampo(u'I', texto(linha, "NUMEROREGISTRO"), 13));
-    registro.setValue(QStringLiteral("tipoTransferencia"),
-                      FormataCampo(u'S', texto(linha, "TIPO"), 2));
-    registro.setValue(QStringLiteral("data"), FormataCampo(u'D', texto(linha, "DATA"), 10));
-    registro.setValue(QStringLiteral("valor"), FormataCampo(u'V', texto(linha, "VALOR"), 2));
-    registro.setValue(QStringLiteral("descricao"),
-                      FormataCampo(u'S', texto(linha, "DESCRICAO"), 255));
+                      codigoAgencia(textoColuna(linha, "AGENCIABANCO"), conta));
+    campoFormatado(registro, "numeroContaCorrente", linha, "NUMCONTACORRENTE", u'S', 20);
+    campoFormatado(registro, "numeroRegistro", linha, "NUMEROREGISTRO", u'I', 13);
+    campoFormatado(registro, "tipoTransferencia", linha, "TIPO", u'S', 2);
+    campoFormatado(registro, "data", linha, "DATA", u'D', 10);
+    campoFormatado(registro, "valor", linha, "VALOR", u'V', 2);
+    campoFormatado(registro, "descricao", linha, "DESCRICAO", u'S', 255);
 }
 
 }  // namespace tceto

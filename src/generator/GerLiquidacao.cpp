@@ -12,7 +12,7 @@ namespace {
 // A liquidation whose creditor is missing is left out: the court could not name who is owed.
 const QString kLiquidacoes = QStringLiteral(
     "SELECT C.EMPRESA, D.CGC AS CODUNDGESTORA, (SELECT CADCLI.MEXER FROM CADCLI) AS "
-    "EXERCICIO, B.NEMPG AS NUMEROEMPENHO, "
+    "EXERCICIO, B.NEMPG AS NUMEMPENHO, "
     // The liquidated row's own year and month, as the document and payment files name it, also
     // for a reinforcement or a negative row: the court ties the files together by it.
     "EXTRACT(YEAR FROM B.DATAE) AS ANOEMPENHO, EXTRACT(MONTH FROM B.DATAE) AS MESEMPENHO, "
@@ -111,10 +111,6 @@ ConsultaGerador doPeriodo(const QString& consulta, const ContextoGeracao& contex
     return sql.consulta(true);
 }
 
-Value coluna(const MemTable& linha, const char* nome) {
-    return linha.value(QString::fromLatin1(nome));
-}
-
 }  // namespace
 
 const Layout& GerLiquidacao::layout() const {
@@ -127,106 +123,77 @@ std::vector<ConsultaGerador> GerLiquidacao::consultas(const ContextoGeracao& con
 
 void GerLiquidacao::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
     CabecalhoArquivo(fw.contexto()).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
-    registro.setValue(QStringLiteral("numeroEmpenho"),
-                      numeroEmpenho(coluna(linha, "ANOEMPENHO"), coluna(linha, "MESEMPENHO"),
-                                    coluna(linha, "NUMEROEMPENHO")));
+    registro.setValue(QStringLiteral("numeroEmpenho"), empenhoDaLinha(linha));
     registro.setValue(
         QStringLiteral("numeroLiquidacao"),
-        numeroLiquidacao(coluna(linha, "ANOREFERENCIA"), coluna(linha, "NUMLIQUIDACAO")));
-    registro.setValue(QStringLiteral("data"), FormataCampo(u'D', textoColuna(linha, "DATA"), 10));
-    registro.setValue(QStringLiteral("valor"), FormataCampo(u'V', textoColuna(linha, "VALOR"), 2));
-    registro.setValue(QStringLiteral("sinal"), FormataCampo(u'S', textoColuna(linha, "SINAL"), 1));
-    registro.setValue(QStringLiteral("historico"),
-                      FormataCampo(u'S', textoColuna(linha, "HISTORICO"), 255));
-    registro.setValue(QStringLiteral("codigoOperacao"),
-                      FormataCampo(u'S', textoColuna(linha, "CODOPERACAO"), 3));
+        numeroLiquidacao(valorColuna(linha, "ANOREFERENCIA"), valorColuna(linha, "NUMLIQUIDACAO")));
+    campoFormatado(registro, "data", linha, "DATA", u'D', 10);
+    campoFormatado(registro, "valor", linha, "VALOR", u'V', 2);
+    campoFormatado(registro, "sinal", linha, "SINAL", u'S', 1);
+    campoFormatado(registro, "historico", linha, "HISTORICO", u'S', 255);
+    campoFormatado(registro, "codigoOperacao", linha, "CODOPERACAO", u'S', 3);
     registro.setValue(QStringLiteral("numeroProcesso"),
-                      numeroProcesso(coluna(linha, "NUMPROCESSO")));
+                      numeroProcesso(valorColuna(linha, "NUMPROCESSO")));
     registro.setValue(QStringLiteral("idCredor"),
                       idCredor(textoColuna(linha, "CODTIP"), textoColuna(linha, "CODCREDOR")));
-    registro.setValue(QStringLiteral("referenciaMes"),
-                      FormataCampo(u'S', textoColuna(linha, "MESREFERENCIA"), 2));
-    registro.setValue(QStringLiteral("referenciaAno"),
-                      FormataCampo(u'S', textoColuna(linha, "ANOREFERENCIA"), 4));
+    campoFormatado(registro, "referenciaMes", linha, "MESREFERENCIA", u'S', 2);
+    campoFormatado(registro, "referenciaAno", linha, "ANOREFERENCIA", u'S', 4);
 }
 
-const Layout& GerComprovanteLiquidacao::layout() {
+const Layout& GerComprovanteLiquidacao::layout() const {
     return *layoutDoDataset("ComprovanteLiquidacao");
 }
 
-ConsultaGerador GerComprovanteLiquidacao::consulta(const ContextoGeracao& contexto) {
-    return doPeriodo(kComprovantes, contexto, "C.EMPRESA, B.NEMPG, A.NUMSUB, F.NOTA, E.NUMBILH");
+std::vector<ConsultaGerador> GerComprovanteLiquidacao::consultas(
+    const ContextoGeracao& contexto) const {
+    return {doPeriodo(kComprovantes, contexto, "C.EMPRESA, B.NEMPG, A.NUMSUB, F.NOTA, E.NUMBILH")};
 }
 
-bool GerComprovanteLiquidacao::executa(FrameworkGerador& fw) {
-    const ContextoGeracao& contexto = fw.contexto();
-    const Layout& lay = layout();
-    const QString arquivo = QString::fromLatin1(lay.arquivo);
+// A document without value is no document to send.
+bool GerComprovanteLiquidacao::registra(const MemTable& linha) const {
+    return valorColuna(linha, "VALOR").toDecimal().value_or(Decimal()) > Decimal();
+}
 
-    fw.CRIAR_ARQ(contexto.tipoArq, arquivo);
-    MemTable& registro = fw.layouts().tabela(lay);
-    reiniciaTabelaLayout(registro, lay);
-    const ConsultaGerador c = consulta(contexto);
-    fw.SQL(c.sql, c.parametros, c.filtrar);
-    const CabecalhoArquivo cabecalho(contexto);
-    MemTable& linha = fw.CdsGeral();
-    for (linha.first(); !linha.eof(); linha.next()) {
-        const Value valor = coluna(linha, "VALOR");
-        if (valor.toDecimal().value_or(Decimal()) > Decimal()) {
-            registro.append();
-            cabecalho.preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
-            const auto s = [&](const char* campo, const char* nome, int tamanho) {
-                registro.setValue(QString::fromLatin1(campo),
-                                  FormataCampo(u'S', textoColuna(linha, nome), tamanho));
-            };
-            registro.setValue(
-                QStringLiteral("numeroEmpenho"),
-                numeroEmpenho(coluna(linha, "ANOEMPENHO"), coluna(linha, "MESEMPENHO"),
-                              coluna(linha, "NUMEMPENHO")));
-            registro.setValue(
-                QStringLiteral("numeroLiquidacao"),
-                numeroLiquidacao(coluna(linha, "ANOLIQUIDACAO"), coluna(linha, "NUMLIQUIDACAO")));
-            const QString tipo = textoColuna(linha, "TIPODOCUMENTO");
-            registro.setValue(QStringLiteral("tipoDocumento"), FormataCampo(u'I', tipo, 1));
-            s("numeroDocumento", "NUMDOCUMENTO", 15);
-            s("sinal", "SINAL", 1);
-            registro.setValue(QStringLiteral("valor"),
-                              FormataCampo(u'V', textoColuna(linha, "VALOR"), 2));
-            registro.setValue(QStringLiteral("dataDocumento"),
-                              FormataCampo(u'D', textoColuna(linha, "DATADOCUMENTO"), 10));
-            s("descricao", "DESCRICAO", 255);
-
-            if (tipo == QLatin1String("1")) {
-                const QString empenhoLiq = QStringLiteral(" (Empenho: ") +
-                                           textoColuna(linha, "NUMEMPENHO") +
-                                           QStringLiteral(" - Liq: ") +
-                                           textoColuna(linha, "NUMLIQUIDACAO") + QLatin1Char(')');
-                s("autorizacaoNotaFiscal", "AUTORIZACAONOTAFISCAL", 15);
-                if (textoColuna(linha, "AUTORIZACAONOTAFISCAL").isEmpty()) {
-                    fw.LOG(TipoProblema::Indicativo,
-                           QStringLiteral("Autorização da Nota Fiscal não pode ser vazio") +
-                               empenhoLiq,
-                           QStringLiteral("Altere a liquidação e informe a Autorização na tela "
-                                          "de Nota Fiscal!!!"));
-                }
-                s("modeloNotaFiscal", "MODELONOTAFISCAL", 15);
-                if (textoColuna(linha, "MODELONOTAFISCAL").isEmpty()) {
-                    fw.LOG(TipoProblema::Indicativo,
-                           QStringLiteral("Número de Série da Nota Fiscal não pode ser vazio") +
-                               empenhoLiq,
-                           QStringLiteral("Altere a liquidação e informe o Número de Série na "
-                                          "tela de Nota Fiscal!!!"));
-                }
-            }
-            registro.post();
-        }
-        fw.avancaRegistro();
-        if (fw.cancelado()) {
-            return false;
+void GerComprovanteLiquidacao::preenche(const MemTable& linha, MemTable& registro,
+                                        FrameworkGerador& fw) {
+    CabecalhoArquivo(fw.contexto()).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
+    registro.setValue(QStringLiteral("numeroEmpenho"), empenhoDaLinha(linha));
+    registro.setValue(QStringLiteral("numeroLiquidacao"), liquidacaoDaLinha(linha));
+    const QString tipo = textoColuna(linha, "TIPODOCUMENTO");
+    registro.setValue(QStringLiteral("tipoDocumento"), FormataCampo(u'I', tipo, 1));
+    campoFormatado(registro, "numeroDocumento", linha, "NUMDOCUMENTO", u'S', 15);
+    campoFormatado(registro, "sinal", linha, "SINAL", u'S', 1);
+    campoFormatado(registro, "valor", linha, "VALOR", u'V', 2);
+    campoFormatado(registro, "dataDocumento", linha, "DATADOCUMENTO", u'D', 10);
+    campoFormatado(registro, "descricao", linha, "DESCRICAO", u'S', 255);
+    if (tipo != QLatin1String("1")) {
+        return;
+    }
+    const QString empenhoLiq = QStringLiteral(" (Empenho: ") + textoColuna(linha, "NUMEMPENHO") +
+                               QStringLiteral(" - Liq: ") + textoColuna(linha, "NUMLIQUIDACAO") +
+                               QLatin1Char(')');
+    // Only an invoice has these; an invoice without them is still sent, and the user is told.
+    struct DadoNota {
+        const char* campo;
+        const char* coluna;
+        const char* problema;
+        const char* correcao;
+    };
+    static constexpr DadoNota kDadosNota[] = {
+        {"autorizacaoNotaFiscal", "AUTORIZACAONOTAFISCAL",
+         "Autorização da Nota Fiscal não pode ser vazio",
+         "Altere a liquidação e informe a Autorização na tela de Nota Fiscal!!!"},
+        {"modeloNotaFiscal", "MODELONOTAFISCAL",
+         "Número de Série da Nota Fiscal não pode ser vazio",
+         "Altere a liquidação e informe o Número de Série na tela de Nota Fiscal!!!"},
+    };
+    for (const DadoNota& d : kDadosNota) {
+        campoFormatado(registro, d.campo, linha, d.coluna, u'S', 15);
+        if (textoColuna(linha, d.coluna).isEmpty()) {
+            fw.LOG(TipoProblema::Indicativo, QString::fromUtf8(d.problema) + empenhoLiq,
+                   QString::fromUtf8(d.correcao));
         }
     }
-    fw.Fecha_arq(contexto.tipoArq, arquivo, registro, registro.recordCount());
-    return true;
 }
 
 }  // namespace tceto

@@ -18,13 +18,12 @@ class GerLiquidacao : public GeradorArquivo {
 // bimester: invoice, receipt, daily allowance, payroll, ticket or other. A document without value
 // (an invoice kind with no invoice row) is not written. An invoice without authorisation or series
 // is an indicative problem.
-class GerComprovanteLiquidacao {
+class GerComprovanteLiquidacao : public GeradorArquivo {
   public:
-    static const Layout& layout();
-    static ConsultaGerador consulta(const ContextoGeracao& contexto);
-
-    // Opens, fills and closes the file; false when a cancel stopped it (no file written).
-    bool executa(FrameworkGerador& fw);
+    const Layout& layout() const override;
+    std::vector<ConsultaGerador> consultas(const ContextoGeracao& contexto) const override;
+    bool registra(const MemTable& linha) const override;
+    void preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) override;
 };
 
 }  // namespace tceto

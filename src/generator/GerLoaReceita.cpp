@@ -12,10 +12,6 @@ namespace {
 
 const QString kArquivo = QStringLiteral("LoaReceita.xml");
 
-Decimal decimal(const MemTable& linha, const char* coluna) {
-    return linha.asDecimal(QString::fromLatin1(coluna)).value_or(Decimal());
-}
-
 // The estimate and the six bimester goals, all the same amount.
 void preencheValores(MemTable& registro, const Decimal& valor) {
     registro.setValue(QStringLiteral("valorReceitaOrcada"), FormataCampo(u'V', valor.toText(), 2));
@@ -98,7 +94,7 @@ bool GerLoaReceita::executa(FrameworkGerador& fw) {
         for (; !linha.eof(); linha.next()) {
             const QString tipo = textoColuna(linha, "TIPO");
             const QString codigo = textoColuna(linha, "CODCONTARECEITA");
-            const Decimal valor = decimal(linha, "VALORRECEITAORCADA");
+            const Decimal valor = decimalColuna(linha, "VALORRECEITAORCADA");
             const bool semAnalitica =
                 tipo == QLatin1String("S") &&
                 !PossuiContaAnalitica(contas_, codigo, textoColuna(linha, "NIVEL"));
@@ -123,7 +119,7 @@ bool GerLoaReceita::executa(FrameworkGerador& fw) {
         const SqlMontado consulta = consultaDeducao(contexto, deducao.prefixo);
         fw.dados().consultaGeral(consulta.texto(), consulta.parametros());
         for (linha.first(); !linha.eof(); linha.next()) {
-            const Decimal valor = decimal(linha, "VALORRECEITAORCADA");
+            const Decimal valor = decimalColuna(linha, "VALORRECEITAORCADA");
             if (valor.isZero()) {
                 continue;
             }

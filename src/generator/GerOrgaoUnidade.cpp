@@ -67,10 +67,6 @@ ConsultaGerador consultaDoPeriodo(const ContextoGeracao& contexto, const QString
     return {execucao, {}, contexto.filtraEntidade};
 }
 
-QString texto(const MemTable& linha, const char* coluna) {
-    return linha.asText(QString::fromLatin1(coluna));
-}
-
 }  // namespace
 
 const Layout& GerOrgao::layout() const {
@@ -82,9 +78,9 @@ std::vector<ConsultaGerador> GerOrgao::consultas(const ContextoGeracao& contexto
 }
 
 void GerOrgao::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
-    CabecalhoArquivo(fw.contexto()).preenche(registro, texto(linha, "CODUNDGESTORA"));
-    registro.setValue(QStringLiteral("idOrgao"), FormataCampo(u'I', texto(linha, "ORGAO"), 2));
-    registro.setValue(QStringLiteral("nome"), FormataCampo(u'S', texto(linha, "NOME"), 100));
+    CabecalhoArquivo(fw.contexto()).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
+    campoFormatado(registro, "idOrgao", linha, "ORGAO", u'I', 2);
+    campoFormatado(registro, "nome", linha, "NOME", u'S', 100);
 }
 
 const Layout& GerUnidade::layout() const {
@@ -96,20 +92,20 @@ std::vector<ConsultaGerador> GerUnidade::consultas(const ContextoGeracao& contex
 }
 
 void GerUnidade::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
-    const QString orgao = texto(linha, "CODORGAO");
-    const QString unidade = texto(linha, "CODUNDORCAMENTARIA");
+    const QString orgao = textoColuna(linha, "CODORGAO");
+    const QString unidade = textoColuna(linha, "CODUNDORCAMENTARIA");
     const Value& identificador = linha.value(QStringLiteral("IDENTIFICADOR"));
 
-    CabecalhoArquivo(fw.contexto()).preenche(registro, texto(linha, "CODUNDGESTORA"));
+    CabecalhoArquivo(fw.contexto()).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
     registro.setValue(QStringLiteral("idUnidadeOrcamentaria"), FormataCampo(u'I', unidade, 4));
     registro.setValue(QStringLiteral("idOrgao"), FormataCampo(u'I', orgao, 2));
-    registro.setValue(QStringLiteral("nome"), FormataCampo(u'S', texto(linha, "NOME"), 100));
+    campoFormatado(registro, "nome", linha, "NOME", u'S', 100);
     registro.setValue(QStringLiteral("identificador"),
                       FormataCampo(u'I',
                                    QStringLiteral("%1").arg(identificador.toInt64().value_or(0), 2,
                                                             10, QLatin1Char('0')),
                                    2));
-    registro.setValue(QStringLiteral("cnpj"), FormataCampo(u'I', texto(linha, "CNPJ"), 14));
+    campoFormatado(registro, "cnpj", linha, "CNPJ", u'I', 14);
 
     if (identificador.toText().isEmpty()) {
         fw.LOG(TipoProblema::Impeditivo,

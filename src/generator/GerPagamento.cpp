@@ -83,27 +83,13 @@ const QString kGrupoFinanceiro = QStringLiteral(
     "ORDER BY T.EMPRESA, T.NUMPAGAMENTO, T.NUMEMPENHO, T.NUMLIQUIDACAO, T.CODCONTABALANCETE, "
     "T.NUMCHEQUE, T.TIPOPAGAMENTO, T.DATA, T.BANCO, T.AGENCIA, T.CONTAXML, MIN(T.ORDPG)");
 
-const Value& coluna(const MemTable& linha, const char* nome) {
-    return linha.value(QString::fromLatin1(nome));
-}
-
-QString empenho(const MemTable& linha) {
-    return numeroEmpenho(coluna(linha, "ANOEMPENHO"), coluna(linha, "MESEMPENHO"),
-                         coluna(linha, "NUMEMPENHO"));
-}
-
 // A number the bank side writes in thirteen digits, without year.
 QString trezeDigitos(const MemTable& linha, const char* nome) {
-    return FormataCampo(u'S', comZeros(inteiroDe(coluna(linha, nome)), 13), 13);
+    return FormataCampo(u'S', comZeros(inteiroDe(valorColuna(linha, nome)), 13), 13);
 }
 
 void campo(MemTable& registro, const char* nome, const QString& valor) {
     registro.setValue(QString::fromLatin1(nome), Value(valor));
-}
-
-void formatado(MemTable& registro, const char* nome, const MemTable& linha, const char* origem,
-               QChar tipo, int tamanho) {
-    campo(registro, nome, FormataCampo(tipo, textoColuna(linha, origem), tamanho));
 }
 
 }  // namespace
@@ -132,21 +118,20 @@ std::vector<ConsultaGerador> GerPagamento::consultas(const ContextoGeracao& cont
 
 void GerPagamento::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
     CabecalhoArquivo(fw.contexto()).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
-    campo(registro, "numeroEmpenho", empenho(linha));
+    campo(registro, "numeroEmpenho", empenhoDaLinha(linha));
     campo(registro, "numeroPagamento",
           FormataCampo(u'S',
                        textoColuna(linha, "ANOPAGAMENTO") +
-                           comZeros(inteiroDe(coluna(linha, "NUMPAGAMENTO")), 9),
+                           comZeros(inteiroDe(valorColuna(linha, "NUMPAGAMENTO")), 9),
                        13));
     // Without a liquidation row the year is empty and the number is nine zeros.
-    campo(registro, "numeroLiquidacao",
-          numeroLiquidacao(coluna(linha, "ANOLIQUIDACAO"), coluna(linha, "NUMLIQUIDACAO")));
-    formatado(registro, "data", linha, "DATA", u'D', 10);
-    formatado(registro, "valor", linha, "VALOR", u'V', 2);
-    formatado(registro, "sinal", linha, "SINAL", u'S', 1);
-    formatado(registro, "historico", linha, "HISTORICO", u'S', 255);
-    formatado(registro, "codigoOperacao", linha, "CODOPERACAO", u'S', 3);
-    campo(registro, "numeroProcesso", numeroProcesso(coluna(linha, "NUMPROCESSO")));
+    campo(registro, "numeroLiquidacao", liquidacaoDaLinha(linha));
+    campoFormatado(registro, "data", linha, "DATA", u'D', 10);
+    campoFormatado(registro, "valor", linha, "VALOR", u'V', 2);
+    campoFormatado(registro, "sinal", linha, "SINAL", u'S', 1);
+    campoFormatado(registro, "historico", linha, "HISTORICO", u'S', 255);
+    campoFormatado(registro, "codigoOperacao", linha, "CODOPERACAO", u'S', 3);
+    campo(registro, "numeroProcesso", numeroProcesso(valorColuna(linha, "NUMPROCESSO")));
 }
 
 const Layout& GerDepositoPagamento::layout() const {
@@ -170,14 +155,14 @@ void GerPagamentoFinanceiro::preenche(const MemTable& linha, MemTable& registro,
                                       FrameworkGerador& fw) {
     CabecalhoArquivo(fw.contexto()).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
     // The court's resource field carries the document kind here.
-    formatado(registro, "idRecursoVinculado", linha, "TIPOPAGAMENTO", u'S', 1);
-    campo(registro, "numeroEmpenho", empenho(linha));
+    campoFormatado(registro, "idRecursoVinculado", linha, "TIPOPAGAMENTO", u'S', 1);
+    campo(registro, "numeroEmpenho", empenhoDaLinha(linha));
     campo(registro, "numeroPagamento", trezeDigitos(linha, "NUMPAGAMENTO"));
     campo(registro, "numeroRegistro", trezeDigitos(linha, "NUMLIQUIDACAO"));
-    formatado(registro, "data", linha, "DATA", u'D', 10);
-    formatado(registro, "contaContabil", linha, "CODCONTABALANCETE", u'S', 17);
-    formatado(registro, "sinal", linha, "SINAL", u'S', 1);
-    formatado(registro, "valor", linha, "VALOR", u'V', 2);
+    campoFormatado(registro, "data", linha, "DATA", u'D', 10);
+    campoFormatado(registro, "contaContabil", linha, "CODCONTABALANCETE", u'S', 17);
+    campoFormatado(registro, "sinal", linha, "SINAL", u'S', 1);
+    campoFormatado(registro, "valor", linha, "VALOR", u'V', 2);
     const QString cheque = textoColuna(linha, "NUMCHEQUE");
     campo(registro, "numeroCheque",
           cheque.isEmpty() ? QStringLiteral("0000000000") : FormataCampo(u'S', cheque, 20));

@@ -58,9 +58,7 @@ const RegistroGeradores& registroPadrao() {
         r.registra(QStringLiteral("ContaReceita"), geraContaReceita);
         r.registraArquivo<GerEmpenho>(QStringLiteral("Empenhos"));
         r.registraArquivo<GerLiquidacao>(QStringLiteral("Liquidacao"));
-        r.registra(
-            QStringLiteral("ComprovanteLiquidacao"),
-            [](FrameworkGerador& fw, RecursosGerador&) { GerComprovanteLiquidacao().executa(fw); });
+        r.registraArquivo<GerComprovanteLiquidacao>(QStringLiteral("ComprovanteLiquidacao"));
         r.registraArquivo<GerBemAtivo>(QStringLiteral("BemAtivoImobilizado"));
         r.registra(QStringLiteral("RecDespExtraOrcamentarias"),
                    [](FrameworkGerador& fw, RecursosGerador&) { GerRecDespExtra().executa(fw); });

@@ -124,7 +124,8 @@ TEST_F(Liquidacao, BothFilesNameTheSameLiquidationAndTheCommitmentEachWay) {
                            "000000000000135||4|2013",
               }));
 
-    ASSERT_TRUE(GerComprovanteLiquidacao().executa(a.fw));
+    GerComprovanteLiquidacao comprovante;
+    ASSERT_TRUE(executaGerador(a.fw, comprovante));
     EXPECT_EQ(a.linhas(a.registros("ComprovanteLiquidacao")),
               a.linhas({
                   inicio + "2013010000123|2013000000002|1|4471|+|500.00|2013-03-05|"
@@ -138,7 +139,8 @@ TEST_F(Liquidacao, BothFilesNameTheSameLiquidationAndTheCommitmentEachWay) {
 
 TEST_F(Liquidacao, DocumentKindFollowsTheFirstMatchingPatternAndInvoicesWithoutDataAreLogged) {
     teste::AmbienteGerador& a = inicia("03");
-    ASSERT_TRUE(GerComprovanteLiquidacao().executa(a.fw));
+    GerComprovanteLiquidacao comprovante;
+    ASSERT_TRUE(executaGerador(a.fw, comprovante));
     const QString inicio = kEntidade + "3|2013|2013050000150|20130000000";
     EXPECT_EQ(a.linhas(a.registros("ComprovanteLiquidacao")),
               a.linhas({
@@ -178,7 +180,8 @@ TEST_F(Liquidacao, CancelAfterARowWithoutRecordWritesNoFile) {
             a.contexto.cancelado = true;
         }
     };
-    EXPECT_FALSE(GerComprovanteLiquidacao().executa(a.fw));
+    GerComprovanteLiquidacao comprovante;
+    EXPECT_FALSE(executaGerador(a.fw, comprovante));
     a.contexto.cancelado = false;
     EXPECT_EQ(a.registros("ComprovanteLiquidacao"), QStringList());
     EXPECT_TRUE(a.arquivo(QStringLiteral("ComprovanteLiquidacao.xml")).isEmpty());
