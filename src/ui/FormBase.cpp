@@ -222,6 +222,7 @@ void TFormBase::defineDados(ConsultaTabela& dados, const QList<ModeloTabela::Col
     DBGrid1->installEventFilter(this);
     modelo_->vincula(DBGrid1);
     area_->addWidget(DBGrid1, 1);
+    modelo_->defineAntesDePostar([this] { return antesDeGravar(); });
     connect(modelo_, &ModeloTabela::registroAtualMudou, this, [this] { mostraRegistro(); });
     connect(modelo_, &ModeloTabela::valorRecusado, this,
             [this](const QString& erro) { mostraErroBanco(erro); });

@@ -147,8 +147,9 @@ class TFormBase : public QDialog {
     virtual void valoresPadrao() {}
     // The control that gets the focus after Alterar (by default the first bound one).
     virtual QWidget* campoAlterar();
-    // The register's own checks of the record before it is posted; false stops the save, after
-    // the register has told the user why.
+    // The register's own checks of the record before it is posted (by Confirmar, or by leaving
+    // its row in the grid); false stops the save or keeps the user on the row, after the register
+    // has told the user why.
     virtual bool antesDeGravar() { return true; }
     // Cancelar's discarding of pending changes; by default the edit and the change log are
     // dropped (a register may read its rows again instead).

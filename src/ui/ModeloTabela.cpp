@@ -135,6 +135,11 @@ void ModeloTabela::linhaAtualMudou(int linha, int coluna) {
         return;
     }
     if (tabela_->state() != MemTable::State::Browse) {
+        if (antesDePostar_ && !antesDePostar_()) {
+            QMetaObject::invokeMethod(
+                this, [this] { selecionaAtual(); }, Qt::QueuedConnection);
+            return;
+        }
         // Leaving a row stores it in the change log, as the grids of the original did.
         try {
             tabela_->post();

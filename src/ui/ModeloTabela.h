@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QTableView;
 
@@ -57,6 +58,11 @@ class ModeloTabela : public QAbstractTableModel {
     int colunaDoCampo(const QString& campo) const;
 
     void defineCamposEditaveis(const QStringList& campos);
+    // The window's own checks of the record being edited, run before leaving its row posts it;
+    // false keeps the user on the row (the window has said why).
+    void defineAntesDePostar(std::function<bool()> verifica) {
+        antesDePostar_ = std::move(verifica);
+    }
     void defineEdicao(bool edicao);
     bool edicao() const { return edicao_; }
 
@@ -97,6 +103,7 @@ class ModeloTabela : public QAbstractTableModel {
     bool edicao_ = false;
     bool sincronizando_ = false;
     QList<QPointer<QTableView>> grades_;
+    std::function<bool()> antesDePostar_;
 };
 
 }  // namespace tceto

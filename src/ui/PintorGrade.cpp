@@ -1,7 +1,12 @@
 #include "ui/PintorGrade.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpressionValidator>
+
+#include "data/MemTable.h"
+#include "ui/ModeloTabela.h"
 
 namespace tceto {
 
@@ -31,6 +36,26 @@ void PintorGrade::paint(QPainter* pintor, const QStyleOptionViewItem& opcao,
     const QWidget* w = o.widget;
     QStyle* estilo = w ? w->style() : QApplication::style();
     estilo->drawControl(QStyle::CE_ItemViewItem, &o, pintor, w);
+}
+
+QWidget* PintorGrade::createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
+                                   const QModelIndex& indice) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(pai, opcao, indice);
+    auto* linha = qobject_cast<QLineEdit*>(editor);
+    const auto* modelo = qobject_cast<const ModeloTabela*>(indice.model());
+    const int campo = modelo ? modelo->campoDaColuna(indice.column()) : -1;
+    if (!linha || campo < 0) {
+        return editor;
+    }
+    const FieldDef& f = modelo->tabela().field(campo);
+    if (f.type == FieldType::Text && f.size > 0) {
+        linha->setMaxLength(f.size);
+    } else if (f.type == FieldType::Integer || f.type == FieldType::BigInt) {
+        // No sign: no code the court gives is negative. Nine digits always fit the column.
+        linha->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{0,9}")), linha));
+    }
+    return editor;
 }
 
 }  // namespace tceto

@@ -11,6 +11,10 @@ namespace tceto {
 // window uses it: grade->setItemDelegate(new PintorGrade(grade)). A window with colours of its
 // own passes another palette, or derives and overrides fundo() to colour single cells (a code
 // column whose value is missing, say) and falls back to PintorGrade::fundo for the rest.
+//
+// The editor of a cell edited in the grid (a mapping register's code column) takes what the
+// cell's field can hold: a text field no more characters than its width, a whole-number field
+// digits only.
 class PintorGrade : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -28,6 +32,8 @@ class PintorGrade : public QStyledItemDelegate {
 
     void paint(QPainter* pintor, const QStyleOptionViewItem& opcao,
                const QModelIndex& indice) const override;
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
+                          const QModelIndex& indice) const override;
 
   protected:
     // The background of a cell; `selecionada` when it is drawn selected or focused.
