@@ -4,9 +4,13 @@
 #include "generator/AcertosBanco.h"
 #include "generator/ImportaVinculoTce.h"
 #include "ui/AguardeVista.h"
+#include "ui/ContaBancaria.h"
+#include "ui/Extra.h"
 #include "ui/Gerador.h"
 #include "ui/Publicacao.h"
 #include "ui/ReceitaDed.h"
+#include "ui/UnidOrc.h"
+#include "ui/Vinculo.h"
 
 namespace tceto {
 
@@ -40,11 +44,13 @@ TFrmPrincipalQuintarel& Programa::criaJanela() {
     });
     // Each register's command stays disabled until its window is plugged in here with one line,
     // registra<TFrmUnidOrc>(ComandoPrincipal::TipoUnidadeOrcamentaria) and so on:
-    //   OrgaoUnidadeReceitas TFEntidadeCODLO,
-    //   TipoUnidadeOrcamentaria TFrmUnidOrc, TipoContaBancaria TFrmContaBancaria,
-    //   TipoFichaExtra TFrmExtra, CadastroVinculo TFrmCadVinculo, VinculoTce TFrmVinculo.
+    //   OrgaoUnidadeReceitas TFEntidadeCODLO, CadastroVinculo TFrmCadVinculo.
     registra<TFrmPublicacao>(ComandoPrincipal::PublicacaoRgfRreo);
     registra<TFrmReceitaDed>(ComandoPrincipal::ReceitasDeducao);
+    registra<TFrmUnidOrc>(ComandoPrincipal::TipoUnidadeOrcamentaria);
+    registra<TFrmContaBancaria>(ComandoPrincipal::TipoContaBancaria);
+    registra<TFrmVinculo>(ComandoPrincipal::VinculoTce);
+    registra<TFrmExtra>(ComandoPrincipal::TipoFichaExtra);
     janela_->showMaximized();
     return *janela_;
 }

@@ -136,7 +136,12 @@ TEST_F(Inicio, GeradorXmlOpensTheGeneratorAndARunLocksTheMainWindowsCommands) {
     ASSERT_TRUE(p.conecta());
     ASSERT_TRUE(janela.botao(ComandoPrincipal::GeradorXml)->isEnabled());
     EXPECT_TRUE(janela.botao(ComandoPrincipal::PublicacaoRgfRreo)->isEnabled());
-    EXPECT_TRUE(janela.botao(ComandoPrincipal::ReceitasDeducao)->isEnabled());
+    for (ComandoPrincipal c :
+         {ComandoPrincipal::ReceitasDeducao, ComandoPrincipal::TipoUnidadeOrcamentaria,
+          ComandoPrincipal::TipoContaBancaria, ComandoPrincipal::VinculoTce,
+          ComandoPrincipal::TipoFichaExtra}) {
+        EXPECT_TRUE(janela.botao(c)->isEnabled());
+    }
     janela.botao(ComandoPrincipal::GeradorXml)->click();
     ASSERT_EQ(janela.areaMdi()->subWindowList().size(), 1);
     auto* gerador = qobject_cast<TFrmGerador*>(janela.areaMdi()->subWindowList().first()->widget());
