@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,12 +13,8 @@
 #include <functional>
 #include <memory>
 
-#include "ApresentadorGravador.h"
-#include "core/Caminhos.h"
+#include "RegistroTeste.h"
 #include "db/Comando.h"
-#include "db/ConsultaSql.h"
-#include "db/TDM.h"
-#include "support/TestDatabase.h"
 #include "ui/ContaBancaria.h"
 #include "ui/Extra.h"
 #include "ui/JanelaLocaliza.h"
@@ -44,14 +39,13 @@ struct Aberta {
     QString rotulo;
 };
 
-class ClassificacaoTest : public ::testing::Test {
+class ClassificacaoTest : public test::RegistroTeste {
   protected:
     static void SetUpTestSuite() {
-        inst = new test::InstalacaoTeste(test::criaInstalacaoTeste(true));
-        definePastaExecutavel(inst->raiz);
+        RegistroTeste::SetUpTestSuite();
         TDM dm;
         dm.conecta();
-        const char* const linhas[] = {
+        const char* const dados[] = {
             // A unit of the multi-year plan only, and one of extra-budgetary allocations only.
             "INSERT INTO TABUNIDADE (CODLO, NOME, CODAUDESP, PODER, ORGAO, UNIDADE) VALUES "
             "('021201', 'UNIDADE SÓ DO PLANO', NULL, '02', '12', '01')",
@@ -75,58 +69,11 @@ class ClassificacaoTest : public ::testing::Test {
             "INSERT INTO TCEAL_VINCULO (GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, TIPO, VINCULO_TCE) "
             "VALUES ('0001', '01', 'XXX', 'RECURSOS LIVRES - A DESDOBRAR', 'Livre', '000101000')",
         };
-        for (const char* sql : linhas) {
+        for (const char* sql : dados) {
             Comando(dm.conexaoAberta(), QString::fromUtf8(sql)).executa();
         }
     }
-    static void TearDownTestSuite() {
-        delete inst;
-        inst = nullptr;
-    }
 
-    void SetUp() override {
-        definePastaExecutavel(inst->raiz);
-        dm.conecta();
-        outra.defineCliente(dm.Conexao.clienteCompartilhado());
-        outra.conecta({inst->banco, QString::fromLatin1(test::kUsuario),
-                       QString::fromLatin1(test::kSenha), QString::fromLatin1(test::kPapel)});
-    }
-
-    // On the second connection: another user of the database.
-    void executa(const char* sql) { Comando(outra, QString::fromUtf8(sql)).executa(); }
-    QStringList linhas(const QString& sql) {
-        ConsultaSql q([this]() -> Conexao& { return outra; });
-        q.defineSql(sql);
-        QStringList r;
-        for (q.abre(); !q.eof(); q.proximo()) {
-            QStringList campos;
-            for (int i = 0; i < q.cursor().quantidadeColunas(); ++i) {
-                campos << q.cursor().texto(i);
-            }
-            r << campos.join(u'|');
-        }
-        return r;
-    }
-    bool transacaoAberta() { return dm.Conexao.emTransacao() || dm.Transacao.ativa(); }
-
-    static void abre(QWidget& j) {
-        j.show();
-        j.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
-    }
-    // The grid's rows, each the given fields' texts joined by "|".
-    static QStringList grade(const RegistroMapeamento& j, const QStringList& campos) {
-        QStringList r;
-        const ModeloTabela& m = *j.modelo();
-        for (int l = 0; l < m.rowCount(); ++l) {
-            QStringList celulas;
-            for (const QString& c : campos) {
-                celulas << m.index(l, m.colunaDoCampo(c)).data().toString();
-            }
-            r << celulas.join(u'|');
-        }
-        return r;
-    }
     static QStringList titulos(const RegistroMapeamento& j) {
         QStringList r;
         for (int c = 0; c < j.modelo()->columnCount(); ++c) {
@@ -182,18 +129,7 @@ class ClassificacaoTest : public ::testing::Test {
         vigia.stop();
         return aberta;
     }
-    static void salvaImagem(QWidget& janela, const QString& nome) {
-        const QString pasta = qEnvironmentVariable("TCETO_BUILD_DIR", QDir::currentPath());
-        ASSERT_TRUE(janela.grab().save(pasta + u'/' + nome));
-    }
-
-    static test::InstalacaoTeste* inst;
-    TDM dm;
-    Conexao outra;
-    test::ApresentadorGravador ap;
 };
-
-test::InstalacaoTeste* ClassificacaoTest::inst = nullptr;
 
 }  // namespace
 
@@ -276,7 +212,7 @@ TEST_F(ClassificacaoTest, EachRegisterListsItsRowsUnderItsTitles) {
         EXPECT_FALSE(j->pnlBtnExcluir->isVisible());
         EXPECT_TRUE(j->pnlBtnSair->isVisible());
         EXPECT_EQ(titulos(*j), c.titulos);
-        EXPECT_EQ(grade(*j, c.campos).join(u'\n').toStdString(),
+        EXPECT_EQ(grade(*j->modelo(), c.campos).join(u'\n').toStdString(),
                   c.linhas.join(u'\n').toStdString());
         EXPECT_EQ(j->Cds.recNo(), 0);
     }

@@ -82,8 +82,6 @@ class FormBaseTest : public test::RegistroTeste {
         RegistroTeste::SetUp();
         executa("DELETE FROM TESTE_REGISTRO");
     }
-
-    bool transacaoAberta() { return dm.Conexao.emTransacao() || dm.Transacao.ativa(); }
 };
 
 void editaCodigo(TFrmTeste& j, int linha, const QString& codigo) {

@@ -34,11 +34,6 @@ class PublicacaoTest : public test::RegistroTeste {
         executa("INSERT INTO TCEAL_PUBL VALUES ('RGF', '6', '2012', NULL, 'Jornal Local', NULL)");
     }
 
-    void abre(TFrmPublicacao& j) {
-        j.show();
-        j.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
-    }
     static QStringList grade(const TFrmPublicacao& j) { return RegistroTeste::grade(*j.modelo()); }
     static void preenche(TFrmPublicacao& j) {
         j.DBComboBox1->setCurrentIndex(j.DBComboBox1->findText(QStringLiteral("RREO")));

@@ -74,11 +74,6 @@ class ReceitaDedTest : public test::RegistroTeste {
         }
     }
 
-    static void abre(TFrmReceitaDed& j) {
-        j.show();
-        j.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
-    }
     // The grid row of a deduction.
     static int linha(const TFrmReceitaDed& j, const char* codreRef) {
         const int campo = j.CdsRec.fieldIndex(QStringLiteral("CODRE_REF"));

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTableView>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 
@@ -38,9 +39,9 @@ void RegistroTeste::executa(const char* sql) {
     Comando(outra, QString::fromUtf8(sql)).executa();
 }
 
-QStringList RegistroTeste::linhas(const char* sql) {
+QStringList RegistroTeste::linhas(const QString& sql) {
     ConsultaSql q([this]() -> Conexao& { return outra; });
-    q.defineSql(QString::fromUtf8(sql));
+    q.defineSql(sql);
     QStringList r;
     for (q.abre(); !q.eof(); q.proximo()) {
         QStringList campos;
@@ -52,16 +53,29 @@ QStringList RegistroTeste::linhas(const char* sql) {
     return r;
 }
 
-QStringList RegistroTeste::grade(const ModeloTabela& modelo) {
+QStringList RegistroTeste::grade(const ModeloTabela& modelo, const QStringList& campos) {
+    QList<int> colunas;
+    for (const QString& campo : campos) {
+        colunas << modelo.colunaDoCampo(campo);
+    }
+    for (int c = 0; campos.isEmpty() && c < modelo.columnCount(); ++c) {
+        colunas << c;
+    }
     QStringList r;
     for (int l = 0; l < modelo.rowCount(); ++l) {
         QStringList celulas;
-        for (int c = 0; c < modelo.columnCount(); ++c) {
+        for (int c : colunas) {
             celulas << modelo.index(l, c).data().toString();
         }
         r << celulas.join(u'|');
     }
     return r;
+}
+
+void RegistroTeste::abre(QWidget& janela) {
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
 }
 
 void RegistroTeste::salvaImagem(QWidget& janela, const QString& nome) {

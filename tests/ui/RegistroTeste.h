@@ -32,10 +32,16 @@ class RegistroTeste : public ::testing::Test {
     // On the second connection: a statement committed at once, and the rows of a query with
     // their columns joined by "|".
     void executa(const char* sql);
-    QStringList linhas(const char* sql);
+    QStringList linhas(const QString& sql);
+    QStringList linhas(const char* sql) { return linhas(QString::fromUtf8(sql)); }
+    // Whether the window's connection has a transaction left open.
+    bool transacaoAberta() { return dm.Conexao.emTransacao() || dm.Transacao.ativa(); }
 
-    // Every row of a register's grid as its cells' texts joined by "|".
-    static QStringList grade(const ModeloTabela& modelo);
+    // Every row of a register's grid as its cells' texts joined by "|": the cells of the given
+    // fields, or of every column.
+    static QStringList grade(const ModeloTabela& modelo, const QStringList& campos = {});
+    // Shows the window and waits until it is active (the keys of a test reach it).
+    static void abre(QWidget& janela);
     // A picture of the window in the build tree.
     static void salvaImagem(QWidget& janela, const QString& nome);
 
