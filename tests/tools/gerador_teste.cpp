@@ -6,6 +6,8 @@
 //   DIR holds ZORV.INI and TCETO.INI (it stands for the executable's folder; LOG_TCEAL.XML is
 //   written there). Exit status: 0 when the run reached its end (also after a cancel), 1 when it
 //   stopped, 2 on bad arguments.
+//   As the program's first show does, the court's link tables are imported before the run while
+//   TCEAL_GRUPO is empty, so that a run sees the links a user sees from the second start on.
 //   The wait windows print as "aguarde: caption". At the end it prints the longest stretch in
 //   which the run handled no events (what a window would show as frozen), and with
 //   --cancela-apos the delays of a Cancel clicked MS milliseconds into the run: until the click
@@ -24,6 +26,7 @@
 #include "db/TrataErro.h"
 #include "generator/Execucao.h"
 #include "generator/FrameworkLayouts.h"
+#include "generator/ImportaVinculoTce.h"
 
 using namespace tceto;
 
@@ -245,6 +248,10 @@ int main(int argc, char* argv[]) {
     int posicao = -1;
     try {
         dm.conecta();
+        importaVinculosTceSeVazio(dm, apresentador, [](const QString& legenda) {
+            saida() << "aguarde: " << legenda << Qt::endl;
+            return std::shared_ptr<void>();
+        });
         posicao = posicaoNaLista(dm, *entidade);
     } catch (const ErroBibliotecaCliente& erro) {
         apresentador.mostra(erro.mensagem());
