@@ -19,6 +19,7 @@
 #include "generator/FrameworkGerador.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/GerMovimentoContabil.h"
+#include "generator/VisaoExecucaoTeste.h"
 #include "support/DiscoPequeno.h"
 #include "support/TestDatabase.h"
 
@@ -26,46 +27,7 @@ using namespace tceto;
 
 namespace {
 
-// Keeps what a run shows, as the window would show it.
-class VisaoTeste : public VisaoExecucao {
-  public:
-    int adicionaArquivo(const QString& a, const QString& t) override {
-        return m.adicionaArquivo(a, t);
-    }
-    void atualizaArquivo(int l, const FechamentoArquivo& f) override { m.atualizaArquivo(l, f); }
-    void progressoArquivo(int l, int f, int t) override { m.progressoArquivo(l, f, t); }
-    void progressoGeral(int f, int t) override { m.progressoGeral(f, t); }
-    void processaEventos() override { m.processaEventos(); }
-    void mostraMensagem(const Mensagem& msg) override { m.mostraMensagem(msg); }
-    void inicioGeracao() override {
-        ++inicios;
-        m.linhas.clear();
-    }
-    void imprimeLog(const MemTable& log) override { problemasImpressos = log.recordCount(); }
-    void imprimeInconsistencias(const std::vector<InconsistenciaVinculo>& l) override {
-        inconsistencias = l;
-    }
-
-    QStringList mensagens() const {
-        QStringList t;
-        for (const Mensagem& msg : m.mensagens) {
-            t << msg.titulo + QStringLiteral(": ") + msg.texto;
-        }
-        return t;
-    }
-    QStringList arquivos() const {
-        QStringList t;
-        for (const auto& l : m.linhas) {
-            t << l.arquivo;
-        }
-        return t;
-    }
-
-    VisaoGeracaoMemoria m;
-    int inicios = 0;
-    int problemasImpressos = -1;
-    std::vector<InconsistenciaVinculo> inconsistencias;
-};
+using teste::VisaoTeste;
 
 // Stands in for every generator of the order table: opens its file, runs a query through the
 // framework (with the run's entity filter) and writes the file. `extra` runs before the close.

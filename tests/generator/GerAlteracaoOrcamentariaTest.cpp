@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "generator/GerAlteracaoOrcamentaria.h"
-#include "generator/GerGoldenArquivo.h"
 #include "generator/GerTeste.h"
 
 using namespace tceto;
@@ -196,12 +195,6 @@ TEST_F(BancoAlteracoes, LawsOfTheDecreesAndOfThePlanChanges) {
                   teste::AmbienteGerador::linhas(caso.registros));
         EXPECT_TRUE(ambiente->problemas().isEmpty());
     }
-}
-
-TEST(GoldenAlteracoes, SeedCityHallSeventhRemittance) {
-    teste::confereGolden("AlteracoesLeis", "AlteracaoLei.xml", "07", "1");
-    teste::confereGolden("DecretoAlteracaoOrcamentaria", "DecretoAlteracaoOrcamentaria.xml", "07",
-                         "1");
 }
 
 }  // namespace

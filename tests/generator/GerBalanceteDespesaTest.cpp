@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "generator/GerBalanceteDespesa.h"
-#include "generator/GerGoldenArquivo.h"
 #include "generator/GerTeste.h"
 
 using namespace tceto;
@@ -186,10 +185,6 @@ TEST_F(BancoBalanceteDespesa, PeriodsDecideTheRowsAndTheirAmounts) {
         EXPECT_EQ(teste::AmbienteGerador::linhas(linhas),
                   teste::AmbienteGerador::linhas(caso.linhas));
     }
-}
-
-TEST(GoldenBalanceteDespesa, SeedCityHallSeventhRemittance) {
-    teste::confereGolden("BalanceteDespesa", "BalanceteDespesa.xml", "07", "1");
 }
 
 }  // namespace

@@ -146,9 +146,9 @@ TEST_F(LeiPpa, PlanActionsInForceWithTheirGoalsTotalsAndYearsWithoutPhysicalGoal
                  "\"Programas\"> Preencha os Campo Necessários!"}));
 }
 
-// The city hall's initial budget of the seed database, through the run's registry; the SAAE
-// (entity 4) reports its plan action without a physical goal.
-TEST(LeiPpaSeed, CityHallInitialBudgetMatchesByteForByte) {
+// The city hall's initial budget of the seed database, through the run's registry, has no
+// problem; the SAAE (entity 4) reports its plan action without a physical goal.
+TEST(LeiPpaSeed, OnlyTheSaaesPlanActionIsAProblem) {
     teste::AmbienteGerador a(true);
     RecursosGerador recursos;
     for (const char* entidade : {"1", "4"}) {
@@ -162,10 +162,6 @@ TEST(LeiPpaSeed, CityHallInitialBudgetMatchesByteForByte) {
         }
         if (QLatin1String(entidade) == QLatin1String("1")) {
             EXPECT_TRUE(a.problemas().isEmpty()) << L(a.problemas());
-            for (const char* arquivo : {"LeiOrcamentaria.xml", "Ppa.xml"}) {
-                teste::confereArquivoGolden(QStringLiteral("00/") + QString::fromLatin1(arquivo),
-                                            a.arquivo(QString::fromLatin1(arquivo)));
-            }
         } else {
             EXPECT_EQ(a.problemas().size(), 1) << L(a.problemas());
             EXPECT_TRUE(a.problemas().value(0).startsWith(

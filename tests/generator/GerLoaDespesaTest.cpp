@@ -78,15 +78,4 @@ TEST(GerLoaDespesa, RecordsKeepTheirOrderWhenARowIsWrittenAgain) {
         gerador, {"DELETE FROM DESORC WHERE EMPRESA = 10 AND CATEC = '3.1.90.11.00'", kDados[6]});
 }
 
-TEST(GerLoaDespesa, SeedCityHallInitialBudgetMatchesByteForByte) {
-    teste::AmbienteGerador a(true);
-    a.periodo("00", "1");
-    const FuncaoGerador* gerador = registroPadrao().procura(QStringLiteral("LOADespesa"));
-    ASSERT_NE(gerador, nullptr);
-    RecursosGerador recursos;
-    (*gerador)(a.fw, recursos);
-    teste::confereArquivoGolden(QStringLiteral("00/LoaDespesa.xml"),
-                                a.arquivo(QStringLiteral("LoaDespesa.xml")));
-}
-
 }  // namespace

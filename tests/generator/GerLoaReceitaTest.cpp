@@ -211,21 +211,4 @@ TEST(GerLoaReceita, WithoutTheDeductionCodesOnlyAnEntityThatCarriesDeductionsFai
     EXPECT_TRUE(a.arquivo(QStringLiteral("LoaReceita.xml")).isEmpty());
 }
 
-// The run's wiring: the revenue account file loads the codes and leaves the deduction codes in
-// the installation's auxiliary-tables folder, where this file reads them.
-TEST(GerLoaReceita, SeedCityHallInitialBudgetMatchesByteForByte) {
-    teste::AmbienteDm a(true);
-    a.periodo("00", "1");
-    a.contexto.orgaoReceita = QStringLiteral("02");
-    a.contexto.unidadeReceita = QStringLiteral("0401");
-    RecursosGerador recursos{&a.dm};
-    for (const char* nome : {"ContaReceita", "LOAReceita"}) {
-        const FuncaoGerador* gerador = registroPadrao().procura(QString::fromLatin1(nome));
-        ASSERT_NE(gerador, nullptr) << nome;
-        (*gerador)(a.fw, recursos);
-    }
-    teste::confereArquivoGolden(QStringLiteral("00/LoaReceita.xml"),
-                                a.arquivo(QStringLiteral("LoaReceita.xml")));
-}
-
 }  // namespace

@@ -109,16 +109,4 @@ TEST_F(MetasFiscais, ACancelAfterTheRecordLeavesNoFile) {
     EXPECT_TRUE(a.arquivo(QStringLiteral("MetaFiscalAnexoI.xml")).isEmpty());
 }
 
-// The run's generator reads the goals file of the installation's data folder.
-TEST(MetasFiscaisGolden, SeedCityHallWithTheInstallationsGoalsMatchesByteForByte) {
-    teste::AmbienteDm a(true);
-    a.periodo("00", "1");
-    const FuncaoGerador* gerador = registroPadrao().procura(QStringLiteral("MetasFiscaisAnexoI"));
-    ASSERT_NE(gerador, nullptr);
-    RecursosGerador recursos{&a.dm};
-    (*gerador)(a.fw, recursos);
-    teste::confereArquivoGolden(QStringLiteral("00/MetaFiscalAnexoI.xml"),
-                                a.arquivo(QStringLiteral("MetaFiscalAnexoI.xml")));
-}
-
 }  // namespace

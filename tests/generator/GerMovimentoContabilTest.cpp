@@ -288,16 +288,4 @@ INSTANTIATE_TEST_SUITE_P(Formas, MovimentoContabilFormas,
                              return "Blocos";
                          });
 
-TEST(MovimentoContabilSeed, ChamberThirdBimesterMatchesByteForByte) {
-    teste::AmbienteDm a(true);
-    a.periodo("03", "2");
-    RecursosGerador recursos{&a.dm};
-    const FuncaoGerador* gerador = registroPadrao().procura(QStringLiteral("MovimentoContabil"));
-    ASSERT_NE(gerador, nullptr);
-    (*gerador)(a.fw, recursos);
-    EXPECT_TRUE(a.problemas().isEmpty()) << teste::AmbienteDm::linhas(a.problemas());
-    teste::confereArquivoGolden(QStringLiteral("03/camara/MovimentoContabil.xml"),
-                                a.arquivo(QStringLiteral("MovimentoContabil.xml")));
-}
-
 }  // namespace

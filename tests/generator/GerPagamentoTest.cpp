@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "generator/GerGoldenArquivo.h"
 #include "generator/GerPagamento.h"
 #include "generator/GerTeste.h"
 
@@ -215,12 +214,6 @@ TEST_F(BancoPagamentos, BankSideNetsEachGroupAndCountsEachPaymentOnce) {
     };
     GerPagamentoFinanceiro g;
     EXPECT_EQ(teste::AmbienteGerador::linhas(gera(g)), teste::AmbienteGerador::linhas(esperado));
-}
-
-TEST(GoldenPagamentos, SeedCityHallThirdBimester) {
-    teste::confereGolden("Pagamento", "Pagamento.xml", "03", "1");
-    teste::confereGolden("DepositoPagamento", "DepositoPagamento.xml", "03", "1");
-    teste::confereGolden("PagamentoFinanceiro", "PagamentoFinanceiro.xml", "03", "1");
 }
 
 }  // namespace

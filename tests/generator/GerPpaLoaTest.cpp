@@ -119,7 +119,8 @@ TEST(PublicacoesForaDaExecucaoErro, ASecondPlanLawRowFailsThePlanAndBudgetLawFil
     EXPECT_TRUE(a.arquivo(QStringLiteral("PpaLoa.xml")).isEmpty());
 }
 
-// The seed's laws, and its two RGF and one RREO declarations of the 2nd bimester.
+// The seed's laws, and its two RGF and one RREO declarations of the 2nd bimester: files the
+// user writes apart from the run, kept beside that period's run.
 TEST(PublicacoesForaDaExecucaoGolden, SeedFilesMatchByteForByte) {
     teste::AmbienteGerador a(true);
     a.periodo("02", "2");
@@ -132,8 +133,9 @@ TEST(PublicacoesForaDaExecucaoGolden, SeedFilesMatchByteForByte) {
     for (const char* arquivo :
          {"PpaLoa.xml", "DeclaracaoPublicacaoRGF.xml", "DeclaracaoPublicacaoRREO.xml"}) {
         SCOPED_TRACE(arquivo);
-        teste::confereArquivoGolden(QStringLiteral("02/") + QString::fromLatin1(arquivo),
-                                    a.arquivo(QString::fromLatin1(arquivo)));
+        teste::confereArquivoGolden(
+            QStringLiteral("02/fora-da-execucao/") + QString::fromLatin1(arquivo),
+            a.arquivo(QString::fromLatin1(arquivo)));
     }
 }
 

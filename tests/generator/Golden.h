@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include "principal/ExecutaTestes.h"
 
@@ -37,6 +38,30 @@ inline void confereArquivoGolden(const QString& relativo, const QByteArray& obti
         QFile novo(esperado);
         ASSERT_TRUE(novo.open(QIODevice::WriteOnly)) << esperado.toStdString();
         ASSERT_EQ(novo.write(obtido), obtido.size()) << esperado.toStdString();
+    }
+}
+
+// Compares every file of `pasta` with the expected folder golden/<relativo> (sub-folders are
+// other runs' and are left alone): the same names, each byte for byte. With TCETO_GRAVA_GOLDEN
+// set an expected file the run no longer writes is also removed, so that the folder keeps exactly
+// one run's set.
+inline void conferePastaGolden(const QString& relativo, const QString& pasta) {
+    const QDir esperada(QStringLiteral(TCETO_TEST_DATA_DIR "/golden/") + relativo);
+    const QStringList obtidos = QDir(pasta).entryList(QDir::Files, QDir::Name);
+    const QStringList esperados = esperada.entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(esperados.join(u' ').toStdString(), obtidos.join(u' ').toStdString())
+        << "files of golden/" << relativo.toStdString();
+    for (const QString& nome : obtidos) {
+        QFile f(QDir(pasta).filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        confereArquivoGolden(relativo + u'/' + nome, f.readAll());
+    }
+    if (qEnvironmentVariableIsSet("TCETO_GRAVA_GOLDEN") && !test::emIntegracaoContinua()) {
+        for (const QString& nome : esperados) {
+            if (!obtidos.contains(nome)) {
+                QFile::remove(esperada.filePath(nome));
+            }
+        }
     }
 }
 
