@@ -1,33 +1,31 @@
-// The floor of a generation run: how long the database alone takes to deliver the rows that the
-// run reads. Every registered generator of the period is called in the run's order with a data
-// source that runs its queries, fetches every row and keeps none, so the generators issue the
-// same queries with the same values and write only empty files. The checks before a run are run
-// as the run runs them, since their queries (totals over the whole journal) are database work of
-// every run too. What a full run spends beyond this figure is the program's own work (tables,
-// formatting, files) and the few writes around a run.
+// The floor of a generation run: how long the database alone takes to deliver what the run
+// reads. It replays the statements that a real run recorded (gerador_teste --grava-consultas),
+// with their bound values, in a process that starts the engine and connects as the program does,
+// so with an empty database cache: every statement that only reads is run and its rows fetched
+// and thrown away, each text prepared once. What changes the database (the fix-ups, the journal
+// lock) is left out, and so are the journal renumbering's statements: the benchmark sets the
+// renumbering against its own fastest form instead.
 //
-// bench_piso --dir DIR --periodo NN --entidade N [--repeticoes K]
-//   DIR holds ZORV.INI and TCETO.INI, as for gerador_teste. The best of K passes is reported (the
-//   first pass also warms the database's pages).
-// Prints one line per generator, one for the checks, and a final line
-// "piso: consultas=Q linhas=R segundos=S geradores=G verificacoes=V" (seconds).
+// bench_piso --dir DIR --consultas ARQ
+//   DIR holds ZORV.INI and TCETO.INI, as for gerador_teste; ARQ is the run's record.
+// Prints one line per stretch of the run (its start, each file, its end), in the run's order:
+// "piso: NAME | statements | rows | ms", and a final line
+// "piso-total: consultas=Q linhas=R segundos=S".
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
+#include <QFile>
+#include <QHash>
 #include <QTextStream>
 #include <exception>
-#include <map>
+#include <memory>
+#include <vector>
 
+#include "RegistroConsultas.h"
 #include "core/Caminhos.h"
 #include "db/Comando.h"
 #include "db/TDM.h"
-#include "generator/FrameworkGerador.h"
-#include "generator/FrameworkLayouts.h"
-#include "generator/Periodos.h"
-#include "generator/Registro.h"
-#include "generator/Verificacoes.h"
 
 using namespace tceto;
 
@@ -38,44 +36,8 @@ QTextStream& saida() {
     return s;
 }
 
-// Runs each query to its last row and hands the generators an empty result with the query's
-// columns, so that the entity filter still finds its column.
-class DadosDescarte : public DadosGeracao {
-  public:
-    explicit DadosDescarte(TDM& dm) : dm_(dm) {}
-
-    void consultaGeral(const QString& sql, const std::vector<Value>& parametros) override {
-        Comando comando(dm_.conexaoAberta(), sql);
-        comando.defineTodos(parametros);
-        Cursor cursor = comando.abre();
-        while (cursor.proximo()) {
-            ++linhas;
-        }
-        ++consultas;
-        std::vector<FieldDef> campos;
-        for (const Coluna& c : comando.colunas()) {
-            campos.push_back(FieldDef::text(c.nome, 0));
-        }
-        geral_.create(std::move(campos));
-    }
-    MemTable& cdsGeral() override { return geral_; }
-    MemTable& cdsLog() override { return log_; }
-
-    long long consultas = 0;
-    long long linhas = 0;
-
-  private:
-    TDM& dm_;
-    MemTable geral_;
-    MemTable log_;
-};
-
-class SemMensagens : public ApresentadorMensagens {
-  public:
-    RespostaMensagem mostra(const Mensagem&) override { return RespostaMensagem::Ok; }
-};
-
-struct Medida {
+struct Trecho {
+    QString nome;
     long long consultas = 0;
     long long linhas = 0;
     qint64 ns = 0;
@@ -83,8 +45,7 @@ struct Medida {
 
 int uso(const QString& motivo) {
     QTextStream(stderr) << motivo << Qt::endl
-                        << "uso: bench_piso --dir DIR --periodo NN --entidade N [--repeticoes K]"
-                        << Qt::endl;
+                        << "uso: bench_piso --dir DIR --consultas ARQ" << Qt::endl;
     return 2;
 }
 
@@ -92,27 +53,47 @@ int uso(const QString& motivo) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QString dir, bim, entidade;
-    int repeticoes = 3;
+    QString dir, arquivo;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         const QString& valor = args[i + 1];
         if (args[i] == QLatin1String("--dir")) {
             dir = valor;
-        } else if (args[i] == QLatin1String("--periodo")) {
-            bim = valor;
-        } else if (args[i] == QLatin1String("--entidade")) {
-            entidade = valor;
-        } else if (args[i] == QLatin1String("--repeticoes")) {
-            repeticoes = valor.toInt();
+        } else if (args[i] == QLatin1String("--consultas")) {
+            arquivo = valor;
         } else {
             return uso(QStringLiteral("argumento desconhecido: ") + args[i]);
         }
     }
-    if (dir.isEmpty() || entidade.isEmpty() || repeticoes < 1 || ordemGeradores(bim).empty()) {
+    if (dir.isEmpty() || arquivo.isEmpty()) {
         return uso(QStringLiteral("argumentos incompletos"));
     }
+    // Read first: the record's reading is no database work.
+    QFile registro(arquivo);
+    if (!registro.open(QIODevice::ReadOnly)) {
+        return uso(QStringLiteral("não foi possível ler ") + arquivo);
+    }
+    std::vector<bench::ConsultaRegistrada> consultas;
+    std::vector<Trecho> trechos;
+    while (!registro.atEnd()) {
+        const QByteArray linha = registro.readLine();
+        if (linha.trimmed().isEmpty()) {
+            continue;
+        }
+        std::optional<bench::ConsultaRegistrada> c = bench::leConsulta(linha);
+        if (!c) {
+            return uso(QStringLiteral("linha inválida em ") + arquivo);
+        }
+        if (trechos.empty() || trechos.back().nome != c->trecho) {
+            trechos.push_back({c->trecho});
+        }
+        if (c->leitura && !c->renumeracao) {
+            consultas.push_back(std::move(*c));
+        }
+    }
 
+    QElapsedTimer relogio;
+    relogio.start();
     definePastaExecutavel(QDir(dir).absolutePath());
     TDM dm;
     try {
@@ -121,86 +102,50 @@ int main(int argc, char* argv[]) {
         QTextStream(stderr) << "bench_piso: " << erro.what() << Qt::endl;
         return 1;
     }
-    dm.CdsAux.defineSql(QStringLiteral("SELECT MEXER FROM CADCLI"));
-    dm.CdsAux.abre();
-    const int ano = static_cast<int>(dm.CdsAux.asInt(QStringLiteral("MEXER")).value_or(0));
+    const qint64 conexaoNs = relogio.nsecsElapsed();
 
-    QTemporaryDir pasta;
-    ContextoGeracao contexto;
-    contexto.periodo = *periodo(bim, ano);
-    contexto.entidade = entidade;
-    contexto.caminho = pasta.path();
-    contexto.filtraEntidade = !contexto.periodo.consolidado();
-
-    std::map<QString, Medida> melhor;
-    Medida total;
-    qint64 verificacoes = 0;
-    for (int passo = 0; passo < repeticoes; ++passo) {
-        SemMensagens semMensagens;
-        QElapsedTimer relogioVerificacoes;
-        relogioVerificacoes.start();
-        verificaAntesDaGeracao(dm.QrAtualiza, contexto.periodo, entidade.toLongLong(), semMensagens,
-                               QString(), [](const std::vector<InconsistenciaVinculo>&) {});
-        const qint64 nsVerificacoes = relogioVerificacoes.nsecsElapsed();
-
-        VisaoGeracaoMemoria visao;
-        ModuloLayouts layouts;
-        DadosDescarte dados(dm);
-        FrameworkGerador fw(contexto, visao, dados, layouts);
-        RecursosGerador recursos{&dm};
-        const auto ordem = ordemGeradores(bim);
-        fw.iniciaExecucao(static_cast<int>(ordem.size()));
-        Medida passoTotal;
-        for (const EntradaOrdem& e : ordem) {
-            const QString nome = QString::fromLatin1(e.gerador);
-            const FuncaoGerador* gerador = registroPadrao().procura(nome);
-            if (!gerador) {
-                continue;
+    QHash<QString, std::shared_ptr<Comando>> preparados;
+    size_t t = 0;
+    long long linhas = 0;
+    try {
+        for (const bench::ConsultaRegistrada& c : consultas) {
+            while (trechos[t].nome != c.trecho) {
+                ++t;
             }
-            contexto.tipoArq = rotuloTipoArquivo(bim, e.doPeriodo);
-            const long long c0 = dados.consultas;
-            const long long l0 = dados.linhas;
-            QElapsedTimer relogio;
-            relogio.start();
-            (*gerador)(fw, recursos);
-            const Medida m{dados.consultas - c0, dados.linhas - l0, relogio.nsecsElapsed()};
-            auto [it, novo] = melhor.try_emplace(nome, m);
-            if (!novo && m.ns < it->second.ns) {
-                it->second = m;
+            QElapsedTimer r;
+            r.start();
+            std::shared_ptr<Comando>& comando = preparados[c.sql];
+            if (!comando) {
+                comando = std::make_shared<Comando>(dm.conexaoAberta(), c.sql);
             }
-            passoTotal.consultas += m.consultas;
-            passoTotal.linhas += m.linhas;
-            passoTotal.ns += m.ns;
+            comando->defineTodos(c.parametros);
+            Cursor cursor = comando->abre();
+            long long n = 0;
+            while (cursor.proximo()) {
+                ++n;
+            }
+            cursor.fecha();
+            trechos[t].ns += r.nsecsElapsed();
+            trechos[t].linhas += n;
+            ++trechos[t].consultas;
+            linhas += n;
         }
-        if (passo == 0 || passoTotal.ns + nsVerificacoes < total.ns + verificacoes) {
-            total = passoTotal;
-            verificacoes = nsVerificacoes;
-        }
+    } catch (const std::exception& erro) {
+        QTextStream(stderr) << "bench_piso: " << erro.what() << Qt::endl;
+        return 1;
     }
+    const qint64 totalNs = relogio.nsecsElapsed();
 
-    for (const EntradaOrdem& e : ordemGeradores(bim)) {
-        const auto it = melhor.find(QString::fromLatin1(e.gerador));
-        if (it != melhor.end()) {
-            saida() << QStringLiteral("%1 consultas=%2 linhas=%3 ms=%4")
-                           .arg(QString::fromLatin1(e.gerador), -28)
-                           .arg(it->second.consultas)
-                           .arg(it->second.linhas)
-                           .arg(static_cast<double>(it->second.ns) / 1e6, 0, 'f', 1)
-                    << Qt::endl;
-        }
+    const auto ms = [](qint64 ns) { return QString::number(double(ns) / 1e6, 'f', 1); };
+    saida() << "piso: (conexão) | 0 | 0 | " << ms(conexaoNs) << Qt::endl;
+    for (const Trecho& tr : trechos) {
+        saida() << "piso: " << tr.nome << " | " << tr.consultas << " | " << tr.linhas << " | "
+                << ms(tr.ns) << Qt::endl;
     }
-    saida() << QStringLiteral("%1 ms=%2")
-                   .arg(QStringLiteral("(verificações)"), -28)
-                   .arg(static_cast<double>(verificacoes) / 1e6, 0, 'f', 1)
-            << Qt::endl;
-    saida() << QStringLiteral(
-                   "piso: consultas=%1 linhas=%2 segundos=%3 geradores=%4 "
-                   "verificacoes=%5")
-                   .arg(total.consultas)
-                   .arg(total.linhas)
-                   .arg(static_cast<double>(total.ns + verificacoes) / 1e9, 0, 'f', 3)
-                   .arg(static_cast<double>(total.ns) / 1e9, 0, 'f', 3)
-                   .arg(static_cast<double>(verificacoes) / 1e9, 0, 'f', 3)
+    saida() << QStringLiteral("piso-total: consultas=%1 linhas=%2 segundos=%3")
+                   .arg(consultas.size())
+                   .arg(linhas)
+                   .arg(double(totalNs) / 1e9, 0, 'f', 3)
             << Qt::endl;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "db/Comando.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,7 @@ struct EstadoComando {
     std::vector<Coluna> colunas;
     unsigned tamanhoSaida = 0;
     bool temCursor = false;
+    bool leitura = false;
 
     ~EstadoComando() {
         if (saida) {
@@ -157,6 +159,23 @@ bool Coluna::exato() const {
 
 // ---------------------------------------------------------------------------------- Comando
 
+namespace {
+ObservadorComandos& observador() {
+    static ObservadorComandos o;
+    return o;
+}
+}  // namespace
+
+void observaComandos(ObservadorComandos o) {
+    observador() = std::move(o);
+}
+
+void Comando::anuncia() const {
+    if (const ObservadorComandos& o = observador()) {
+        o(ExecucaoComando{sql_, parametros_, estado_->leitura});
+    }
+}
+
 struct Comando::Escolha {
     Transacao propria;
     std::uint64_t id = 0;
@@ -176,6 +195,12 @@ Comando::Comando(Conexao& conexao, const QString& sql, Transacao* transacao)
     estado->saida = estado->stmt->getOutputMetadata(&status);
     estado->temCursor =
         (estado->stmt->getFlags(&status) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
+    // The engine calls a SELECT that locks or takes numbers a SELECT all the same.
+    static const QRegularExpression escreve(
+        QStringLiteral(R"(\bWITH\s+LOCK\b|\bGEN_ID\s*\(|\bNEXT\s+VALUE\s+FOR\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    estado->leitura =
+        estado->stmt->getType(&status) == isc_info_sql_stmt_select && !sql.contains(escreve);
     Firebird::IMessageMetadata* m = estado->saida;
     const unsigned n = m->getCount(&status);
     estado->tamanhoSaida = m->getMessageLength(&status);
@@ -434,6 +459,7 @@ Firebird::IMessageMetadata* Comando::montaEntrada(Firebird::ITransaction* tra) {
 }
 
 std::uint64_t Comando::executa(Transacao* transacao) {
+    anuncia();
     Escolha escolha = escolheTransacao(transacao);
     detalhe::EstadoComando& e = *estado_;
     StatusFb status(conexao_->cliente());
@@ -458,6 +484,7 @@ std::uint64_t Comando::executa(Transacao* transacao) {
 }
 
 Cursor Comando::abre(Transacao* transacao) {
+    anuncia();
     Escolha escolha = escolheTransacao(transacao);
     detalhe::EstadoComando& e = *estado_;
     StatusFb status(conexao_->cliente());

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -127,6 +128,7 @@ class Comando {
     struct Escolha;
     Escolha escolheTransacao(Transacao* transacao);
     Firebird::IMessageMetadata* montaEntrada(Firebird::ITransaction* tra);
+    void anuncia() const;
 
     Conexao* conexao_ = nullptr;
     QString sql_;
@@ -136,6 +138,21 @@ class Comando {
     std::vector<std::uint64_t> assinatura_;
     std::vector<unsigned char> bufferEntrada_;
 };
+
+// One execution of a statement, as a tool that follows a process's database work sees it (the
+// benchmark records a run's statements to replay them). `leitura` is a plain SELECT: it reads
+// and changes nothing (a SELECT that locks its rows or takes a sequence's next number, or an
+// EXECUTE BLOCK, is not one).
+struct ExecucaoComando {
+    const QString& sql;
+    const std::vector<Value>& parametros;
+    bool leitura;
+};
+using ObservadorComandos = std::function<void(const ExecucaoComando&)>;
+
+// Calls the observer before every statement of the process runs; an empty function stops it.
+// The observer must not run statements itself.
+void observaComandos(ObservadorComandos observador);
 
 // DOUBLE PRECISION as the original's datasets wrote it: 15 significant digits, a decimal comma,
 // exponent form ("1E20", "1,5E-7") outside the fixed range.

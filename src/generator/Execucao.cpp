@@ -25,22 +25,6 @@ const QString kArquivoOrgaoUnidade = QStringLiteral("EMP_ORGAO_UNIDADE_RECEITA_T
 const QString kTabelaReceitas = QStringLiteral("TCETO_RECEITAS_2013.XML");
 const QString kArquivoLog = QStringLiteral("LOG_TCEAL.XML");
 
-// The generators read the data module's shared query table and problem log.
-class DadosTDM : public DadosGeracao {
-  public:
-    explicit DadosTDM(TDM& dm) : dm_(dm) {}
-    void consultaGeral(const QString& sql, const std::vector<Value>& parametros) override {
-        dm_.CdsGeral.defineSql(sql);
-        dm_.CdsGeral.defineParametros(parametros);
-        dm_.CdsGeral.abre();
-    }
-    MemTable& cdsGeral() override { return dm_.CdsGeral; }
-    MemTable& cdsLog() override { return dm_.CdsLog; }
-
-  private:
-    TDM& dm_;
-};
-
 // The checks show their messages through the run's view.
 class ApresentadorVisao : public ApresentadorMensagens {
   public:
@@ -146,6 +130,20 @@ QString textoDoErro(const std::exception_ptr& falha) {
 }
 
 }  // namespace
+
+void DadosTDM::consultaGeral(const QString& sql, const std::vector<Value>& parametros) {
+    dm_.CdsGeral.defineSql(sql);
+    dm_.CdsGeral.defineParametros(parametros);
+    dm_.CdsGeral.abre();
+}
+
+MemTable& DadosTDM::cdsGeral() {
+    return dm_.CdsGeral;
+}
+
+MemTable& DadosTDM::cdsLog() {
+    return dm_.CdsLog;
+}
 
 Mensagem mensagemSemReferencia() {
     return mensagemAtencao(QStringLiteral("Selecione o Bimestre de Referência!"));

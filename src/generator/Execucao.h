@@ -5,19 +5,31 @@
 #include <vector>
 
 #include "generator/ContextoGeracao.h"
+#include "generator/FrameworkGerador.h"
 #include "generator/Registro.h"
 #include "generator/Verificacoes.h"
 #include "generator/VisaoGeracao.h"
 
 namespace tceto {
 
-class FrameworkGerador;
 class MemTable;
 class ModuloLayouts;
 class TDM;
 
 // The application's title, which captions the plain message boxes and the unhandled errors.
 inline constexpr const char16_t* kTituloAplicacao = u"TCE-TO";
+
+// The generators of a run read the data module's shared query table and problem log.
+class DadosTDM : public DadosGeracao {
+  public:
+    explicit DadosTDM(TDM& dm) : dm_(dm) {}
+    void consultaGeral(const QString& sql, const std::vector<Value>& parametros) override;
+    MemTable& cdsGeral() override;
+    MemTable& cdsLog() override;
+
+  private:
+    TDM& dm_;
+};
 
 // What the user chose in the generator window when the run was asked for.
 struct PedidoExecucao {

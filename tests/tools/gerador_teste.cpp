@@ -2,7 +2,7 @@
 // every message box and every file row written to standard output.
 //
 // gerador_teste --dir DIR --periodo NN --entidade N --saida OUT [--responder-sim]
-//               [--cancela-apos MS]
+//               [--cancela-apos MS] [--grava-consultas ARQ] [--geradores NOME,NOME...]
 //   DIR holds ZORV.INI and TCETO.INI (it stands for the executable's folder; LOG_TCEAL.XML is
 //   written there). Exit status: 0 when the run reached its end (also after a cancel), 1 when it
 //   stopped, 2 on bad arguments.
@@ -12,16 +12,26 @@
 //   which the run handled no events (what a window would show as frozen), and with
 //   --cancela-apos the delays of a Cancel clicked MS milliseconds into the run: until the click
 //   is handled and until the run has ended.
+//   It also prints the time of each stretch of the run ("trecho: name | ms | renumbering ms"):
+//   the start before the first file, each file from its row's appearance to the next file's, and
+//   the end after the last; the journal renumbering is the time its wait windows are open.
+//   --grava-consultas writes every statement the run issues, with its bound values and its
+//   stretch, to ARQ (one a line) for the benchmark to replay. --geradores calls the named
+//   generators, as the period's run would call them, instead of a run (for the files no run
+//   writes).
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
 
+#include "RegistroConsultas.h"
 #include "core/Caminhos.h"
 #include "data/MemTable.h"
+#include "db/Comando.h"
 #include "db/TDM.h"
 #include "db/TrataErro.h"
 #include "generator/Execucao.h"
@@ -58,7 +68,10 @@ class Apresentador : public ApresentadorMensagens {
 
 class VisaoTexto : public VisaoExecucao {
   public:
-    explicit VisaoTexto(ApresentadorMensagens& apresentador) : apresentador_(apresentador) {}
+    explicit VisaoTexto(ApresentadorMensagens& apresentador) : apresentador_(apresentador) {
+        relogioTrechos_.start();
+        trechos_.push_back({QStringLiteral("(início)"), 0, 0});
+    }
 
     void inicioGeracao() override {
         linhas_.clear();
@@ -69,8 +82,10 @@ class VisaoTexto : public VisaoExecucao {
         anota();
         arquivo_ = arquivo;
         linhas_.push_back({arquivo, false});
+        novoTrecho(arquivo);
         return static_cast<int>(linhas_.size()) - 1;
     }
+    void fimGeracao() override { novoTrecho(QStringLiteral("(fim)")); }
     void atualizaArquivo(int linha, const FechamentoArquivo& f) override {
         Linha& l = linhas_.at(static_cast<size_t>(linha));
         l.fechada = true;
@@ -86,8 +101,22 @@ class VisaoTexto : public VisaoExecucao {
     void abreAguarde(const QString& legenda, std::optional<int> passos) override {
         saida() << "aguarde: " << textoAguarde(legenda, passos) << Qt::endl;
         aguardeAberto_ = true;
+        // The journal file's wait windows are its renumbering's.
+        if (arquivo_ == QLatin1String("MovimentoContabil.xml")) {
+            renumerando_ = true;
+            inicioRenumeracao_ = relogioTrechos_.nsecsElapsed();
+        }
     }
-    void fechaAguarde() override { aguardeAberto_ = false; }
+    void fechaAguarde() override {
+        aguardeAberto_ = false;
+        if (renumerando_) {
+            renumerando_ = false;
+            trechos_.back().renumeracaoNs += relogioTrechos_.nsecsElapsed() - inicioRenumeracao_;
+        }
+    }
+    const QString& trecho() const { return trechos_.back().nome; }
+    bool renumerando() const { return renumerando_; }
+    double msDesdeInicio() const { return double(relogioTrechos_.nsecsElapsed()) / 1e6; }
     void mostraMensagem(const Mensagem& m) override { apresentador_.mostra(m); }
     void imprimeLog(const MemTable& log) override {
         for (int r = 0; r < log.rowCount(); ++r) {
@@ -114,6 +143,17 @@ class VisaoTexto : public VisaoExecucao {
         }
     }
 
+    void imprimeTrechos() {
+        novoTrecho({});
+        const auto ms = [](qint64 ns) { return QString::number(double(ns) / 1e6, 'f', 1); };
+        for (const Trecho& t : trechos_) {
+            if (!t.nome.isEmpty()) {
+                saida() << "trecho: " << t.nome << " | " << ms(t.ns) << " | " << ms(t.renumeracaoNs)
+                        << Qt::endl;
+            }
+        }
+    }
+
     // The longest stretches without event processing, the run's end included.
     void imprimeIntervalos() {
         anota();
@@ -132,6 +172,17 @@ class VisaoTexto : public VisaoExecucao {
         qint64 ns = 0;
         QString onde;
     };
+    struct Trecho {
+        QString nome;
+        qint64 ns = 0;
+        qint64 renumeracaoNs = 0;
+    };
+    void novoTrecho(const QString& nome) {
+        const qint64 agora = relogioTrechos_.nsecsElapsed();
+        trechos_.back().ns += agora - inicioTrecho_;
+        inicioTrecho_ = agora;
+        trechos_.push_back({nome, 0, 0});
+    }
     // The stretch since the last event pump ends here (a file opened counts as its start).
     void anota() {
         if (!relogio_.isValid()) {
@@ -157,7 +208,42 @@ class VisaoTexto : public VisaoExecucao {
     bool aguardeAberto_ = false;
     Intervalo maior_;
     Intervalo maiorFora_;
+    QElapsedTimer relogioTrechos_;
+    qint64 inicioTrecho_ = 0;
+    std::vector<Trecho> trechos_;
+    bool renumerando_ = false;
+    qint64 inicioRenumeracao_ = 0;
 };
+
+// Calls the named generators as a run of the period would, without the run around them.
+bool executaGeradores(TDM& dm, VisaoTexto& visao, const QStringList& nomes,
+                      const QString& periodoBim, qint64 entidade, const QString& pasta) {
+    dm.CdsAux.defineSql(QStringLiteral("SELECT MEXER FROM CADCLI"));
+    dm.CdsAux.abre();
+    const int ano = static_cast<int>(dm.CdsAux.asInt(QStringLiteral("MEXER")).value_or(0));
+    ContextoGeracao contexto;
+    contexto.periodo = *periodo(periodoBim, ano);
+    contexto.entidade = QString::number(entidade);
+    contexto.caminho = QDir(pasta).filePath(contexto.periodo.pasta());
+    contexto.filtraEntidade = !contexto.periodo.consolidado();
+    QDir().mkpath(contexto.caminho);
+    ModuloLayouts layouts;
+    DadosTDM dados(dm);
+    FrameworkGerador fw(contexto, visao, dados, layouts);
+    RecursosGerador recursos{&dm};
+    visao.inicioGeracao();
+    fw.iniciaExecucao(static_cast<int>(nomes.size()));
+    for (const QString& nome : nomes) {
+        const FuncaoGerador* gerador = registroPadrao().procura(nome);
+        if (!gerador) {
+            saida() << "gerador desconhecido: " << nome << Qt::endl;
+            return false;
+        }
+        (*gerador)(fw, recursos);
+    }
+    visao.fimGeracao();
+    return true;
+}
 
 // Where the window's entity list, ordered by name, would show the entity; it is remembered for
 // the window's next opening as the window does.
@@ -179,7 +265,8 @@ int uso(const QString& motivo) {
     QTextStream erro(stderr);
     erro << motivo << Qt::endl
          << "uso: gerador_teste --dir DIR --periodo NN --entidade N --saida OUT "
-            "[--responder-sim] [--cancela-apos MS]"
+            "[--responder-sim] [--cancela-apos MS] [--grava-consultas ARQ] "
+            "[--geradores NOME,NOME...]"
          << Qt::endl;
     return 2;
 }
@@ -188,7 +275,8 @@ int uso(const QString& motivo) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QString dir, periodo, saidaPasta;
+    QString dir, periodo, saidaPasta, arquivoConsultas;
+    QStringList geradores;
     std::optional<qint64> entidade;
     bool responderSim = false;
     std::optional<int> cancelaApos;
@@ -223,6 +311,10 @@ int main(int argc, char* argv[]) {
             }
         } else if (a == QLatin1String("--saida")) {
             saidaPasta = valor;
+        } else if (a == QLatin1String("--grava-consultas")) {
+            arquivoConsultas = valor;
+        } else if (a == QLatin1String("--geradores")) {
+            geradores = valor.split(QLatin1Char(','), Qt::SkipEmptyParts);
         } else {
             return uso(QStringLiteral("argumento desconhecido: ") + a);
         }
@@ -262,8 +354,25 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    ModuloLayouts layouts;
     VisaoTexto visao(apresentador);
+    QFile consultas(arquivoConsultas);
+    if (!arquivoConsultas.isEmpty()) {
+        if (!consultas.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            return uso(QStringLiteral("não foi possível gravar ") + arquivoConsultas);
+        }
+        observaComandos([&consultas, &visao](const ExecucaoComando& c) {
+            bench::gravaConsulta(consultas, {visao.trecho(), visao.msDesdeInicio(),
+                                             visao.renumerando(), c.leitura, c.sql, c.parametros});
+        });
+    }
+    if (!geradores.isEmpty()) {
+        const bool ok = executaGeradores(dm, visao, geradores, periodo, *entidade, saidaPasta);
+        observaComandos({});
+        visao.imprimeTrechos();
+        return ok ? 0 : 1;
+    }
+
+    ModuloLayouts layouts;
     Execucao execucao(dm, layouts, visao);
     PedidoExecucao pedido;
     pedido.referencia = textosReferencia().at(indice);
@@ -282,7 +391,9 @@ int main(int argc, char* argv[]) {
     relogio.start();
     const FimExecucao fim = execucao.executa(pedido);
     const qint64 encerrado = relogio.elapsed();
+    observaComandos({});
     visao.fecha();
+    visao.imprimeTrechos();
     visao.imprimeIntervalos();
     if (cancelaApos) {
         if (atendido < 0) {
