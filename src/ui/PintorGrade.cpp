@@ -21,6 +21,10 @@ QColor PintorGrade::fundo(const QModelIndex& indice, bool selecionada) const {
     return indice.row() % 2 == 0 ? cores_.impar : cores_.par;
 }
 
+QColor PintorGrade::corTexto(const QModelIndex& /*indice*/, bool /*selecionada*/) const {
+    return Qt::black;
+}
+
 void PintorGrade::paint(QPainter* pintor, const QStyleOptionViewItem& opcao,
                         const QModelIndex& indice) const {
     QStyleOptionViewItem o = opcao;
@@ -31,8 +35,9 @@ void PintorGrade::paint(QPainter* pintor, const QStyleOptionViewItem& opcao,
     // The style must neither draw its own highlight nor a light text over our background.
     o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     o.backgroundBrush = cor;
-    o.palette.setColor(QPalette::Text, Qt::black);
-    o.palette.setColor(QPalette::HighlightedText, Qt::black);
+    const QColor texto = corTexto(indice, selecionada);
+    o.palette.setColor(QPalette::Text, texto);
+    o.palette.setColor(QPalette::HighlightedText, texto);
     const QWidget* w = o.widget;
     QStyle* estilo = w ? w->style() : QApplication::style();
     estilo->drawControl(QStyle::CE_ItemViewItem, &o, pintor, w);

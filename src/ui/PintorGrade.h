@@ -10,7 +10,8 @@ namespace tceto {
 // the selected or focused cell (every cell of the selected row under whole-row selection). How a
 // window uses it: grade->setItemDelegate(new PintorGrade(grade)). A window with colours of its
 // own passes another palette, or derives and overrides fundo() to colour single cells (a code
-// column whose value is missing, say) and falls back to PintorGrade::fundo for the rest.
+// column whose value is missing, say) and falls back to PintorGrade::fundo for the rest; the
+// text is black unless it overrides corTexto() as well.
 //
 // The editor of a cell edited in the grid (a mapping register's code column) takes what the
 // cell's field can hold: a text field no more characters than its width, a whole-number field
@@ -38,6 +39,8 @@ class PintorGrade : public QStyledItemDelegate {
   protected:
     // The background of a cell; `selecionada` when it is drawn selected or focused.
     virtual QColor fundo(const QModelIndex& indice, bool selecionada) const;
+    // The colour of a cell's text; black unless a window colours its text.
+    virtual QColor corTexto(const QModelIndex& indice, bool selecionada) const;
 
   private:
     Cores cores_;
