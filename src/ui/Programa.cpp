@@ -5,6 +5,7 @@
 #include "generator/ImportaVinculoTce.h"
 #include "ui/AguardeVista.h"
 #include "ui/ContaBancaria.h"
+#include "ui/EntidadeCODLO.h"
 #include "ui/Extra.h"
 #include "ui/Gerador.h"
 #include "ui/Publicacao.h"
@@ -44,13 +45,14 @@ TFrmPrincipalQuintarel& Programa::criaJanela() {
     });
     // Each register's command stays disabled until its window is plugged in here with one line,
     // registra<TFrmUnidOrc>(ComandoPrincipal::TipoUnidadeOrcamentaria) and so on:
-    //   OrgaoUnidadeReceitas TFEntidadeCODLO, CadastroVinculo TFrmCadVinculo.
+    //   CadastroVinculo TFrmCadVinculo.
     registra<TFrmPublicacao>(ComandoPrincipal::PublicacaoRgfRreo);
     registra<TFrmReceitaDed>(ComandoPrincipal::ReceitasDeducao);
     registra<TFrmUnidOrc>(ComandoPrincipal::TipoUnidadeOrcamentaria);
     registra<TFrmContaBancaria>(ComandoPrincipal::TipoContaBancaria);
     registra<TFrmVinculo>(ComandoPrincipal::VinculoTce);
     registra<TFrmExtra>(ComandoPrincipal::TipoFichaExtra);
+    registra<TFEntidadeCODLO>(ComandoPrincipal::OrgaoUnidadeReceitas);
     janela_->showMaximized();
     return *janela_;
 }
