@@ -14,6 +14,7 @@
 
 #include "db/TDM.h"
 #include "generator/Execucao.h"
+#include "ui/BandaTitulo.h"
 #include "ui/FormBase.h"
 #include "ui/JanelaLocaliza.h"
 #include "ui/LocOrgaoUnidade.h"
@@ -68,13 +69,9 @@ TFEntidadeCODLO::TFEntidadeCODLO(TDM& dm, ApresentadorMensagens& apresentador, Q
 TFEntidadeCODLO::~TFEntidadeCODLO() = default;
 
 void TFEntidadeCODLO::montaTela() {
-    PnTitulo = new QLabel(QStringLiteral("  Unidades Orçamentárias padrão por Entidade"), this);
-    PnTitulo->setObjectName(QStringLiteral("PnTitulo"));
+    PnTitulo = criaBandaTitulo(this, QStringLiteral("Tahoma"), 0, QStringLiteral("#C0DCC0"));
+    PnTitulo->setText(QStringLiteral("  Unidades Orçamentárias padrão por Entidade"));
     PnTitulo->setFixedHeight(37);
-    PnTitulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    PnTitulo->setStyleSheet(QStringLiteral(
-        "QLabel { color: #C0DCC0; font-family: 'Tahoma'; font-weight: bold; font-size: 15px; "
-        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #408080, stop:1 #53A6A7); }"));
 
     RzPanel1 = new QWidget(this);
     RzPanel1->setObjectName(QStringLiteral("RzPanel1"));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,12 +12,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "ApresentadorGravador.h"
-#include "core/Caminhos.h"
-#include "db/Comando.h"
-#include "db/ConsultaSql.h"
-#include "db/TDM.h"
-#include "support/TestDatabase.h"
+#include "RegistroTeste.h"
 #include "ui/LocOrgaoUnidade.h"
 #include "ui/ModeloTabela.h"
 
@@ -28,22 +22,10 @@ namespace {
 
 const QString kSucesso = QStringLiteral("Alteração Salva Com Sucesso!");
 
-class EntidadeCODLOTest : public ::testing::Test {
+class EntidadeCODLOTest : public test::RegistroTeste {
   protected:
-    static void SetUpTestSuite() {
-        inst = new test::InstalacaoTeste(test::criaInstalacaoTeste(true));
-    }
-    static void TearDownTestSuite() {
-        delete inst;
-        inst = nullptr;
-    }
-
     void SetUp() override {
-        definePastaExecutavel(inst->raiz);
-        dm.conecta();
-        outra.defineCliente(dm.Conexao.clienteCompartilhado());
-        outra.conecta({inst->banco, QString::fromLatin1(test::kUsuario),
-                       QString::fromLatin1(test::kSenha), QString::fromLatin1(test::kPapel)});
+        RegistroTeste::SetUp();
         // A unit of a three-character organ, with an allocation so that the lookup offers it;
         // an entity without a code and one whose code names no unit.
         executa("DELETE FROM DESORC WHERE EMPRESA = 2 AND ORGAO = '001'");
@@ -66,14 +48,14 @@ class EntidadeCODLOTest : public ::testing::Test {
         j.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
     }
-    void executa(const char* sql) { Comando(outra, QString::fromUtf8(sql)).executa(); }
     QString codigo(int empresa) {
-        ConsultaSql q([this]() -> Conexao& { return outra; });
-        q.defineSql(QStringLiteral("SELECT CODLO_TCE FROM TABEMPRESA WHERE EMPRESA = ?"));
-        q.defineParametros({Value(empresa)});
-        q.abre();
-        return q.nulo(QStringLiteral("CODLO_TCE")) ? QStringLiteral("<null>")
-                                                   : q.texto(QStringLiteral("CODLO_TCE"));
+        const QStringList r =
+            linhas(QStringLiteral(
+                       "SELECT COALESCE(CODLO_TCE, '<null>') FROM TABEMPRESA WHERE EMPRESA = %1")
+                       .arg(empresa)
+                       .toUtf8()
+                       .constData());
+        return r.value(0);
     }
     static int linha(const TFEntidadeCODLO& j, int empresa) {
         const ModeloTabela& m = *j.modelo();
@@ -121,23 +103,10 @@ class EntidadeCODLOTest : public ::testing::Test {
         j.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&j));
     }
-    static void foto(QWidget& janela, const QString& nome) {
-        const QString pasta = qEnvironmentVariable("TCETO_BUILD_DIR", QDir::currentPath());
-        ASSERT_TRUE(janela.grab().save(pasta + u'/' + nome));
-    }
     static QColor fundo(TFEntidadeCODLO& j, int empresa, int coluna) {
-        const QImage imagem = j.DBGrid1->viewport()->grab().toImage();
-        const QRect celula = j.DBGrid1->visualRect(j.modelo()->index(linha(j, empresa), coluna));
-        return imagem.pixelColor(celula.right() - 2, celula.center().y());
+        return test::corDaCelula(*j.DBGrid1, linha(j, empresa), coluna);
     }
-
-    static test::InstalacaoTeste* inst;
-    TDM dm;
-    Conexao outra;
-    test::ApresentadorGravador ap;
 };
-
-test::InstalacaoTeste* EntidadeCODLOTest::inst = nullptr;
 
 }  // namespace
 
@@ -152,7 +121,7 @@ TEST_F(EntidadeCODLOTest, ListsEveryEntityWithItsUnitAndSavesAPickOverANull) {
                                           "CÂMARA MUNICIPAL"}));
     EXPECT_EQ(celulas(j, 30), (QStringList{"30", "CONSÓRCIO SEM UNIDADE", "", ""}));
     EXPECT_EQ(celulas(j, 31), (QStringList{"31", "INSTITUTO DE PREVIDÊNCIA", "9999999", ""}));
-    foto(j, QStringLiteral("entidade-codlo-consulta.png"));
+    salvaImagem(j, QStringLiteral("entidade-codlo-consulta.png"));
 
     vaiPara(j, 30, 0);
     escolhe(j, QStringLiteral("01"), QStringLiteral("00101"));
@@ -165,7 +134,7 @@ TEST_F(EntidadeCODLOTest, ListsEveryEntityWithItsUnitAndSavesAPickOverANull) {
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     ASSERT_NE(QApplication::focusWidget(), j.DBGrid1);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2345678"));
-    foto(j, QStringLiteral("entidade-codlo-edicao.png"));
+    salvaImagem(j, QStringLiteral("entidade-codlo-edicao.png"));
     vaiPara(j, 2);
     EXPECT_EQ(celulas(j, 31)[2], QStringLiteral("1234567"));
 
@@ -255,7 +224,7 @@ TEST_F(EntidadeCODLOTest, PaintsAlternateRowsAMissingCodeAndTheSelectedRow) {
         QColor esperada;
     };
     const Caso casos[] = {
-        {2, 0, selecionada},     {2, 2, selecionada},     {1, 0, corDaLinha(1)},
+        {2, 1, selecionada},     {2, 2, selecionada},     {1, 1, corDaLinha(1)},
         {3, 3, corDaLinha(3)},   {30, 1, corDaLinha(30)}, {30, 2, semCodigo},
         {31, 2, corDaLinha(31)},
     };
@@ -264,7 +233,8 @@ TEST_F(EntidadeCODLOTest, PaintsAlternateRowsAMissingCodeAndTheSelectedRow) {
     }
     EXPECT_NE(corDaLinha(1), corDaLinha(2));
     vaiPara(j, 30, 0);
-    for (int coluna = 0; coluna < 4; ++coluna) {
+    // Every cell of the row (the entity number, on the right of its cell, is left out).
+    for (int coluna = 1; coluna < 4; ++coluna) {
         EXPECT_EQ(fundo(j, 30, coluna), selecionadaSemCodigo) << coluna;
     }
 }

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,12 +16,9 @@
 #include <QToolButton>
 #include <functional>
 
-#include "ApresentadorGravador.h"
-#include "core/Caminhos.h"
+#include "RegistroTeste.h"
 #include "core/Funcoes.h"
 #include "db/Comando.h"
-#include "db/TDM.h"
-#include "support/TestDatabase.h"
 #include "ui/LocalizaEmpresa.h"
 
 using namespace tceto;
@@ -31,13 +27,11 @@ namespace {
 
 // One installation for the suite. The accounts beginning with 9 are this suite's own: the seed's
 // chart has none, so that a search for code 9 lists exactly them.
-class LocalizaPCASPTest : public ::testing::Test {
+class LocalizaPCASPTest : public test::RegistroTeste {
   protected:
     static void SetUpTestSuite() {
-        instalacao_ = new test::InstalacaoTeste(test::criaInstalacaoTeste(true));
-        definePastaExecutavel(instalacao_->raiz);
-        dm_ = new TDM;
-        dm_->conecta();
+        RegistroTeste::SetUpTestSuite();
+        TDM dm;
         for (const char* sql : {
                  "INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, GRUPO) "
                  "VALUES ('91000000000000000', 'CONTROLE DE TESTE', 'S', 'O')",
@@ -66,15 +60,8 @@ class LocalizaPCASPTest : public ::testing::Test {
                  "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, DEBIT, CREDI) "
                  "VALUES (9000004, 3, '2013-04-01', '91300000000000000', NULL, 10.00)",
              }) {
-            Comando(dm_->conexaoAberta(), QString::fromUtf8(sql)).executa();
+            Comando(dm.conexaoAberta(), QString::fromUtf8(sql)).executa();
         }
-    }
-    static void TearDownTestSuite() {
-        delete dm_;
-        dm_ = nullptr;
-        definePastaExecutavel({});
-        delete instalacao_;
-        instalacao_ = nullptr;
     }
 
     static void abre(TFrmLocalizaPCASP& j) {
@@ -125,17 +112,6 @@ class LocalizaPCASPTest : public ::testing::Test {
         j.editempresa->setText(entidade);
         j.grade()->setFocus();
     }
-    static void foto(QWidget& janela, const QString& nome) {
-        const QString pasta = qEnvironmentVariable("TCETO_BUILD_DIR", QDir::currentPath());
-        ASSERT_TRUE(janela.grab().save(pasta + u'/' + nome));
-    }
-    // The colour at the right end of a cell, where no text reaches.
-    static QColor fundo(TFrmLocalizaPCASP& j, int linha, int coluna) {
-        QTableView* g = j.grade();
-        const QImage imagem = g->viewport()->grab().toImage();
-        const QRect celula = g->visualRect(g->model()->index(linha, coluna));
-        return imagem.pixelColor(celula.right() - 2, celula.center().y());
-    }
     // Whether a colour close to `cor` is drawn in a cell (its text).
     static bool temCor(TFrmLocalizaPCASP& j, int linha, int coluna, QColor cor) {
         QTableView* g = j.grade();
@@ -152,14 +128,7 @@ class LocalizaPCASPTest : public ::testing::Test {
         }
         return false;
     }
-
-    static test::InstalacaoTeste* instalacao_;
-    static TDM* dm_;
-    test::ApresentadorGravador ap;
 };
-
-test::InstalacaoTeste* LocalizaPCASPTest::instalacao_ = nullptr;
-TDM* LocalizaPCASPTest::dm_ = nullptr;
 
 // Closes every entity lookup that opens, counting them; `escolhe` picks the entity to confirm
 // (empty: cancel).
@@ -199,7 +168,7 @@ class FechaPesquisaEmpresa {
 }  // namespace
 
 TEST_F(LocalizaPCASPTest, LinkRegisterStateListsThe7211AccountsUntilTheUserAccountsBoxIsUsed) {
-    TFrmLocalizaPCASP j(*dm_, ap);
+    TFrmLocalizaPCASP j(dm, ap);
     j.restringeContas(QStringLiteral("7211"));
     int resultado = -1;
     QTimer::singleShot(0, &j, [&] {
@@ -218,7 +187,7 @@ TEST_F(LocalizaPCASPTest, LinkRegisterStateListsThe7211AccountsUntilTheUserAccou
         EXPECT_EQ(j.DBMemo1->toPlainText(),
                   QStringLiteral("Registra a disponibilidade de recursos por destinação, conforme "
                                  "a fonte vinculada."));
-        foto(j, QStringLiteral("localiza-pcasp-vinculo.png"));
+        salvaImagem(j, QStringLiteral("localiza-pcasp-vinculo.png"));
 
         // The user accounts, whatever their code; then every account.
         j.chusuario->click();
@@ -271,7 +240,7 @@ TEST_F(LocalizaPCASPTest, SearchConditionsBindWhatIsTyped) {
         {"detail", "9", {}, "FONTE DE RECURSOS", {}, {"91100000000000000"}},
         {"nothing matches", "95", {}, {}, {}, {}},
     };
-    TFrmLocalizaPCASP j(*dm_, ap);
+    TFrmLocalizaPCASP j(dm, ap);
     abre(j);
     EXPECT_GT(contas(j).size(), 100);
     j.dbcorrenteEnter();
@@ -296,7 +265,7 @@ TEST_F(LocalizaPCASPTest, SearchConditionsBindWhatIsTyped) {
 }
 
 TEST_F(LocalizaPCASPTest, CodeOneAndEnterListsTheCodesBeginningWithOneAndFocusesTheGrid) {
-    TFrmLocalizaPCASP j(*dm_, ap);
+    TFrmLocalizaPCASP j(dm, ap);
     abre(j);
     j.editcodigo->setFocus();
     j.editcodigo->setCursorPosition(0);
@@ -320,7 +289,7 @@ TEST_F(LocalizaPCASPTest, CodeOneAndEnterListsTheCodesBeginningWithOneAndFocuses
 }
 
 TEST_F(LocalizaPCASPTest, BalancesOverTheWholeJournalOrOneEntity) {
-    TFrmLocalizaPCASP j(*dm_, ap);
+    TFrmLocalizaPCASP j(dm, ap);
     j.restringeContas(QStringLiteral("9"));
     abre(j);
     const QString c1 = QStringLiteral("91100000000000000");
@@ -375,7 +344,7 @@ TEST_F(LocalizaPCASPTest, BalancesOverTheWholeJournalOrOneEntity) {
 }
 
 TEST_F(LocalizaPCASPTest, AMessageBoxOverTheWindowNeitherRebuildsTheListNorLeavesTheEntityField) {
-    TFrmLocalizaPCASP j(*dm_, ap);
+    TFrmLocalizaPCASP j(dm, ap);
     j.restringeContas(QStringLiteral("7211"));
     abre(j);
     j.editcodigo->setText(QStringLiteral("911"));
@@ -401,7 +370,7 @@ TEST_F(LocalizaPCASPTest, AMessageBoxOverTheWindowNeitherRebuildsTheListNorLeave
 }
 
 TEST_F(LocalizaPCASPTest, AQueryTheDatabaseRefusesIsToldAndLeavesTheListEmpty) {
-    TFrmLocalizaPCASP j(*dm_, ap);
+    TFrmLocalizaPCASP j(dm, ap);
     j.defineTag(2);
     j.defineFiltroGeral(QStringLiteral("COLUNA_INEXISTENTE = ?"), {Value(1)});
     abre(j);
@@ -420,7 +389,7 @@ TEST_F(LocalizaPCASPTest, AQueryTheDatabaseRefusesIsToldAndLeavesTheListEmpty) {
 }
 
 TEST_F(LocalizaPCASPTest, PaintsSyntheticAccountsRedOnTheirColourAndTheSelectedRowWhiteOnBlue) {
-    TFrmLocalizaPCASP j(*dm_, ap);
+    TFrmLocalizaPCASP j(dm, ap);
     abre(j);
     j.editcodigo->setText(QStringLiteral("9"));
     j.btnProcura->click();
@@ -428,15 +397,15 @@ TEST_F(LocalizaPCASPTest, PaintsSyntheticAccountsRedOnTheirColourAndTheSelectedR
     // Row 0 is the synthetic 91000..., row 1 an analytic one; select row 2.
     j.grade()->setCurrentIndex(j.grade()->model()->index(2, 0));
     const QColor sintetica(0xD9, 0xEC, 0xEC);
-    EXPECT_EQ(fundo(j, 0, 2), sintetica);
+    EXPECT_EQ(test::corDaCelula(*j.grade(), 0, 2), sintetica);
     EXPECT_TRUE(temCor(j, 0, 2, QColor(0xFF, 0, 0)));
-    EXPECT_EQ(fundo(j, 1, 2), QColor(Qt::white));
+    EXPECT_EQ(test::corDaCelula(*j.grade(), 1, 2), QColor(Qt::white));
     EXPECT_FALSE(temCor(j, 1, 2, QColor(0xFF, 0, 0)));
     EXPECT_TRUE(temCor(j, 1, 2, QColor(Qt::black)));
-    EXPECT_EQ(fundo(j, 2, 2), QColor(0x00, 0x40, 0x80));
+    EXPECT_EQ(test::corDaCelula(*j.grade(), 2, 2), QColor(0x00, 0x40, 0x80));
     EXPECT_TRUE(temCor(j, 2, 2, QColor(Qt::white)));
     // The synthetic account selected is drawn as selected.
     j.grade()->setCurrentIndex(j.grade()->model()->index(0, 0));
-    EXPECT_EQ(fundo(j, 0, 2), QColor(0x00, 0x40, 0x80));
+    EXPECT_EQ(test::corDaCelula(*j.grade(), 0, 2), QColor(0x00, 0x40, 0x80));
     EXPECT_FALSE(temCor(j, 0, 2, QColor(0xFF, 0, 0)));
 }
