@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -26,7 +25,6 @@ namespace {
 
 const QString kCodigo = QStringLiteral("CODLO_TCE");
 const QString kUnidade = QStringLiteral("UNIDADE");
-constexpr int kTamanhoCodigo = 7;
 
 // The unit column's title is bold and underlined: it is the one the user edits (F2).
 class ModeloEntidade : public ModeloTabela {
@@ -263,15 +261,6 @@ QColor PintorEntidade::fundo(const QModelIndex& indice, bool selecionada) const 
         return QColor(0xFF, 0x80, 0x80);
     }
     return PintorGrade::fundo(indice, selecionada);
-}
-
-QWidget* PintorEntidade::createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
-                                      const QModelIndex& indice) const {
-    QWidget* editor = PintorGrade::createEditor(pai, opcao, indice);
-    if (auto* linha = qobject_cast<QLineEdit*>(editor)) {
-        linha->setMaxLength(kTamanhoCodigo);
-    }
-    return editor;
 }
 
 bool PintorEntidade::eventFilter(QObject* objeto, QEvent* evento) {

@@ -67,17 +67,14 @@ class TFEntidadeCODLO : public QDialog {
 };
 
 // The entity grid's painter: rows alternately #DADAC5 and #F9F9F7, a unit cell without code
-// light red (#FF8080); the selected row #FFB66C, or red (#FF0000) when its code is empty. The
-// unit cell's editor takes at most seven characters, and F2 in it goes to the window (the editor
-// is closed first, keeping what was typed).
+// light red (#FF8080); the selected row #FFB66C, or red (#FF0000) when its code is empty. F2 in
+// the unit cell's editor goes to the window (the editor is closed first, keeping what was
+// typed).
 class PintorEntidade : public PintorGrade {
     Q_OBJECT
 
   public:
     explicit PintorEntidade(QObject* pai = nullptr);
-
-    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
-                          const QModelIndex& indice) const override;
 
   signals:
     void f2();
