@@ -353,8 +353,13 @@ bool ConsultaTabela::releRegistro() {
     if (!ativa_ || isEmpty()) {
         return false;
     }
-    bool unico = false;
-    const std::vector<int> chave = camposLocalizacao(&unico);
+    // By the key where the table has one: columns the database fills in (a trigger's code) are
+    // what the record lacks.
+    std::vector<int> chave = camposChave();
+    if (chave.empty()) {
+        bool unico = false;
+        chave = camposLocalizacao(&unico);
+    }
     std::vector<Value> atuais;
     for (int f : chave) {
         atuais.push_back(value(f));

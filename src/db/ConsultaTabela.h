@@ -67,8 +67,9 @@ class ConsultaTabela : public MemTable {
     // changes.
     int aplicaAlteracoes();
 
-    // Reads the current record again from the database (found by its key among the query's
-    // rows) and drops its pending change. False when the database no longer has it.
+    // Reads the current record again from the database (found among the query's rows by the
+    // primary key of the table written to, else as a change locates it) and drops its pending
+    // change. False when the database no longer has it.
     bool releRegistro();
 
   private:

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/Versao.h"
@@ -174,15 +175,7 @@ TFormBase::TFormBase(TDM& dm, ApresentadorMensagens& apresentador, FamiliaRegist
     }
 
     const auto liga = [this](QPushButton* b, void (TFormBase::*acao)()) {
-        connect(b, &QPushButton::clicked, this, [this, acao] {
-            try {
-                (this->*acao)();
-            } catch (const std::exception& erro) {
-                // Nothing may escape into the event loop; the user sees what went wrong.
-                apresentador_.mostra(
-                    mensagemErro(QString::fromUtf8(erro.what()), QStringLiteral("TCE-TO")));
-            }
-        });
+        ligaBotao(b, [this, acao] { (this->*acao)(); });
     };
     liga(BtnIncluir, &TFormBase::BtnIncluirClick);
     liga(BtnAlterar, &TFormBase::BtnAlterarClick);
@@ -193,6 +186,18 @@ TFormBase::TFormBase(TDM& dm, ApresentadorMensagens& apresentador, FamiliaRegist
 }
 
 TFormBase::~TFormBase() = default;
+
+void TFormBase::ligaBotao(QAbstractButton* botao, std::function<void()> acao) {
+    connect(botao, &QAbstractButton::clicked, this, [this, acao = std::move(acao)] {
+        try {
+            acao();
+        } catch (const std::exception& erro) {
+            // Nothing may escape into the event loop; the user sees what went wrong.
+            apresentador_.mostra(
+                mensagemErro(QString::fromUtf8(erro.what()), QStringLiteral("TCE-TO")));
+        }
+    });
+}
 
 void TFormBase::defineTitulo(const QString& titulo) {
     PnTitulo->setText(titulo);
@@ -231,6 +236,18 @@ void TFormBase::defineDados(ConsultaTabela& dados, const QList<ModeloTabela::Col
             BtnAlterar->click();
         }
     });
+}
+
+void TFormBase::defineLarguras(const QList<int>& larguras) {
+    QHeaderView* cabecalho = DBGrid1->horizontalHeader();
+    cabecalho->setStretchLastSection(!larguras.contains(0));
+    for (int c = 0; c < larguras.size(); ++c) {
+        if (larguras[c] > 0) {
+            cabecalho->resizeSection(c, larguras[c]);
+        } else {
+            cabecalho->setSectionResizeMode(c, QHeaderView::Stretch);
+        }
+    }
 }
 
 void TFormBase::defineColunaMapeamento(const QString& campo, const QString& tituloEdicao,
@@ -335,6 +352,31 @@ void TFormBase::gravaCampos() {
     for (const Vinculo& v : vinculos_) {
         dados_->setValue(v.campo, valorDoControle(v.controle));
     }
+}
+
+void TFormBase::poeValor(const QString& campo, const QString& valor) {
+    if (dados_->state() == MemTable::State::Browse) {
+        dados_->edit();
+    }
+    const Value v = valor.isEmpty() ? Value() : Value(valor);
+    dados_->setValue(campo, v);
+    for (const Vinculo& vinculo : vinculos_) {
+        if (vinculo.campo.compare(campo, Qt::CaseInsensitive) == 0) {
+            mostraValor(vinculo.controle, v);
+        }
+    }
+    modelo_->atualizaLinhaAtual();
+}
+
+QToolButton* TFormBase::criaBotaoConsulta(QWidget* pai, const QString& nome, const QString& dica) {
+    auto* b = new QToolButton(pai);
+    b->setObjectName(nome);
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(dica);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(23, 22);
+    return b;
 }
 
 QWidget* TFormBase::campoAlterar() {
@@ -515,12 +557,14 @@ void TFormBase::BtnExcluirClick() {
     if (apresentador_.mostra(pergunta) != RespostaMensagem::Sim) {
         return;
     }
+    const int linha = dados_->recNo();
     dados_->deleteRecord();
     const bool excluiu = gravaEmTransacao(
         [this] { return dados_->changeCount() > 0 ? dados_->aplicaAlteracoes() : 0; });
     if (!excluiu) {
-        // The row is still in the database: the grid shows it again.
+        // The row is still in the database: the grid shows it again, where it was.
         dados_->cancelUpdates();
+        dados_->moveTo(linha);
         modelo_->atualiza();
         apresentador_.mostra(mensagemErro(QStringLiteral("Erro ao Excluir o Registro!!!")));
         return;

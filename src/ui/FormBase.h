@@ -11,9 +11,11 @@
 #include "db/ConsultaSql.h"
 #include "ui/ModeloTabela.h"
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QTableView;
+class QToolButton;
 
 namespace tceto {
 
@@ -81,6 +83,9 @@ class TFormBase : public QDialog {
     QVBoxLayout* area() const { return area_; }
     // The register's data and grid columns; creates DBGrid1 at the end of area().
     void defineDados(ConsultaTabela& dados, const QList<ModeloTabela::Coluna>& colunas = {});
+    // The grid's column widths in pixels, in column order; a 0 makes that column take what the
+    // others leave (in place of the last one).
+    void defineLarguras(const QList<int>& larguras);
     // Mapping registers: a column edited in the grid in edit mode, with its titles.
     void defineColunaMapeamento(const QString& campo, const QString& tituloEdicao,
                                 const QString& tituloNormal);
@@ -162,6 +167,17 @@ class TFormBase : public QDialog {
     // insert state for the latter).
     void mostraRegistro();
     void gravaCampos();
+
+    // Table registers: a value chosen in a lookup. The record is put into edit state when it is
+    // browsed, the field takes the value (empty as null) and its bound control shows it; what the
+    // user typed into the other controls stays.
+    void poeValor(const QString& campo, const QString& valor);
+    // The small button beside a field that opens a lookup: enabled in edit mode only, never
+    // focused (Enter and the arrows go from field to field over it).
+    QToolButton* criaBotaoConsulta(QWidget* pai, const QString& nome, const QString& dica);
+    // A button's click runs `acao`; an error it throws is shown to the user, as for the
+    // window's own buttons.
+    void ligaBotao(QAbstractButton* botao, std::function<void()> acao);
 
     TDM& dm() const { return dm_; }
     ApresentadorMensagens& apresentador() const { return apresentador_; }
