@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+#include "ui/CadSubGrupo.h"
+
 namespace tceto {
 
 TFrmLocSubGrupo::TFrmLocSubGrupo(TDM& dm, ApresentadorMensagens& apresentador, QWidget* dono)
@@ -21,8 +23,6 @@ TFrmLocSubGrupo::TFrmLocSubGrupo(TDM& dm, ApresentadorMensagens& apresentador, Q
     btnNovo_->setFixedSize(86, 33);
     btnNovo_->setCursor(Qt::PointingHandCursor);
     btnNovo_->setAutoDefault(false);
-    // Enabled once the subgroup register can be opened from here.
-    btnNovo_->setEnabled(false);
     poeNaBanda(btnNovo_);
     connect(btnNovo_, &QPushButton::clicked, this, &TFrmLocSubGrupo::RzBitBtn1Click);
 }
@@ -36,8 +36,8 @@ void TFrmLocSubGrupo::RzBitBtn1Click() {
 }
 
 void TFrmLocSubGrupo::abreCadastroSubGrupo() {
-    // The subgroup register is not part of the program yet.
-    (void)dm_;
+    TFrmCadSubGrupo FrmCadSubGrupo(dm_, apresentador(), this);
+    FrmCadSubGrupo.exec();
 }
 
 }  // namespace tceto

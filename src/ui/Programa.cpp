@@ -4,6 +4,7 @@
 #include "generator/AcertosBanco.h"
 #include "generator/ImportaVinculoTce.h"
 #include "ui/AguardeVista.h"
+#include "ui/CadVinculo.h"
 #include "ui/ContaBancaria.h"
 #include "ui/EntidadeCODLO.h"
 #include "ui/Extra.h"
@@ -43,9 +44,7 @@ TFrmPrincipalQuintarel& Programa::criaJanela() {
                                       return aguarde;
                                   });
     });
-    // Each register's command stays disabled until its window is plugged in here with one line,
-    // registra<TFrmUnidOrc>(ComandoPrincipal::TipoUnidadeOrcamentaria) and so on:
-    //   CadastroVinculo TFrmCadVinculo.
+    // Each register's command stays disabled until its window is plugged in here.
     registra<TFrmPublicacao>(ComandoPrincipal::PublicacaoRgfRreo);
     registra<TFrmReceitaDed>(ComandoPrincipal::ReceitasDeducao);
     registra<TFrmUnidOrc>(ComandoPrincipal::TipoUnidadeOrcamentaria);
@@ -53,6 +52,7 @@ TFrmPrincipalQuintarel& Programa::criaJanela() {
     registra<TFrmVinculo>(ComandoPrincipal::VinculoTce);
     registra<TFrmExtra>(ComandoPrincipal::TipoFichaExtra);
     registra<TFEntidadeCODLO>(ComandoPrincipal::OrgaoUnidadeReceitas);
+    registra<TFrmCadVinculo>(ComandoPrincipal::CadastroVinculo);
     janela_->showMaximized();
     return *janela_;
 }

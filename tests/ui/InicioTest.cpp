@@ -139,7 +139,7 @@ TEST_F(Inicio, GeradorXmlOpensTheGeneratorAndARunLocksTheMainWindowsCommands) {
     for (ComandoPrincipal c :
          {ComandoPrincipal::ReceitasDeducao, ComandoPrincipal::TipoUnidadeOrcamentaria,
           ComandoPrincipal::TipoContaBancaria, ComandoPrincipal::VinculoTce,
-          ComandoPrincipal::TipoFichaExtra}) {
+          ComandoPrincipal::TipoFichaExtra, ComandoPrincipal::CadastroVinculo}) {
         EXPECT_TRUE(janela.botao(c)->isEnabled());
     }
     janela.botao(ComandoPrincipal::GeradorXml)->click();
@@ -149,8 +149,9 @@ TEST_F(Inicio, GeradorXmlOpensTheGeneratorAndARunLocksTheMainWindowsCommands) {
 
     // What the generator window announces while its run is in progress.
     emit gerador->execucaoEmAndamento(true);
-    for (ComandoPrincipal c : {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros,
-                               ComandoPrincipal::PublicacaoRgfRreo}) {
+    for (ComandoPrincipal c :
+         {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros,
+          ComandoPrincipal::PublicacaoRgfRreo, ComandoPrincipal::CadastroVinculo}) {
         EXPECT_FALSE(janela.botao(c)->isEnabled());
     }
     // "Sair" and the close box are refused, and the user is told why.
@@ -164,8 +165,9 @@ TEST_F(Inicio, GeradorXmlOpensTheGeneratorAndARunLocksTheMainWindowsCommands) {
     EXPECT_TRUE(apresentador_.caixas.isEmpty());
 
     emit gerador->execucaoEmAndamento(false);
-    for (ComandoPrincipal c : {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros,
-                               ComandoPrincipal::Sair, ComandoPrincipal::PublicacaoRgfRreo}) {
+    for (ComandoPrincipal c :
+         {ComandoPrincipal::GeradorXml, ComandoPrincipal::LogDeErros, ComandoPrincipal::Sair,
+          ComandoPrincipal::PublicacaoRgfRreo, ComandoPrincipal::CadastroVinculo}) {
         EXPECT_TRUE(janela.botao(c)->isEnabled());
     }
     EXPECT_EQ(janela.textoStatus(), QString());

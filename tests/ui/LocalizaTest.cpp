@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include "db/Comando.h"
 #include "db/TDM.h"
 #include "support/TestDatabase.h"
+#include "ui/CadSubGrupo.h"
 #include "ui/ListaReceitaDeducao.h"
 #include "ui/ListaVinculo.h"
 #include "ui/LocGrupo.h"
@@ -248,15 +251,25 @@ TEST_F(Localiza, LinksGroupsAndSubgroupsListTheirTablesForTheCallers) {
         EXPECT_EQ(titulos(janela), (QStringList{"Grupo", "SubGrupo", "Descrição", "Desdobra"}));
         EXPECT_EQ(linhas(janela), (std::vector<QStringList>{{"0100", "00", "Livres", "N"},
                                                             {"0200", "10", "FUNDEB", "S"}}));
-        EXPECT_FALSE(janela.RzBitBtn1()->isEnabled());
+        EXPECT_TRUE(janela.RzBitBtn1()->isEnabled());
         foto(janela, QStringLiteral("FrmLocSubGrupo"));
 
-        // "&Novo" reads the list again, with what the register added, and the lookup stays.
-        Comando(
-            dm_->conexaoAberta(),
-            QStringLiteral("INSERT INTO TCEAL_SUBGRUPO VALUES ('0100', '05', 'Novo', 'N', 'N')"))
-            .executa();
-        janela.RzBitBtn1Click();
+        // "&Novo" opens the subgroup register over the lookup; what it adds is in the list when
+        // it is closed, and the lookup stays.
+        bool registrou = false;
+        QTimer::singleShot(0, &janela, [&] {
+            auto* registro = qobject_cast<TFrmCadSubGrupo*>(QApplication::activeModalWidget());
+            ASSERT_NE(registro, nullptr);
+            registro->BtnIncluir->click();
+            registro->DBEdit1->setText(QStringLiteral("0100"));
+            registro->DBEdit2->setText(QStringLiteral("05"));
+            registro->DBEdit4->setText(QStringLiteral("Novo"));
+            registro->BtnOk->click();
+            registrou = !registro->emEdicao();
+            registro->BtnSair->click();
+        });
+        janela.RzBitBtn1()->click();
+        EXPECT_TRUE(registrou);
         EXPECT_TRUE(janela.isVisible());
         EXPECT_EQ(linhas(janela).size(), 3U);
         EXPECT_EQ(linhas(janela)[1][1], QStringLiteral("05"));
@@ -266,7 +279,7 @@ TEST_F(Localiza, LinksGroupsAndSubgroupsListTheirTablesForTheCallers) {
         EXPECT_EQ((QStringList{janela.campo(QStringLiteral("GRUPO")),
                                janela.campo(QStringLiteral("SUBGRUPO")),
                                janela.campo(QStringLiteral("DESDOBRA"))}),
-                  (QStringList{"0100", "05", "N"}));
+                  (QStringList{"0100", "05", "S"}));
         Comando(dm_->conexaoAberta(),
                 QStringLiteral("DELETE FROM TCEAL_SUBGRUPO WHERE SUBGRUPO = '05'"))
             .executa();
