@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,13 +11,8 @@
 #include <QToolButton>
 #include <functional>
 
-#include "ApresentadorGravador.h"
-#include "core/Caminhos.h"
-#include "db/Comando.h"
-#include "db/ConsultaSql.h"
-#include "db/TDM.h"
+#include "RegistroTeste.h"
 #include "generator/ImportaVinculoTce.h"
-#include "support/TestDatabase.h"
 #include "ui/CadSubGrupo.h"
 #include "ui/CadVinculo.h"
 #include "ui/JanelaLocaliza.h"
@@ -36,29 +30,19 @@ const QString kExcluir = QStringLiteral("Erro ao Excluir o Registro!!!");
 
 // The court's link tables as a first start leaves them (the import of the auxiliary tables has
 // run), plus the municipality's own rows that each test starts from.
-class CadVinculoTest : public ::testing::Test {
+class CadVinculoTest : public test::RegistroTeste {
   protected:
     static void SetUpTestSuite() {
-        inst = new test::InstalacaoTeste(test::criaInstalacaoTeste(true));
-        definePastaExecutavel(inst->raiz);
+        RegistroTeste::SetUpTestSuite();
         TDM dm;
         dm.conecta();
         test::ApresentadorGravador ap;
         ASSERT_TRUE(importaVinculosTceSeVazio(dm, ap));
         ASSERT_TRUE(ap.caixas.isEmpty());
     }
-    static void TearDownTestSuite() {
-        definePastaExecutavel({});
-        delete inst;
-        inst = nullptr;
-    }
 
     void SetUp() override {
-        definePastaExecutavel(inst->raiz);
-        dm.conecta();
-        outra.defineCliente(dm.Conexao.clienteCompartilhado());
-        outra.conecta({inst->banco, QString::fromLatin1(test::kUsuario),
-                       QString::fromLatin1(test::kSenha), QString::fromLatin1(test::kPapel)});
+        RegistroTeste::SetUp();
         for (const char* sql : {
                  "DELETE FROM TCEAL_VINCULO WHERE TCE = 'N'",
                  "DELETE FROM TCEAL_SUBGRUPO WHERE TCE = 'N'",
@@ -73,19 +57,10 @@ class CadVinculoTest : public ::testing::Test {
                  "TIPO, TCE, BALCO_TCE) VALUES ('0190', '10', '001', 'Taxa de Lixo', 'Limpeza', "
                  "'3 - Municipal', 'N', '721110000000000')",
              }) {
-            Comando(outra, QString::fromUtf8(sql)).executa();
+            executa(sql);
         }
     }
-    void TearDown() override {
-        outra.desconecta();
-        dm.desconecta();
-    }
 
-    static void abre(TFormBase& j) {
-        j.show();
-        j.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
-    }
     // Puts the grid on the row whose fields have these values.
     static void vaiPara(TFormBase& j, const QStringList& campos, const QStringList& valores) {
         const ModeloTabela& m = *j.modelo();
@@ -116,23 +91,6 @@ class CadVinculoTest : public ::testing::Test {
             r << j.modelo()->headerData(c, Qt::Horizontal).toString();
         }
         return r;
-    }
-    QStringList linhas(const QString& sql) {
-        ConsultaSql q([this]() -> Conexao& { return outra; });
-        q.defineSql(sql);
-        QStringList r;
-        for (q.abre(); !q.eof(); q.proximo()) {
-            QStringList campos;
-            for (int i = 0; i < q.cursor().quantidadeColunas(); ++i) {
-                campos << q.cursor().texto(i);
-            }
-            r << campos.join(u'|');
-        }
-        return r;
-    }
-    static void salvaImagem(QWidget& janela, const QString& nome) {
-        const QString pasta = qEnvironmentVariable("TCETO_BUILD_DIR", QDir::currentPath());
-        ASSERT_TRUE(janela.grab().save(pasta + u'/' + nome));
     }
     // Clicks a lookup button; once the lookup is up, `escolhe` acts in it (choosing a row and
     // confirming, or cancelling).
@@ -165,14 +123,7 @@ class CadVinculoTest : public ::testing::Test {
         l.BtnCancel()->click();
         ADD_FAILURE() << "lookup row not found: " << chave.join(u'|').toStdString();
     }
-
-    static test::InstalacaoTeste* inst;
-    TDM dm;
-    Conexao outra;
-    test::ApresentadorGravador ap;
 };
-
-test::InstalacaoTeste* CadVinculoTest::inst = nullptr;
 
 }  // namespace
 
@@ -335,12 +286,12 @@ TEST_F(CadVinculoTest, CourtRowsAreProtectedAndTheMunicipalitysOwnAreNot) {
     v.BtnOk->click();
     EXPECT_TRUE(ap.caixas.isEmpty());
     EXPECT_FALSE(v.emEdicao());
-    EXPECT_EQ(linhas(QStringLiteral("SELECT TIPO, FINALIDADE, BALCO_TCE, TCE FROM TCEAL_VINCULO "
-                                    "WHERE VINCULO_TCE = '005010001'")),
+    EXPECT_EQ(linhas("SELECT TIPO, FINALIDADE, BALCO_TCE, TCE FROM TCEAL_VINCULO "
+                     "WHERE VINCULO_TCE = '005010001'"),
               QStringList({"1 - Federal|Saúde da Família|721110100000000|S"}));
-    EXPECT_EQ(linhas(QStringLiteral(
-                  "SELECT COUNT(*) FROM TCEAL_SUBGRUPO WHERE GRUPO = '0050' AND SUBGRUPO = '10'")),
-              QStringList({"1"}));
+    EXPECT_EQ(
+        linhas("SELECT COUNT(*) FROM TCEAL_SUBGRUPO WHERE GRUPO = '0050' AND SUBGRUPO = '10'"),
+        QStringList({"1"}));
 }
 
 TEST_F(CadVinculoTest, RequiredFieldsAreCheckedInOrderEndingWithTheType) {
@@ -399,9 +350,9 @@ TEST_F(CadVinculoTest, RequiredFieldsAreCheckedInOrderEndingWithTheType) {
         }
         janela->BtnCancel->click();
     }
-    EXPECT_EQ(linhas(QStringLiteral("SELECT (SELECT COUNT(*) FROM TCEAL_SUBGRUPO WHERE TCE = 'N'), "
-                                    "(SELECT COUNT(*) FROM TCEAL_VINCULO WHERE TCE = 'N') FROM "
-                                    "RDB$DATABASE")),
+    EXPECT_EQ(linhas("SELECT (SELECT COUNT(*) FROM TCEAL_SUBGRUPO WHERE TCE = 'N'), "
+                     "(SELECT COUNT(*) FROM TCEAL_VINCULO WHERE TCE = 'N') FROM "
+                     "RDB$DATABASE"),
               QStringList({"2|1"}));
 }
 
@@ -415,8 +366,8 @@ TEST_F(CadVinculoTest, NewRowsAreTheMunicipalitysAndANewLinkShowsItsCourtCodeAtO
     s.BtnOk->click();
     EXPECT_TRUE(ap.caixas.isEmpty());
     EXPECT_FALSE(s.emEdicao());
-    EXPECT_EQ(linhas(QStringLiteral("SELECT DESCRICAO, TCE, DESDOBRA FROM TCEAL_SUBGRUPO WHERE "
-                                    "GRUPO = '0190' AND SUBGRUPO = '20'")),
+    EXPECT_EQ(linhas("SELECT DESCRICAO, TCE, DESDOBRA FROM TCEAL_SUBGRUPO WHERE "
+                     "GRUPO = '0190' AND SUBGRUPO = '20'"),
               QStringList({"Multas e Juros|N|S"}));
     s.close();
 
@@ -436,8 +387,8 @@ TEST_F(CadVinculoTest, NewRowsAreTheMunicipalitysAndANewLinkShowsItsCourtCodeAtO
     EXPECT_FALSE(v.emEdicao());
     EXPECT_EQ(v.modelo()->rowCount(), antes + 1);
     EXPECT_EQ(linhaAtual(v), QStringList({"019020001", "Multas de Trânsito", "721110000000000"}));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT VINCULO_TCE, TCE, TIPO, FINALIDADE FROM TCEAL_VINCULO "
-                                    "WHERE GRUPO = '0190' AND SUBGRUPO = '20'")),
+    EXPECT_EQ(linhas("SELECT VINCULO_TCE, TCE, TIPO, FINALIDADE FROM TCEAL_VINCULO "
+                     "WHERE GRUPO = '0190' AND SUBGRUPO = '20'"),
               QStringList({"019020001|N|3 - Municipal|Sinalização"}));
 
     // The row as the database holds it is what the next change finds, also when the code moves.
@@ -451,8 +402,8 @@ TEST_F(CadVinculoTest, NewRowsAreTheMunicipalitysAndANewLinkShowsItsCourtCodeAtO
     v.DBEdit4->setText(QStringLiteral("Multas de Trânsito e Estacionamento"));
     v.BtnOk->click();
     EXPECT_TRUE(ap.caixas.isEmpty());
-    EXPECT_EQ(linhas(QStringLiteral("SELECT VINCULO_TCE, DESCRICAO FROM TCEAL_VINCULO WHERE "
-                                    "GRUPO = '0190' AND SUBGRUPO = '20'")),
+    EXPECT_EQ(linhas("SELECT VINCULO_TCE, DESCRICAO FROM TCEAL_VINCULO WHERE "
+                     "GRUPO = '0190' AND SUBGRUPO = '20'"),
               QStringList({"019020002|Multas de Trânsito e Estacionamento"}));
 
     // And the municipality's own link is deleted.
@@ -460,8 +411,7 @@ TEST_F(CadVinculoTest, NewRowsAreTheMunicipalitysAndANewLinkShowsItsCourtCodeAtO
     v.BtnExcluir->click();
     ASSERT_EQ(ap.caixas.size(), 1);
     EXPECT_EQ(ap.caixas[0].texto, QStringLiteral("Deseja realmente excluir o Registro?"));
-    EXPECT_EQ(linhas(QStringLiteral(
-                  "SELECT COUNT(*) FROM TCEAL_VINCULO WHERE GRUPO = '0190' AND SUBGRUPO = '20'")),
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM TCEAL_VINCULO WHERE GRUPO = '0190' AND SUBGRUPO = '20'"),
               QStringList({"0"}));
 }
 
@@ -591,11 +541,11 @@ TEST_F(CadVinculoTest, RowsTheDatabaseRefusesAreExplainedThenReported) {
         EXPECT_EQ(ap.caixas[1].texto, kGravar);
         EXPECT_EQ(ap.caixas[1].titulo, QStringLiteral("Erro"));
         EXPECT_TRUE(c.janela->emEdicao());
-        EXPECT_FALSE(dm.Transacao.ativa());
+        EXPECT_FALSE(transacaoAberta());
         c.janela->BtnCancel->click();
     }
-    EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM TCEAL_VINCULO WHERE DESCRICAO = "
-                                    "'Repetido'")),
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM TCEAL_VINCULO WHERE DESCRICAO = "
+                     "'Repetido'"),
               QStringList({"0"}));
 
     // A subgroup that a link uses stays.
@@ -610,16 +560,16 @@ TEST_F(CadVinculoTest, RowsTheDatabaseRefusesAreExplainedThenReported) {
     EXPECT_EQ(ap.caixas[2].texto, kExcluir);
     EXPECT_FALSE(s.emEdicao());
     EXPECT_EQ(linhaAtual(s), QStringList({"0190", "10", "Taxas Municipais", "S"}));
-    EXPECT_EQ(linhas(QStringLiteral(
-                  "SELECT COUNT(*) FROM TCEAL_SUBGRUPO WHERE GRUPO = '0190' AND SUBGRUPO = '10'")),
-              QStringList({"1"}));
+    EXPECT_EQ(
+        linhas("SELECT COUNT(*) FROM TCEAL_SUBGRUPO WHERE GRUPO = '0190' AND SUBGRUPO = '10'"),
+        QStringList({"1"}));
     // One that no link uses goes.
     vaiPara(s, {"GRUPO", "SUBGRUPO"}, {"0190", "90"});
     ap.caixas.clear();
     ap.respostas = {RespostaMensagem::Sim};
     s.BtnExcluir->click();
     EXPECT_EQ(ap.caixas.size(), 1);
-    EXPECT_EQ(linhas(QStringLiteral(
-                  "SELECT COUNT(*) FROM TCEAL_SUBGRUPO WHERE GRUPO = '0190' AND SUBGRUPO = '90'")),
-              QStringList({"0"}));
+    EXPECT_EQ(
+        linhas("SELECT COUNT(*) FROM TCEAL_SUBGRUPO WHERE GRUPO = '0190' AND SUBGRUPO = '90'"),
+        QStringList({"0"}));
 }
