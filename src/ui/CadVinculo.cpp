@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "ui/LocSubGrupo.h"
+#include "ui/LocalizaPCASP.h"
 
 namespace tceto {
 
@@ -113,7 +114,6 @@ bool TFrmCadVinculo::permiteAlterar() {
 }
 
 QWidget* TFrmCadVinculo::campoAlterar() {
-    BtnConsTCE->setEnabled(consultaPcaspDisponivel());
     if (!linhaDoTce()) {
         return DBEdit4;
     }
@@ -137,7 +137,6 @@ bool TFrmCadVinculo::permiteExcluir() {
 
 void TFrmCadVinculo::valoresPadrao() {
     CdsVinculo.setValue(QStringLiteral("TCE"), Value(QStringLiteral("N")));
-    BtnConsTCE->setEnabled(consultaPcaspDisponivel());
 }
 
 void TFrmCadVinculo::aposGravar() {
@@ -182,13 +181,15 @@ void TFrmCadVinculo::BtnConsTCEClick() {
     EdBalcoTCE->setFocus();
 }
 
-bool TFrmCadVinculo::consultaPcaspDisponivel() {
-    // The chart-of-accounts search is not part of the program yet: the account is typed.
-    return false;
-}
-
 std::optional<QString> TFrmCadVinculo::consultaContaPcasp() {
-    return std::nullopt;
+    // A link's account is one of the court's 7211 accounts, shown with its balance.
+    TFrmLocalizaPCASP FrmLocalizaPCASP(dm(), apresentador(), this);
+    FrmLocalizaPCASP.restringeContas(QStringLiteral("7211"));
+    if (FrmLocalizaPCASP.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const QString conta = FrmLocalizaPCASP.contaEscolhida();
+    return conta.isEmpty() ? std::nullopt : std::optional<QString>(conta);
 }
 
 }  // namespace tceto

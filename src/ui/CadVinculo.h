@@ -48,7 +48,6 @@ class TFrmCadVinculo : public TFormBase {
 
   private:
     bool linhaDoTce() const;
-    static bool consultaPcaspDisponivel();
     // The account chosen in the chart-of-accounts search; nullopt when the user cancels.
     std::optional<QString> consultaContaPcasp();
 };

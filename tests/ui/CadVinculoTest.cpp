@@ -163,8 +163,6 @@ TEST_F(CadVinculoTest, BothRegistersShowTheirFieldsAndGridsInBrowseAndEditMode) 
     EXPECT_EQ(v.DBComboBox1->currentText(), QStringLiteral("3 - Municipal"));
     salvaImagem(v, QStringLiteral("cadvinculo-consulta.png"));
     v.BtnAlterar->click();
-    // Until the chart-of-accounts search is in, the account is typed.
-    EXPECT_FALSE(v.BtnConsTCE->isEnabled());
     // Enter and Down walk the fields in tab order; the buttons beside them are passed over.
     const QList<QWidget*> ordem = {v.DBEdit4, v.DBComboBox1, v.DBEdit5, v.EdBalcoTCE};
     EXPECT_EQ(QApplication::focusWidget(), ordem[0]);
@@ -194,7 +192,7 @@ TEST_F(CadVinculoTest, CourtRowsAreProtectedAndTheMunicipalitysOwnAreNot) {
     abre(v);
     const QList<QWidget*> chaveVinculo = {v.DBEdit1, v.DBEdit2, v.SpeedButton1, v.DBEdit3,
                                           v.DBEdit4};
-    const QList<QWidget*> abertosVinculo = {v.DBComboBox1, v.DBEdit5, v.EdBalcoTCE};
+    const QList<QWidget*> abertosVinculo = {v.DBComboBox1, v.DBEdit5, v.EdBalcoTCE, v.BtnConsTCE};
     const QList<QWidget*> camposSubGrupo = {s.DBEdit1, s.SpeedButton1, s.DBEdit2, s.DBEdit4};
     struct Caso {
         TFormBase* janela;
@@ -497,6 +495,33 @@ TEST_F(CadVinculoTest, LookupButtonsRefuseWhatMayNotBeBrokenDownAndSetTheChoice)
     v.BtnOk->click();
     EXPECT_TRUE(ap.caixas.isEmpty());
     EXPECT_EQ(linhaAtual(v), QStringList({"019010005", "Taxa de Iluminação", ""}));
+
+    // The account button offers the court's 7211 accounts, also on a court link.
+    vaiPara(v, {"GRUPO", "SUBGRUPO", "DESDOBRO"}, {"0050", "10", "001"});
+    v.BtnAlterar->click();
+    ap.caixas.clear();
+    QStringList oferecidas;
+    usaConsulta(v.BtnConsTCE, [&](JanelaLocaliza& l) {
+        const QAbstractItemModel* m = l.grade()->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            oferecidas << m->index(r, 0).data().toString();
+        }
+        confirma(l, {"72111020000000000"});
+    });
+    EXPECT_FALSE(oferecidas.isEmpty());
+    for (const QString& conta : oferecidas) {
+        EXPECT_TRUE(conta.startsWith(QStringLiteral("7211"))) << conta.toStdString();
+    }
+    EXPECT_EQ(v.EdBalcoTCE->text(), QStringLiteral("72111020000000000"));
+    // The window's focus, which it takes back when it is active again.
+    EXPECT_EQ(v.focusWidget(), v.EdBalcoTCE);
+    usaConsulta(v.BtnConsTCE, [](JanelaLocaliza& l) { l.BtnCancel()->click(); });
+    EXPECT_EQ(v.EdBalcoTCE->text(), QStringLiteral("72111020000000000"));
+    v.DBComboBox1->setCurrentIndex(1);
+    v.BtnOk->click();
+    EXPECT_TRUE(ap.caixas.isEmpty());
+    EXPECT_EQ(linhas("SELECT BALCO_TCE FROM TCEAL_VINCULO WHERE VINCULO_TCE = '005010001'"),
+              QStringList({"72111020000000000"}));
 }
 
 TEST_F(CadVinculoTest, RowsTheDatabaseRefusesAreExplainedThenReported) {
