@@ -1,6 +1,5 @@
 #include "generator/GerBalanceteReceita.h"
 
-#include "core/Caminhos.h"
 #include "core/Funcoes.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/GerComum.h"
@@ -10,8 +9,6 @@
 
 namespace tceto {
 namespace {
-
-const QString kArquivo = QStringLiteral("BalanceteReceita.xml");
 
 // The date bounds of the sums: the period's, except for the budget changes of accounts matched by
 // their own code, which are compared by month even in the year-end remittances.
@@ -69,8 +66,8 @@ void preencheIdentificacao(MemTable& registro, const ContextoGeracao& contexto,
 }
 
 // Fields 9 to 17: the amounts and what the account is. The bimester's goal is what it realised.
-void preencheValores(MemTable& registro, const MemTable& linha, const QString& descricao,
-                     const QString& tipo, const QString& nivel) {
+void preencheValoresDaConta(MemTable& registro, const MemTable& linha, const QString& descricao,
+                            const QString& tipo, const QString& nivel) {
     registro.setValue(QStringLiteral("valorReceitaOrcadaInicial"), valor(linha, "ORC_INCIAL"));
     registro.setValue(QStringLiteral("valorReceitaOrcadaAtualizada"), valor(linha, "ORC_ATUAL"));
     registro.setValue(QStringLiteral("metaArrecadacaoBimestral"), valor(linha, "BIMESTRE"));
@@ -86,14 +83,11 @@ void preencheValores(MemTable& registro, const MemTable& linha, const QString& d
 
 }  // namespace
 
-GerBalanceteReceita::GerBalanceteReceita(MemTable& contas, std::function<QString()> pastaTabelas)
-    : contas_(contas), pastaTabelas_(std::move(pastaTabelas)) {}
-
-const Layout& GerBalanceteReceita::layout() {
+const Layout& GerBalanceteReceita::layout() const {
     return *layoutDoDataset("BalanceteReceita");
 }
 
-SqlMontado GerBalanceteReceita::consultaNivel(const ContextoGeracao& contexto, int nivel) {
+SqlMontado GerBalanceteReceita::consultaNivel(const ContextoGeracao& contexto, int nivel) const {
     const Limites limites(contexto.periodo);
     const Value entidade = valorEntidade(contexto);
     const int prefixo = prefixoNivelReceita(nivel);
@@ -133,7 +127,7 @@ SqlMontado GerBalanceteReceita::consultaNivel(const ContextoGeracao& contexto, i
 }
 
 SqlMontado GerBalanceteReceita::consultaDeducao(const ContextoGeracao& contexto,
-                                                const QString& prefixo) {
+                                                const QString& prefixo) const {
     const Limites limites(contexto.periodo);
     const Value entidade = valorEntidade(contexto);
     const QString data = QStringLiteral("A.DTLAN");
@@ -155,68 +149,25 @@ SqlMontado GerBalanceteReceita::consultaDeducao(const ContextoGeracao& contexto,
     return s;
 }
 
-bool GerBalanceteReceita::executa(FrameworkGerador& fw) {
-    const ContextoGeracao& contexto = fw.contexto();
-    const Layout& lay = layout();
-    fw.CRIAR_ARQ(contexto.tipoArq, kArquivo);
-    MemTable& registro = fw.layouts().tabela(lay);
-    reiniciaTabelaLayout(registro, lay);
-    IndiceContas indice(registro);
+bool GerBalanceteReceita::temValores(const MemTable& linha) const {
+    return !semValores(linha);
+}
 
-    for (int nivel = 1; nivel <= 10; ++nivel) {
-        const SqlMontado consulta = consultaNivel(contexto, nivel);
-        fw.SQL(consulta.texto(), consulta.parametros(),
-               contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true);
-        MemTable& linha = fw.CdsGeral();
-        for (; !linha.eof(); linha.next()) {
-            const QString tipo = textoColuna(linha, "TIPO");
-            const QString codigo = textoColuna(linha, "CODCONTARECEITA");
-            const bool semAnalitica =
-                tipo.trimmed() == QLatin1String("S") &&
-                !PossuiContaAnalitica(contas_, codigo, textoColuna(linha, "NIVEL"));
-            if (!semAnalitica && !semValores(linha)) {
-                const QString conta = FormataCampo(u'I', codigo, 16);
-                indice.acrescenta(conta);
-                preencheIdentificacao(registro, contexto, linha, conta, tipo);
-                preencheValores(registro, linha, textoColuna(linha, "NOMRE"), tipo,
-                                textoColuna(linha, "NIVEL"));
-                registro.post();
-            }
-            fw.avancaRegistro();
-            if (fw.cancelado()) {
-                return false;
-            }
-        }
-    }
+void GerBalanceteReceita::preencheNova(MemTable& registro, const ContextoGeracao& contexto,
+                                       const MemTable& linha, const QString& conta, const Conta& c,
+                                       bool /*deducao*/) const {
+    preencheIdentificacao(registro, contexto, linha, conta, c.tipo);
+}
 
-    MemTable& linha = fw.CdsGeral();
-    for (const ContaDeducao& deducao : deducoesDaEntidade(fw, pastaTabelas_)) {
-        const SqlMontado consulta = consultaDeducao(contexto, deducao.prefixo);
-        fw.dados().consultaGeral(consulta.texto(), consulta.parametros());
-        for (linha.first(); !linha.eof(); linha.next()) {
-            if (semValores(linha)) {
-                continue;
-            }
-            const QString conta = FormataCampo(u'I', deducao.codigo, 16);
-            // An account the levels already wrote keeps who reports it and under which
-            // resource; it takes the deduction's amounts and description.
-            if (!indice.editaOuAcrescenta(conta)) {
-                preencheIdentificacao(registro, contexto, linha, conta, deducao.tipo);
-            }
-            preencheValores(registro, linha, deducao.descricao, deducao.tipo, deducao.nivel);
-            registro.post();
-        }
-    }
-
-    registro.setIndexFieldNames(QStringLiteral("idContaReceitaOrcamentaria"));
-    fw.Fecha_arq(contexto.tipoArq, kArquivo, registro, registro.recordCount());
-    return true;
+// An account the levels already wrote keeps who reports it and under which resource; it takes
+// the deduction's amounts and description.
+void GerBalanceteReceita::preencheValores(MemTable& registro, const MemTable& linha,
+                                          const Conta& c) const {
+    preencheValoresDaConta(registro, linha, c.descricao, c.tipo, c.nivel);
 }
 
 void geraBalanceteReceita(FrameworkGerador& fw, RecursosGerador& recursos) {
-    GerBalanceteReceita(contasReceita(recursos), [] {
-        return PegaCaminho(QStringLiteral("TD"));
-    }).executa(fw);
+    GerBalanceteReceita(contasReceita(recursos), pastaTabelasAuxiliares).executa(fw);
 }
 
 }  // namespace tceto

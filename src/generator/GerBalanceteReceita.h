@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "generator/FrameworkGerador.h"
+#include "generator/GerComumReceita.h"
 #include "generator/GerComumSql.h"
 #include "generator/Registro.h"
 
@@ -16,26 +17,20 @@ namespace tceto {
 // synthetic accounts with no analytic account below them. For an entity whose revenue carries
 // the court's deductions (kind 1), the deduction accounts follow, their amounts the negated sums
 // of the deduction register. Written ordered by account.
-class GerBalanceteReceita {
+class GerBalanceteReceita : public GerReceitaPorNivel {
   public:
-    // `contas` holds the revenue codes with their level and kind as the revenue account file of
-    // the same run loaded them; `pastaTabelas` gives the auxiliary-tables folder (ending in a
-    // separator) where that file left the deduction codes. It is asked for only when the entity
-    // has deductions.
-    GerBalanceteReceita(MemTable& contas, std::function<QString()> pastaTabelas);
+    using GerReceitaPorNivel::GerReceitaPorNivel;
 
-    static const Layout& layout();
-    // The accounts of one level, 1 to 10, with their four amounts.
-    static SqlMontado consultaNivel(const ContextoGeracao& contexto, int nivel);
-    // The four amounts of the deductions whose court code begins with `prefixo`.
-    static SqlMontado consultaDeducao(const ContextoGeracao& contexto, const QString& prefixo);
+    const Layout& layout() const override;
+    SqlMontado consultaNivel(const ContextoGeracao& contexto, int nivel) const override;
+    SqlMontado consultaDeducao(const ContextoGeracao& contexto,
+                               const QString& prefixo) const override;
 
-    // Opens, fills and closes the file; false when a cancel stopped it (no file written).
-    bool executa(FrameworkGerador& fw);
-
-  private:
-    MemTable& contas_;
-    std::function<QString()> pastaTabelas_;
+  protected:
+    bool temValores(const MemTable& linha) const override;
+    void preencheNova(MemTable& registro, const ContextoGeracao& contexto, const MemTable& linha,
+                      const QString& conta, const Conta& c, bool deducao) const override;
+    void preencheValores(MemTable& registro, const MemTable& linha, const Conta& c) const override;
 };
 
 // The file in a run: the revenue codes the revenue account file loaded into

@@ -36,4 +36,20 @@ inline Decimal decimalColuna(const MemTable& linha, const char* coluna) {
 void campoFormatado(MemTable& registro, const char* campo, const MemTable& linha,
                     const char* coluna, QChar tipo, int tamanho);
 
+// A record's field filled from a query column, as campoFormatado takes it. A file whose fields
+// are mostly columns lists them in a table of these, in the layout's order.
+struct CampoDaColuna {
+    const char* campo;
+    char16_t tipo;
+    int tamanho;
+    const char* coluna;
+};
+
+template <typename Campos>
+void preencheCampos(MemTable& registro, const MemTable& linha, const Campos& campos) {
+    for (const CampoDaColuna& c : campos) {
+        campoFormatado(registro, c.campo, linha, c.coluna, c.tipo, c.tamanho);
+    }
+}
+
 }  // namespace tceto

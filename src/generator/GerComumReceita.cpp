@@ -6,6 +6,7 @@
 #include "core/Funcoes.h"
 #include "data/Pacote.h"
 #include "generator/GerComum.h"
+#include "generator/GerContaReceita.h"
 
 namespace tceto {
 namespace {
@@ -235,6 +236,71 @@ bool IndiceContas::editaOuAcrescenta(const QString& conta) {
     }
     tabela_.moveTo(it.value());
     tabela_.edit();
+    return true;
+}
+
+QString pastaTabelasAuxiliares() {
+    return PegaCaminho(QStringLiteral("TD"));
+}
+
+GerReceitaPorNivel::GerReceitaPorNivel(MemTable& contas, std::function<QString()> pastaTabelas)
+    : contas_(contas), pastaTabelas_(std::move(pastaTabelas)) {}
+
+bool GerReceitaPorNivel::executa(FrameworkGerador& fw) {
+    const ContextoGeracao& contexto = fw.contexto();
+    const Layout& lay = layout();
+    const QString arquivo = QString::fromLatin1(lay.arquivo);
+    fw.CRIAR_ARQ(contexto.tipoArq, arquivo);
+    MemTable& registro = fw.layouts().tabela(lay);
+    reiniciaTabelaLayout(registro, lay);
+    IndiceContas indice(registro);
+
+    for (int nivel = 1; nivel <= 10; ++nivel) {
+        const SqlMontado consulta = consultaNivel(contexto, nivel);
+        // Every bimester keeps to the chosen entity; the consolidated remittance covers them all.
+        fw.SQL(consulta.texto(), consulta.parametros(),
+               contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true);
+        MemTable& linha = fw.CdsGeral();
+        for (; !linha.eof(); linha.next()) {
+            const Conta c{textoColuna(linha, "NOMRE"), textoColuna(linha, "TIPO"),
+                          textoColuna(linha, "NIVEL")};
+            const QString codigo = textoColuna(linha, "CODCONTARECEITA");
+            const bool semAnalitica = c.tipo.trimmed() == QLatin1String("S") &&
+                                      !PossuiContaAnalitica(contas_, codigo, c.nivel);
+            if (!semAnalitica && temValores(linha)) {
+                const QString conta = FormataCampo(u'I', codigo, 16);
+                indice.acrescenta(conta);
+                preencheNova(registro, contexto, linha, conta, c, false);
+                preencheValores(registro, linha, c);
+                registro.post();
+            }
+            fw.avancaRegistro();
+            if (fw.cancelado()) {
+                return false;
+            }
+        }
+    }
+
+    MemTable& linha = fw.CdsGeral();
+    for (const ContaDeducao& deducao : deducoesDaEntidade(fw, pastaTabelas_)) {
+        const SqlMontado consulta = consultaDeducao(contexto, deducao.prefixo);
+        fw.dados().consultaGeral(consulta.texto(), consulta.parametros());
+        const Conta c{deducao.descricao, deducao.tipo, deducao.nivel};
+        for (linha.first(); !linha.eof(); linha.next()) {
+            if (!temValores(linha)) {
+                continue;
+            }
+            const QString conta = FormataCampo(u'I', deducao.codigo, 16);
+            if (!indice.editaOuAcrescenta(conta)) {
+                preencheNova(registro, contexto, linha, conta, c, true);
+            }
+            preencheValores(registro, linha, c);
+            registro.post();
+        }
+    }
+
+    registro.setIndexFieldNames(QStringLiteral("idContaReceitaOrcamentaria"));
+    fw.Fecha_arq(contexto.tipoArq, arquivo, registro, registro.recordCount());
     return true;
 }
 

@@ -136,4 +136,56 @@ class IndiceContas {
     QHash<QString, int> posicoes_;
 };
 
+// The auxiliary-tables folder the settings name, where the revenue account file of a run leaves
+// the deduction codes.
+QString pastaTabelasAuxiliares();
+
+// The revenue trial balance and the budget revenue file write the court's revenue classification
+// level by level, then the chosen entity's deduction accounts: this is their shared walk, and
+// each file gives its queries and how a row fills its record. Their headers declare the same
+// overrides on purpose: the likeness is this interface.
+class GerReceitaPorNivel {
+  public:
+    // `contas` holds the revenue codes with their level and kind as the revenue account file of
+    // the same run loaded them; `pastaTabelas` gives the auxiliary-tables folder (ending in a
+    // separator) where that file left the deduction codes. It is asked for only when the entity
+    // has deductions.
+    GerReceitaPorNivel(MemTable& contas, std::function<QString()> pastaTabelas);
+    virtual ~GerReceitaPorNivel() = default;
+
+    virtual const Layout& layout() const = 0;
+    // The accounts of one level, 1 to 10, with their amounts.
+    virtual SqlMontado consultaNivel(const ContextoGeracao& contexto, int nivel) const = 0;
+    // The amounts of the deductions whose court code begins with `prefixo`.
+    virtual SqlMontado consultaDeducao(const ContextoGeracao& contexto,
+                                       const QString& prefixo) const = 0;
+
+    // Opens, fills and closes the file, ordered by account; false when a cancel stopped it (no
+    // file written). A row without amounts writes nothing, nor does a synthetic account with no
+    // analytic account below it. A deduction account the levels already wrote keeps its record.
+    bool executa(FrameworkGerador& fw);
+
+  protected:
+    // What a record says its account is: description, kind (A or S) and level, as read.
+    struct Conta {
+        QString descricao;
+        QString tipo;
+        QString nivel;
+    };
+
+    virtual bool temValores(const MemTable& linha) const = 0;
+    // The fields a new account's record takes once: who reports it, and for the files that say
+    // so, what it is. `deducao` tells a deduction's row from a level's.
+    virtual void preencheNova(MemTable& registro, const ContextoGeracao& contexto,
+                              const MemTable& linha, const QString& conta, const Conta& c,
+                              bool deducao) const = 0;
+    // The fields every row of the account writes.
+    virtual void preencheValores(MemTable& registro, const MemTable& linha,
+                                 const Conta& c) const = 0;
+
+  private:
+    MemTable& contas_;
+    std::function<QString()> pastaTabelas_;
+};
+
 }  // namespace tceto

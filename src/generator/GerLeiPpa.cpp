@@ -4,6 +4,7 @@
 
 #include "core/Funcoes.h"
 #include "generator/FrameworkLayouts.h"
+#include "generator/GerComum.h"
 
 namespace tceto {
 namespace {
@@ -42,15 +43,8 @@ const QString kLeis =
     alteracao("LEI", "NUMLEIALTERACAOPPA") + alteracao("DTPUBL", "DATAPUBLEIALTERACAOPPA") +
     QStringLiteral("A.EMPRESA FROM CADCLI A");
 
-// Field, format, size and column of the law file, in its order.
-struct CampoLei {
-    const char* campo;
-    char16_t tipo;
-    int tamanho;
-    const char* coluna;
-};
-
-constexpr CampoLei kCamposLei[] = {
+// The law file's fields that are columns, in its order.
+constexpr CampoDaColuna kCamposLei[] = {
     {"idUnidadeGestora", u'I', 14, "CODUNDGESTORA"},
     {"numeroLeiPpa", u'S', 20, "NUMLEIPPA"},
     {"dataLeiPpa", u'D', 10, "DATALEIPPA"},
@@ -163,11 +157,7 @@ void GerLeisOrcamentarias::preenche(const MemTable& linha, MemTable& registro,
     registro.setValue(QStringLiteral("exercicio"),
                       FormataCampo(u'I', QString::number(fw.contexto().periodo.ano), 4));
     registro.setValue(QStringLiteral("complementacao"), FormataCampo(u'S', QString(), 255));
-    for (const CampoLei& c : kCamposLei) {
-        registro.setValue(
-            QString::fromLatin1(c.campo),
-            FormataCampo(c.tipo, linha.asText(QString::fromLatin1(c.coluna)), c.tamanho));
-    }
+    preencheCampos(registro, linha, kCamposLei);
     for (const auto& d : kDatasExigidas) {
         if (linha.asText(QString::fromLatin1(d.coluna)).trimmed().isEmpty()) {
             fw.LOG(TipoProblema::Impeditivo,

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/Funcoes.h"
+#include "generator/GerComum.h"
 
 namespace tceto {
 namespace {
@@ -36,14 +37,7 @@ const QString kConsulta = QStringLiteral(
     "INNER JOIN VINCODIGO C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO "
     "GROUP BY 1,2,3,4,5,6,7,8,9,10,11 ORDER BY 1,2,3,4,5,6,7,8,9,10,11");
 
-struct Campo {
-    const char* campo;
-    QChar tipo;
-    int tamanho;
-    const char* coluna;
-};
-
-constexpr std::array<Campo, 10> kCodigos{{
+constexpr std::array<CampoDaColuna, 10> kCodigos{{
     {"idUnidadeGestora", u'I', 14, "CODUNDGESTORA"},
     {"idOrgao", u'I', 2, "CODORGAO"},
     {"idUnidadeOrcamentaria", u'I', 4, "CODUNDORCAMENTARIA"},
@@ -86,11 +80,7 @@ std::vector<ConsultaGerador> GerLoaDespesa::consultas(const ContextoGeracao&) co
 void GerLoaDespesa::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
     registro.setValue(QStringLiteral("exercicio"),
                       FormataCampo(u'I', QString::number(fw.contexto().periodo.ano), 4));
-    for (const Campo& c : kCodigos) {
-        registro.setValue(
-            QString::fromLatin1(c.campo),
-            FormataCampo(c.tipo, linha.asText(QString::fromLatin1(c.coluna)), c.tamanho));
-    }
+    preencheCampos(registro, linha, kCodigos);
     for (const auto& [campo, coluna] : kValores) {
         registro.setValue(QString::fromLatin1(campo),
                           FormataCampo(u'V', linha.asText(QString::fromLatin1(coluna)), 2));

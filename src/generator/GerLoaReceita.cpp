@@ -1,6 +1,5 @@
 #include "generator/GerLoaReceita.h"
 
-#include "core/Caminhos.h"
 #include "core/Funcoes.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/GerComum.h"
@@ -10,10 +9,8 @@
 namespace tceto {
 namespace {
 
-const QString kArquivo = QStringLiteral("LoaReceita.xml");
-
 // The estimate and the six bimester goals, all the same amount.
-void preencheValores(MemTable& registro, const Decimal& valor) {
+void preencheEstimativa(MemTable& registro, const Decimal& valor) {
     registro.setValue(QStringLiteral("valorReceitaOrcada"), FormataCampo(u'V', valor.toText(), 2));
     const QString meta = FormataCampo(u'V', Arredonda(valor, 2).toText(), 2);
     for (int b = 1; b <= 6; ++b) {
@@ -48,14 +45,11 @@ void preencheConta(MemTable& registro, const ContextoGeracao& contexto, const Me
 
 }  // namespace
 
-GerLoaReceita::GerLoaReceita(MemTable& contas, std::function<QString()> pastaTabelas)
-    : contas_(contas), pastaTabelas_(std::move(pastaTabelas)) {}
-
-const Layout& GerLoaReceita::layout() {
+const Layout& GerLoaReceita::layout() const {
     return *layoutDoDataset("LoaReceita");
 }
 
-SqlMontado GerLoaReceita::consultaNivel(const ContextoGeracao& contexto, int nivel) {
+SqlMontado GerLoaReceita::consultaNivel(const ContextoGeracao& contexto, int nivel) const {
     const Value entidade = valorEntidade(contexto);
     const int prefixo = prefixoNivelReceita(nivel);
     const QString conta = codigoDoNivel(prefixo);
@@ -70,7 +64,8 @@ SqlMontado GerLoaReceita::consultaNivel(const ContextoGeracao& contexto, int niv
     return s;
 }
 
-SqlMontado GerLoaReceita::consultaDeducao(const ContextoGeracao& contexto, const QString& prefixo) {
+SqlMontado GerLoaReceita::consultaDeducao(const ContextoGeracao& contexto,
+                                          const QString& prefixo) const {
     const Value entidade = valorEntidade(contexto);
     SqlMontado s;
     s << "SELECT " << colunasEntidade(entidade)
@@ -79,71 +74,32 @@ SqlMontado GerLoaReceita::consultaDeducao(const ContextoGeracao& contexto, const
     return s;
 }
 
-bool GerLoaReceita::executa(FrameworkGerador& fw) {
-    const ContextoGeracao& contexto = fw.contexto();
-    const Layout& lay = layout();
-    fw.CRIAR_ARQ(contexto.tipoArq, kArquivo);
-    MemTable& registro = fw.layouts().tabela(lay);
-    reiniciaTabelaLayout(registro, lay);
-    IndiceContas indice(registro);
+bool GerLoaReceita::temValores(const MemTable& linha) const {
+    return !decimalColuna(linha, "VALORRECEITAORCADA").isZero();
+}
 
-    for (int nivel = 1; nivel <= 10; ++nivel) {
-        const SqlMontado consulta = consultaNivel(contexto, nivel);
-        fw.SQL(consulta.texto(), consulta.parametros(), true);
-        MemTable& linha = fw.CdsGeral();
-        for (; !linha.eof(); linha.next()) {
-            const QString tipo = textoColuna(linha, "TIPO");
-            const QString codigo = textoColuna(linha, "CODCONTARECEITA");
-            const Decimal valor = decimalColuna(linha, "VALORRECEITAORCADA");
-            const bool semAnalitica =
-                tipo == QLatin1String("S") &&
-                !PossuiContaAnalitica(contas_, codigo, textoColuna(linha, "NIVEL"));
-            if (!semAnalitica && !valor.isZero()) {
-                const QString conta = FormataCampo(u'I', codigo, 16);
-                indice.acrescenta(conta);
-                preencheConta(registro, contexto, linha, conta,
-                              textoColuna(linha, "CODRECVINCULADO"), textoColuna(linha, "NOMRE"),
-                              tipo, CompletaZeros(2, textoColuna(linha, "NIVEL")), u'I');
-                preencheValores(registro, valor);
-                registro.post();
-            }
-            fw.avancaRegistro();
-            if (fw.cancelado()) {
-                return false;
-            }
-        }
+// A deduction's row names its resource as VINCULO and its level as the code list wrote it.
+void GerLoaReceita::preencheNova(MemTable& registro, const ContextoGeracao& contexto,
+                                 const MemTable& linha, const QString& conta, const Conta& c,
+                                 bool deducao) const {
+    if (deducao) {
+        preencheConta(registro, contexto, linha, conta, textoColuna(linha, "VINCULO"), c.descricao,
+                      c.tipo, c.nivel, u'S');
+    } else {
+        preencheConta(registro, contexto, linha, conta, textoColuna(linha, "CODRECVINCULADO"),
+                      c.descricao, c.tipo, CompletaZeros(2, c.nivel), u'I');
     }
+}
 
-    MemTable& linha = fw.CdsGeral();
-    for (const ContaDeducao& deducao : deducoesDaEntidade(fw, pastaTabelas_)) {
-        const SqlMontado consulta = consultaDeducao(contexto, deducao.prefixo);
-        fw.dados().consultaGeral(consulta.texto(), consulta.parametros());
-        for (linha.first(); !linha.eof(); linha.next()) {
-            const Decimal valor = decimalColuna(linha, "VALORRECEITAORCADA");
-            if (valor.isZero()) {
-                continue;
-            }
-            const QString conta = FormataCampo(u'I', deducao.codigo, 16);
-            // An account the levels already wrote keeps what identifies it and takes the
-            // deductions' sum in place of its estimate.
-            if (!indice.editaOuAcrescenta(conta)) {
-                preencheConta(registro, contexto, linha, conta, textoColuna(linha, "VINCULO"),
-                              deducao.descricao, deducao.tipo, deducao.nivel, u'S');
-            }
-            preencheValores(registro, valor);
-            registro.post();
-        }
-    }
-
-    registro.setIndexFieldNames(QStringLiteral("idContaReceitaOrcamentaria"));
-    fw.Fecha_arq(contexto.tipoArq, kArquivo, registro, registro.recordCount());
-    return true;
+// An account the levels already wrote keeps what identifies it and takes the deductions' sum in
+// place of its estimate.
+void GerLoaReceita::preencheValores(MemTable& registro, const MemTable& linha,
+                                    const Conta& /*c*/) const {
+    preencheEstimativa(registro, decimalColuna(linha, "VALORRECEITAORCADA"));
 }
 
 void geraLoaReceita(FrameworkGerador& fw, RecursosGerador& recursos) {
-    GerLoaReceita(contasReceita(recursos), [] {
-        return PegaCaminho(QStringLiteral("TD"));
-    }).executa(fw);
+    GerLoaReceita(contasReceita(recursos), pastaTabelasAuxiliares).executa(fw);
 }
 
 }  // namespace tceto

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "generator/FrameworkGerador.h"
+#include "generator/GerComumReceita.h"
 #include "generator/GerComumSql.h"
 #include "generator/Registro.h"
 
@@ -17,26 +18,20 @@ namespace tceto {
 // follow with the negated sums of the deduction register; a deduction account the levels already
 // wrote takes that sum. Every record reports under the entity's revenue organ and unit. Written
 // ordered by account.
-class GerLoaReceita {
+class GerLoaReceita : public GerReceitaPorNivel {
   public:
-    // `contas` holds the revenue codes with their level and kind as the revenue account file of
-    // the same run loaded them; `pastaTabelas` gives the auxiliary-tables folder (ending in a
-    // separator) where that file left the deduction codes. It is asked for only when the entity
-    // has deductions.
-    GerLoaReceita(MemTable& contas, std::function<QString()> pastaTabelas);
+    using GerReceitaPorNivel::GerReceitaPorNivel;
 
-    static const Layout& layout();
-    // The accounts of one level, 1 to 10, with their estimate.
-    static SqlMontado consultaNivel(const ContextoGeracao& contexto, int nivel);
-    // The estimate of the deductions whose court code begins with `prefixo`.
-    static SqlMontado consultaDeducao(const ContextoGeracao& contexto, const QString& prefixo);
+    const Layout& layout() const override;
+    SqlMontado consultaNivel(const ContextoGeracao& contexto, int nivel) const override;
+    SqlMontado consultaDeducao(const ContextoGeracao& contexto,
+                               const QString& prefixo) const override;
 
-    // Opens, fills and closes the file; false when a cancel stopped it (no file written).
-    bool executa(FrameworkGerador& fw);
-
-  private:
-    MemTable& contas_;
-    std::function<QString()> pastaTabelas_;
+  protected:
+    bool temValores(const MemTable& linha) const override;
+    void preencheNova(MemTable& registro, const ContextoGeracao& contexto, const MemTable& linha,
+                      const QString& conta, const Conta& c, bool deducao) const override;
+    void preencheValores(MemTable& registro, const MemTable& linha, const Conta& c) const override;
 };
 
 // The file in a run: the revenue codes the revenue account file loaded into

@@ -7,14 +7,7 @@
 namespace tceto {
 namespace {
 
-struct Campo {
-    const char* campo;
-    QChar tipo;
-    int tamanho;
-    const char* coluna;
-};
-
-constexpr Campo kCamposLeis[] = {
+constexpr CampoDaColuna kCamposLeis[] = {
     {"CodUndGestora", u'I', 14, "CODUNDGESTORA"},
     {"NumLeiPPA", u'S', 20, "NUMLEIPPA"},
     {"DataLeiPPA", u'D', 10, "DATALEIPPA"},
@@ -52,10 +45,7 @@ std::vector<ConsultaGerador> GerPpaLoa::consultas(const ContextoGeracao&) const 
 void GerPpaLoa::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
     registro.setValue(QStringLiteral("Exercicio"), exercicio(fw.contexto()));
     registro.setValue(QStringLiteral("Complementacao"), FormataCampo(u'S', QString(), 255));
-    for (const Campo& c : kCamposLeis) {
-        registro.setValue(QString::fromLatin1(c.campo),
-                          FormataCampo(c.tipo, textoColuna(linha, c.coluna), c.tamanho));
-    }
+    preencheCampos(registro, linha, kCamposLeis);
 }
 
 GerDeclaracaoPublicacao::GerDeclaracaoPublicacao(const char* tipo, const char* nomeLista)

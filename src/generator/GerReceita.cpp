@@ -4,7 +4,6 @@
 #include <array>
 #include <optional>
 
-#include "core/Caminhos.h"
 #include "core/Funcoes.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/GerComum.h"
@@ -176,9 +175,7 @@ bool GerReceita::executa(FrameworkGerador& fw) {
 }
 
 void geraReceita(FrameworkGerador& fw, RecursosGerador& recursos) {
-    GerReceita(contasReceita(recursos), [] {
-        return PegaCaminho(QStringLiteral("TD"));
-    }).executa(fw);
+    GerReceita(contasReceita(recursos), pastaTabelasAuxiliares).executa(fw);
 }
 
 }  // namespace tceto
