@@ -340,11 +340,16 @@ int main(int argc, char* argv[]) {
     int posicao = -1;
     try {
         dm.conecta();
+        // What the window does before a run is no part of it: the benchmark takes it off.
+        QElapsedTimer preparo;
+        preparo.start();
         importaVinculosTceSeVazio(dm, apresentador, [](const QString& legenda) {
             saida() << "aguarde: " << legenda << Qt::endl;
             return std::shared_ptr<void>();
         });
         posicao = posicaoNaLista(dm, *entidade);
+        saida() << "preparo: " << QString::number(double(preparo.nsecsElapsed()) / 1e6, 'f', 1)
+                << " ms" << Qt::endl;
     } catch (const ErroBibliotecaCliente& erro) {
         apresentador.mostra(erro.mensagem());
         return 1;
