@@ -2,7 +2,7 @@
    for other service fees, on a revenue item of its own with an estimate for the year. In June it
    refunds a fee paid twice by booking it on a deduction item without naming the item deducted, so
    its monthly revenue file reports that receipt as an impeditive problem from the third bimester
-   on. Its court-chart journal is not kept yet, so none of this reaches the journal. */
+   on. Its court-chart journal only begins with the May receipt (seed-260-saae-diario.sql). */
 
 /* FICHA, CODRE, EMPRESA, VINGRUPO, VINCODIGO, EXTRA, FICHA_EXTRA */
 INSERT INTO RECDIS VALUES (2401, '1122.90.00.00.00.00.00.00', 4, '001', '001', 'N', NULL);
