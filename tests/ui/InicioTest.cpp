@@ -5,15 +5,18 @@
 #include <csignal>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include "ApresentadorGravador.h"
 #include "core/Caminhos.h"
@@ -23,6 +26,7 @@
 #include "db/TDM.h"
 #include "support/TestDatabase.h"
 #include "ui/AguardeVista.h"
+#include "ui/FormBase.h"
 #include "ui/Gerador.h"
 #include "ui/Programa.h"
 
@@ -128,6 +132,32 @@ TEST_F(Inicio, ALockDateLeftByAKilledRunComesBackAtStart) {
                                  QStringLiteral("SELECT CAST(TRAVADIARIO AS DATE) FROM CADCLI;")),
               QStringList{QStringLiteral("2013-04-30")});
     EXPECT_FALSE(ParametrosGerador(instalacao_.pastaDados + QLatin1Char('/')).travaSuspensa());
+}
+
+// Each register's command opens its window modally on the program's database.
+TEST_F(Inicio, RegisterCommandsOpenTheirWindows) {
+    Programa p(kArgs, apresentador_);
+    TFrmPrincipalQuintarel& janela = p.criaJanela();
+    ASSERT_TRUE(p.conecta());
+    const struct {
+        ComandoPrincipal comando;
+        const char* titulo;
+    } casos[] = {
+        {ComandoPrincipal::PublicacaoRgfRreo, "   Declaração de Publicação RGF/RREO"},
+        {ComandoPrincipal::ReceitasDeducao, "   Relacionamento das Receitas de Dedução"},
+    };
+    for (const auto& c : casos) {
+        QString titulo;
+        QTimer::singleShot(0, &janela, [&titulo] {
+            if (auto* registro = qobject_cast<TFormBase*>(QApplication::activeModalWidget())) {
+                titulo = registro->PnTitulo->text();
+                registro->reject();
+            }
+        });
+        janela.botao(c.comando)->click();
+        EXPECT_EQ(titulo, QString::fromUtf8(c.titulo));
+    }
+    EXPECT_TRUE(apresentador_.caixas.isEmpty());
 }
 
 TEST_F(Inicio, GeradorXmlOpensTheGeneratorAndARunLocksTheMainWindowsCommands) {
