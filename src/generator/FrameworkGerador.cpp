@@ -180,7 +180,13 @@ void FrameworkGerador::Fecha_arq(const QString& /*tipo*/, const QString& arquivo
     }
     const QString caminho = QDir(contexto_.caminho).filePath(arquivo);
     removeSeExiste(caminho);
-    const ResultadoXml gravacao = GeraXML(contexto_.caminho, arquivo, cds);
+    // A large file takes a while to write: the window keeps handling its events, and a cancel
+    // stops the file there, leaving nothing of it.
+    const ResultadoXml gravacao =
+        GeraXML(contexto_.caminho, arquivo, cds, [this]() { return pausa(); });
+    if (gravacao.interrompido) {
+        return;
+    }
     if (gravacao.gravado) {
         ++gravados_;
     } else {

@@ -71,15 +71,17 @@ class FrameworkGerador {
 
     // Closes a file: the debug copy under "design", the XML file (a failure is shown and logged
     // as an impeditive problem of the file), and the row's records, date, size and status.
-    // `registros` is the count shown. Does nothing after a cancel.
+    // `registros` is the count shown. Does nothing after a cancel, also one made while the file
+    // was being written (the file is then not written).
     void Fecha_arq(const QString& tipo, const QString& arquivo, MemTable& cds, int registros);
 
     // After each record: handles pending events and advances the file's bar by one part.
     void avancaRegistro();
 
     // Between the rows or batches of long work outside a file's record loop (the journal
-    // renumbering): lets the window handle its events, at most every few milliseconds so that
-    // a fast loop is not slowed, and tells whether the run goes on (false once cancelled).
+    // renumbering, the writing of a file): lets the window handle its events, at most every few
+    // milliseconds so that a fast loop is not slowed, and tells whether the run goes on (false once
+    // cancelled).
     bool pausa();
 
     // The file in hand has a problem, and the type of its last one.

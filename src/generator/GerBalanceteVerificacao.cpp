@@ -190,8 +190,7 @@ bool GerBalanceteVerificacao::executa(FrameworkGerador& fw) {
     MemTable& registro = fw.layouts().tabela(lay);
     reiniciaTabelaLayout(registro, lay);
     // Each pass's statements sum the whole journal; the window warns before they start.
-    std::optional<AguardeGeracao> aguarde(std::in_place, fw.visao(),
-                                          QStringLiteral("Aguarde\rPode Demorar!"));
+    std::optional<AguardeGeracao> aguarde(std::in_place, fw.visao(), legendaPodeDemorar());
 
     // The managing unit is the body that sends the run's set, read before the accounts take the
     // query table.

@@ -416,7 +416,13 @@ bool GerMovimentoContabil::executa(FrameworkGerador& fw) {
         return false;
     }
 
-    const qint64 faltam = semNumero(dm_, periodo, contexto.entidade.toLongLong());
+    qint64 faltam = 0;
+    {
+        // The first reading of the rows just numbered clears their earlier versions: on a large
+        // period a statement of seconds.
+        const AguardeGeracao aguarde(fw.visao(), legendaPodeDemorar());
+        faltam = semNumero(dm_, periodo, contexto.entidade.toLongLong());
+    }
     if (faltam > 0) {
         fw.LOG(TipoProblema::Impeditivo,
                QStringLiteral("%1 lançamento(s) do diário do período ficaram sem número de "

@@ -68,6 +68,10 @@ QString textoAguarde(const QString& legenda, std::optional<int> passos) {
     return texto;
 }
 
+QString legendaPodeDemorar() {
+    return QStringLiteral("Aguarde\rPode Demorar!");
+}
+
 AguardeGeracao::AguardeGeracao(VisaoGeracao& visao, const QString& legenda,
                                std::optional<int> passos)
     : visao_(visao) {

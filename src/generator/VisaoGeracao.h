@@ -51,6 +51,9 @@ class VisaoGeracao {
     virtual void fechaAguarde() {}
 };
 
+// The wait window's caption over a statement that may take long.
+QString legendaPodeDemorar();
+
 // The wait window for the span of one piece of work: closed on every way out, errors included.
 class AguardeGeracao {
   public:

@@ -210,7 +210,13 @@ struct Campo {
     bool omiteVazio = false;
 };
 
-void escreveArquivo(Saida& saida, const QString& elemento, MemTable& dados) {
+struct Interrompido {};
+
+// Records written between two calls of the caller's hook: a few hundred microseconds of work.
+constexpr int kRegistrosPorPausa = 64;
+
+void escreveArquivo(Saida& saida, const QString& elemento, MemTable& dados,
+                    const EntreRegistros& entreRegistros) {
     const QByteArray nomeBytes = paraWin1252(elemento);
     const QByteArray abreRegistro = '<' + nomeBytes + ">\r\n";
     const QByteArray fechaRegistro = "</" + nomeBytes + ">\r\n";
@@ -237,6 +243,10 @@ void escreveArquivo(Saida& saida, const QString& elemento, MemTable& dados) {
     dados.clearFilter();
     const int total = dados.rowCount();
     for (int r = 0; r < total; ++r) {
+        if (entreRegistros && r % kRegistrosPorPausa == kRegistrosPorPausa - 1 &&
+            !entreRegistros()) {
+            throw Interrompido{};
+        }
         const std::vector<Value>& linha = dados.rowValues(r);
         if (receita && !receitaComValor(linha, meses)) {
             continue;
@@ -267,10 +277,13 @@ QString elementoRegistro(QStringView nomeArquivo) {
     return elemento;
 }
 
-ResultadoXml GeraXML(QIODevice& destino, const QString& nome, MemTable& dados) {
+ResultadoXml GeraXML(QIODevice& destino, const QString& nome, MemTable& dados,
+                     const EntreRegistros& entreRegistros) {
     try {
         Saida saida(destino);
-        escreveArquivo(saida, elementoRegistro(nome), dados);
+        escreveArquivo(saida, elementoRegistro(nome), dados, entreRegistros);
+    } catch (const Interrompido&) {
+        return {false, {}, true};
     } catch (const FalhaGravacao& e) {
         return {false, e.texto()};
     } catch (const MemTableError& e) {
@@ -299,7 +312,8 @@ ResultadoXml confirmaNoDisco(QSaveFile& arquivo) {
 
 }  // namespace
 
-ResultadoXml GeraXML(const QString& pasta, const QString& nome, MemTable& dados) {
+ResultadoXml GeraXML(const QString& pasta, const QString& nome, MemTable& dados,
+                     const EntreRegistros& entreRegistros) {
     QSaveFile arquivo(QDir(pasta).filePath(nome));
     // Unbuffered, so that every write reaches the system at once and its failure is seen here:
     // Qt's own buffer would meet a full disk only inside commit(), which still reports success
@@ -307,7 +321,7 @@ ResultadoXml GeraXML(const QString& pasta, const QString& nome, MemTable& dados)
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return {false, arquivo.errorString()};
     }
-    ResultadoXml resultado = GeraXML(static_cast<QIODevice&>(arquivo), nome, dados);
+    ResultadoXml resultado = GeraXML(static_cast<QIODevice&>(arquivo), nome, dados, entreRegistros);
     if (resultado.gravado) {
         resultado = confirmaNoDisco(arquivo);
     }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
 
 #include "core/Mensagem.h"
 
@@ -15,7 +16,13 @@ struct ResultadoXml {
     bool gravado = false;
     // The platform's text of the failure; empty when the file was written.
     QString erro;
+    // Stopped between records by the caller (a cancel): no failure, and no file.
+    bool interrompido = false;
 };
+
+// Called every few records while a file is written, so that a window can handle its events
+// during a large file; false stops the file there.
+using EntreRegistros = std::function<bool()>;
 
 // The record element of a file: its name with every ".xml", then every ".XML", removed (exact
 // case), so "X.XML.xml" gives "X" and "Dados.Xml" stays as it is.
@@ -35,11 +42,13 @@ QString elementoRegistro(QStringView nomeArquivo);
 // complete and on the disk: every write, the flush and the sync are checked, so that a full disk
 // fails the file. After a failure nothing of it is left, and an older file of that name is
 // untouched.
-ResultadoXml GeraXML(const QString& pasta, const QString& nome, MemTable& dados);
+ResultadoXml GeraXML(const QString& pasta, const QString& nome, MemTable& dados,
+                     const EntreRegistros& entreRegistros = {});
 
 // The same bytes written to an open device; a write the device refuses or cuts short fails the
 // file with the device's error text.
-ResultadoXml GeraXML(QIODevice& destino, const QString& nome, MemTable& dados);
+ResultadoXml GeraXML(QIODevice& destino, const QString& nome, MemTable& dados,
+                     const EntreRegistros& entreRegistros = {});
 
 // The box that tells the user a file was skipped; elemento is the name without its extension.
 Mensagem mensagemFalhaXml(const QString& elemento, const QString& erro);

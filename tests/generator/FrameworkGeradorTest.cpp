@@ -202,6 +202,28 @@ TEST_F(Framework, CancelStopsTheFileAndNoLaterCloseFillsItsRow) {
     EXPECT_EQ(visao.geralFeitos, 0);
 }
 
+// A cancel pressed while a large file is being written stops it there: no file, no status, no
+// problem logged.
+TEST_F(Framework, CancelWhileTheFileIsWrittenLeavesNoFile) {
+    fw.CRIAR_ARQ(contexto.tipoArq, QStringLiteral("Teste.xml"));
+    MemTable& tabela = layouts.tabela(kLayoutTeste);
+    reiniciaTabelaLayout(tabela, kLayoutTeste);
+    for (int i = 0; i < 1000; ++i) {
+        tabela.append();
+        tabela.setValue(QStringLiteral("nomeCompleto"), Value(QStringLiteral("x")));
+        tabela.post();
+    }
+    visao.aoProcessarEventos = [&] { contexto.cancelado = true; };
+    fw.Fecha_arq(contexto.tipoArq, QStringLiteral("Teste.xml"), tabela, tabela.recordCount());
+
+    EXPECT_TRUE(contexto.cancelado);
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    ASSERT_EQ(visao.linhas.size(), 1u);
+    EXPECT_FALSE(visao.linhas[0].fechamento);
+    EXPECT_TRUE(visao.mensagens.empty());
+    EXPECT_EQ(dados.log.recordCount(), 0);
+}
+
 // ---- entity filter ----
 
 TEST_F(Framework, EntityFilterKeepsOnlyTheChosenEntityWhenAskedAndNotZero) {

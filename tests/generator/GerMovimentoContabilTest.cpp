@@ -250,7 +250,7 @@ TEST_F(MovimentoContabil, RenumberingShowsItsWaitWindowsInOrder) {
     ASSERT_TRUE(gera("03", "1"));
     EXPECT_EQ(L(QStringList(a.visao.aguardes.begin(), a.visao.aguardes.end())),
               L({"Aguarde Preparando Movimento...", "Aguarde Salvando Registros... [9]",
-                 "Aguarde Salvando Registros..."}));
+                 "Aguarde Salvando Registros...", "Aguarde Pode Demorar!"}));
     EXPECT_FALSE(a.visao.aguardeAberto);
 }
 

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "RegistroConsultas.h"
@@ -77,6 +78,7 @@ class VisaoTexto : public VisaoExecucao {
         linhas_.clear();
         relogio_.start();
         ultimo_ = 0;
+        foraDesde_ = 0;
     }
     int adicionaArquivo(const QString& arquivo, const QString&) override {
         anota();
@@ -100,6 +102,7 @@ class VisaoTexto : public VisaoExecucao {
     }
     void abreAguarde(const QString& legenda, std::optional<int> passos) override {
         saida() << "aguarde: " << textoAguarde(legenda, passos) << Qt::endl;
+        anotaFora();
         aguardeAberto_ = true;
         // The journal file's wait windows are its renumbering's.
         if (arquivo_ == QLatin1String("MovimentoContabil.xml")) {
@@ -109,6 +112,7 @@ class VisaoTexto : public VisaoExecucao {
     }
     void fechaAguarde() override {
         aguardeAberto_ = false;
+        foraDesde_ = relogio_.nsecsElapsed();
         if (renumerando_) {
             renumerando_ = false;
             trechos_.back().renumeracaoNs += relogioTrechos_.nsecsElapsed() - inicioRenumeracao_;
@@ -189,16 +193,26 @@ class VisaoTexto : public VisaoExecucao {
             return;
         }
         const qint64 agora = relogio_.nsecsElapsed();
-        const Intervalo intervalo{agora - ultimo_,
-                                  arquivo_.isEmpty() ? QStringLiteral("início") : arquivo_};
+        const Intervalo intervalo{agora - ultimo_, onde()};
         if (intervalo.ns > maior_.ns) {
             maior_ = intervalo;
         }
-        if (!aguardeAberto_ && intervalo.ns > maiorFora_.ns) {
-            maiorFora_ = intervalo;
-        }
+        anotaFora();
         ultimo_ = agora;
     }
+    // A wait window tells the user to wait: the stretch outside them counts from the last event
+    // pump or the last window's close, whichever came later, to a pump or a window's opening.
+    void anotaFora() {
+        if (!relogio_.isValid() || aguardeAberto_) {
+            return;
+        }
+        const qint64 agora = relogio_.nsecsElapsed();
+        const qint64 ns = agora - std::max(ultimo_, foraDesde_);
+        if (ns > maiorFora_.ns) {
+            maiorFora_ = {ns, onde()};
+        }
+    }
+    QString onde() const { return arquivo_.isEmpty() ? QStringLiteral("início") : arquivo_; }
 
     ApresentadorMensagens& apresentador_;
     std::vector<Linha> linhas_;
@@ -206,6 +220,7 @@ class VisaoTexto : public VisaoExecucao {
     qint64 ultimo_ = 0;
     QString arquivo_;
     bool aguardeAberto_ = false;
+    qint64 foraDesde_ = 0;
     Intervalo maior_;
     Intervalo maiorFora_;
     QElapsedTimer relogioTrechos_;

@@ -171,6 +171,37 @@ TEST(GeraXml, WritesInTheTableOrderPastAnyFilterAndLeavesTheTableUnfiltered) {
     EXPECT_EQ(receita.recordCount(), 3);
 }
 
+// The hook runs every few records while a large file is written; once it says stop, the file
+// ends there and nothing of it is left: an earlier file of that name stays as it was, as after a
+// failure, and no temporary file remains.
+TEST(GeraXml, TheHookBetweenRecordsRunsAllAlongAndCanStopTheFile) {
+    QTemporaryDir pasta;
+    MemTable t({FieldDef::text(QStringLiteral("a"), 5)});
+    for (int i = 0; i < 1000; ++i) {
+        adiciona(t, {Value(QString::number(i))});
+    }
+    int chamadas = 0;
+    const ResultadoXml inteiro = GeraXML(pasta.path(), QStringLiteral("T.xml"), t, [&chamadas] {
+        ++chamadas;
+        return true;
+    });
+    EXPECT_TRUE(inteiro.gravado);
+    EXPECT_FALSE(inteiro.interrompido);
+    EXPECT_GE(chamadas, 10);
+    const QByteArray completo = le(pasta.filePath(QStringLiteral("T.xml")));
+    EXPECT_TRUE(completo.endsWith("<a>999</a>\r\n</T>\r\n</Sicap>\r\n"));
+
+    chamadas = 0;
+    const ResultadoXml parado =
+        GeraXML(pasta.path(), QStringLiteral("T.xml"), t, [&chamadas] { return ++chamadas < 3; });
+    EXPECT_FALSE(parado.gravado);
+    EXPECT_TRUE(parado.interrompido);
+    EXPECT_TRUE(parado.erro.isEmpty());
+    EXPECT_EQ(chamadas, 3);
+    EXPECT_EQ(le(pasta.filePath(QStringLiteral("T.xml"))), completo);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"T.xml"});
+}
+
 // A folder the writer cannot create files in. Where permissions do not bind (a root user), a
 // path whose parent is a plain file fails the same way.
 QString pastaSemEscrita(const QTemporaryDir& base) {
