@@ -55,14 +55,18 @@ const QString kAguardeSalvando = QStringLiteral("Aguarde\rSalvando Registros..."
 const QString kProximoNumero = QStringLiteral(
     "SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, 1)AS INTEGER) AS COD FROM RDB$DATABASE");
 
+// Rows already without a number are left untouched: rewriting them changes nothing but leaves a
+// back version of every row of the period for the engine to clean up at the next read.
 void limpaNumeros(TDM& dm, const Periodo& periodo) {
     dm.qrAux1.fecha();
     if (periodo.bim == QLatin1String("07")) {
         dm.qrAux1.defineSql(
-            QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE IE = 33 OR IE = 34"));
+            QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE (IE = 33 OR IE = 34) AND "
+                           "SEQ_SAGRES IS NOT NULL"));
     } else {
-        dm.qrAux1.defineSql(QStringLiteral(
-            "UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE DATAE >= ? AND DATAE < ?"));
+        dm.qrAux1.defineSql(
+            QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE DATAE >= ? AND DATAE < ? "
+                           "AND SEQ_SAGRES IS NOT NULL"));
         dm.qrAux1.defineParametros(dias(periodo));
     }
     dm.qrAux1.executa();
