@@ -5,7 +5,9 @@
    education fund on the same day and account, as a negative receipt of the deduction item that
    names the item deducted (FICHADEDUZ). The extra-budgetary receipts mirror the payments: the
    INSS withheld from each payroll, the chamber's monthly share and the health fund's transfer.
-   Receipt numbers follow the dates. */
+   Receipt numbers follow the dates, but for the ICMS exemption transfer and its deduction, typed in
+   at the year's end after all the others: they come in at the end of each month, the deduction
+   booked on the court's own deduction code (item 525) naming the transfer's item. */
 
 SET TERM ^ ;
 
@@ -28,7 +30,7 @@ BEGIN
                 JOIN RECDIS R ON R.CODRE = Z.CODRE_REF AND R.EMPRESA = D.EMPRESA
               WHERE Z.FICHA = D.FICHA)
       FROM RECDIS D JOIN RECORC O ON O.CODRE = D.CODRE AND O.EMPRESA = D.EMPRESA
-      WHERE D.EXTRA = 'N' AND O.TOTOR > 0
+      WHERE D.EXTRA = 'N' AND O.TOTOR > 0 AND D.FICHA <> 516
       ORDER BY D.FICHA
       INTO :FICHA, :TOTOR, :DEDUCAO
   DO
@@ -88,6 +90,21 @@ BEGIN
   BEGIN
     NLANC = NLANC + 1;
     UPDATE RECEIT SET NLANC = :NLANC WHERE RDB$DB_KEY = :CHAVE;
+  END
+
+  FICHA = 516;
+  SELECT TOTOR FROM RECORC WHERE CODRE = '1721.36.00.00.00.00.00.00' AND EMPRESA = 1 INTO :TOTOR;
+  MES = 1;
+  WHILE (MES <= 12) DO
+  BEGIN
+    VALOR = CAST(TOTOR / 12 * (90 + MOD(FICHA * 7 + MES * 11, 21)) / 100 AS NUMERIC(15,2));
+    DATA = DATEADD(MES - 1 MONTH TO DATE '2013-01-28');
+    INSERT INTO RECEIT (NLANC, FICHA, VAREC, DTLAN, FICHADEDUZ, CONTA, CHEQUE, TIPODOCFINAN)
+    VALUES (:NLANC + 1, :FICHA, :VALOR, :DATA, NULL, '5987-0', NULL, '2');
+    INSERT INTO RECEIT (NLANC, FICHA, VAREC, DTLAN, FICHADEDUZ, CONTA, CHEQUE, TIPODOCFINAN)
+    VALUES (:NLANC + 2, 525, -CAST(:VALOR / 5 AS NUMERIC(15,2)), :DATA, :FICHA, '5987-0', NULL, '2');
+    NLANC = NLANC + 2;
+    MES = MES + 1;
   END
 END^
 
