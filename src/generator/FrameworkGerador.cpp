@@ -234,20 +234,38 @@ bool FrameworkGerador::pausa() {
     return !contexto_.cancelado;
 }
 
+MemTable& GeradorArquivo::abre(size_t /*indice*/, const ConsultaGerador& consulta,
+                               FrameworkGerador& fw) {
+    fw.SQL(consulta.sql, consulta.parametros, consulta.filtrar);
+    return fw.CdsGeral();
+}
+
+void GeradorArquivo::escreve(const MemTable& linha, MemTable& tabela, FrameworkGerador& fw) {
+    tabela.append();
+    preenche(linha, tabela, fw);
+    tabela.post();
+}
+
+bool GeradorArquivo::executa(FrameworkGerador& fw) {
+    return executaGerador(fw, *this);
+}
+
 bool executaGerador(FrameworkGerador& fw, GeradorArquivo& gerador) {
     const Layout& layout = gerador.layout();
     const QString arquivo = QString::fromLatin1(layout.arquivo);
     fw.CRIAR_ARQ(fw.contexto().tipoArq, gerador.nomeLista());
     MemTable& tabela = fw.layouts().tabela(layout);
     reiniciaTabelaLayout(tabela, layout);
-    for (const ConsultaGerador& consulta : gerador.consultas(fw.contexto())) {
-        fw.SQL(consulta.sql, consulta.parametros, consulta.filtrar);
-        MemTable& linha = fw.CdsGeral();
-        for (linha.first(); !linha.eof(); linha.next()) {
-            if (gerador.registra(linha)) {
-                tabela.append();
-                gerador.preenche(linha, tabela, fw);
-                tabela.post();
+    gerador.inicia(fw);
+    if (fw.cancelado()) {
+        return false;
+    }
+    const std::vector<ConsultaGerador> consultas = gerador.consultas(fw.contexto());
+    for (size_t i = 0; i < consultas.size(); ++i) {
+        MemTable& linha = gerador.abre(i, consultas[i], fw);
+        for (; !linha.eof(); linha.next()) {
+            if (gerador.registra(linha, fw)) {
+                gerador.escreve(linha, tabela, fw);
             }
             fw.avancaRegistro();
             if (fw.cancelado()) {
@@ -255,6 +273,7 @@ bool executaGerador(FrameworkGerador& fw, GeradorArquivo& gerador) {
             }
         }
     }
+    gerador.conclui(tabela, fw);
     fw.Fecha_arq(fw.contexto().tipoArq, arquivo, tabela, tabela.recordCount());
     return true;
 }

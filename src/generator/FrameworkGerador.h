@@ -131,7 +131,8 @@ ConsultaGerador consultaDaEntidade(const QString& texto, const std::vector<Value
                                    const QString& entidade);
 
 // One output file's generator, written as data and per-row code: its layout, its queries, and how
-// a row of CdsGeral becomes a record. executaGerador does the rest.
+// a row of CdsGeral becomes a record. executaGerador does the rest; the hooks with a default body
+// are for the few files that need more than one record per row.
 class GeradorArquivo {
   public:
     virtual ~GeradorArquivo() = default;
@@ -139,21 +140,41 @@ class GeradorArquivo {
     // The name shown in the file list and logged with its problems; by default the file written.
     // A few files are listed under a name that differs from it in letter case.
     virtual QString nomeLista() const { return QString::fromLatin1(layout().arquivo); }
+    // Once the file is open and its table empty, before the first query: what the file must
+    // read or do first (the sending body its records name, the journal's numbering). A cancel
+    // made meanwhile stops the file there.
+    virtual void inicia(FrameworkGerador& /*fw*/) {}
     // Run one after another; the rows of each become records in turn.
     virtual std::vector<ConsultaGerador> consultas(const ContextoGeracao& contexto) const = 0;
-    // Whether the current row of `linha` becomes a record: a file may leave some rows out. A row
-    // left out is not filled, and still counts on the file's bar. By default every row counts.
-    virtual bool registra(const MemTable& /*linha*/) const { return true; }
+    // The rows of the query at `indice` in consultas(), the first one current: by default the
+    // query read into CdsGeral, its rows shown on the file's bar. A file whose records differ by
+    // query notes here which one is open; one may also give rows it read elsewhere, which then
+    // count on the bar the query before them set.
+    virtual MemTable& abre(size_t indice, const ConsultaGerador& consulta, FrameworkGerador& fw);
+    // Whether the current row of `linha` becomes a record: a file may leave some rows out, and
+    // log the problems of a row it leaves out. A row left out is not filled, and still counts on
+    // the file's bar. By default every row counts.
+    virtual bool registra(const MemTable& /*linha*/, FrameworkGerador& /*fw*/) { return true; }
     // Sets the fields of `registro` (being appended) from the current row of `linha`, and logs
     // the row's problems through fw.LOG.
     virtual void preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) = 0;
+    // Puts a row that registra kept into the table: by default one new record, filled by
+    // preenche. A file that sums several rows into one record, or completes one record over
+    // several queries, edits the record it already holds instead.
+    virtual void escreve(const MemTable& linha, MemTable& tabela, FrameworkGerador& fw);
+    // After the last row, unless a cancel stopped the file, before it is closed: the work on the
+    // whole table (its order, the rows read outside the bar, the files written beside it).
+    virtual void conclui(MemTable& /*tabela*/, FrameworkGerador& /*fw*/) {}
+
+    // Runs this generator through executaGerador.
+    bool executa(FrameworkGerador& fw);
 };
 
-// The generator pattern: open the file, reset its layout table, run each query and turn each of
-// its rows that the generator keeps into a record, and close the file with the table's record
-// count. Returns false when
-// a cancel stopped it after a record; the file is then not written. Errors of the queries and
-// of the mapping are not caught: they end the run.
+// The generator pattern: open the file, reset its layout table, prepare (inicia), run each query
+// and turn each of its rows that the generator keeps into a record, finish the table (conclui)
+// and close the file with the table's record count. Returns false when a cancel stopped it after
+// the preparation or a row; the file is then not written. Errors of the queries and of the
+// mapping are not caught: they end the run.
 bool executaGerador(FrameworkGerador& fw, GeradorArquivo& gerador);
 
 }  // namespace tceto

@@ -11,10 +11,9 @@
 namespace tceto {
 namespace {
 
-// The list row is opened under the upper-case extension and closed, like the file, under the
-// lower-case one.
+// The list row is opened under the upper-case extension; the file keeps the layout's lower-case
+// one.
 const QString kArquivoLista = QStringLiteral("BalanceteVerificacao.XML");
-const QString kArquivo = QStringLiteral("BalanceteVerificacao.xml");
 
 // Which journal rows make the opening, period and closing sums, beyond the entity and the
 // highest kind counted.
@@ -124,8 +123,12 @@ struct Conta {
 
 }  // namespace
 
-const Layout& GerBalanceteVerificacao::layout() {
+const Layout& GerBalanceteVerificacao::layout() const {
     return *layoutDoDataset("BalanceteVerificacao");
+}
+
+QString GerBalanceteVerificacao::nomeLista() const {
+    return kArquivoLista;
 }
 
 std::vector<GerBalanceteVerificacao::Balancete> GerBalanceteVerificacao::balancetes(
@@ -183,53 +186,61 @@ SqlMontado GerBalanceteVerificacao::consultaNiveis1a9(const ContextoGeracao& con
     return s;
 }
 
-bool GerBalanceteVerificacao::executa(FrameworkGerador& fw) {
-    const ContextoGeracao& contexto = fw.contexto();
-    const Layout& lay = layout();
-    fw.CRIAR_ARQ(contexto.tipoArq, kArquivoLista);
-    MemTable& registro = fw.layouts().tabela(lay);
-    reiniciaTabelaLayout(registro, lay);
-    // Each pass's statements sum the whole journal; the window warns before they start.
-    std::optional<AguardeGeracao> aguarde(std::in_place, fw.visao(), legendaPodeDemorar());
-
-    // The managing unit is the body that sends the run's set, read before the accounts take the
-    // query table.
-    const QString cgc = GerInfoRemessa::cnpjRemetente(fw);
-
-    const CabecalhoArquivo cabecalho(contexto);
-    const QString orgao = FormataCampo(u'S', contexto.orgaoReceita, 2);
-    const QString unidade = FormataCampo(u'S', contexto.unidadeReceita, 4);
-
-    for (const Balancete& balancete : balancetes(contexto.periodo)) {
-        for (const bool niveis1a9 : {true, false}) {
-            const SqlMontado consulta = niveis1a9 ? consultaNiveis1a9(contexto, balancete)
-                                                  : consultaNivel(contexto, balancete, 10);
-            fw.SQL(consulta.texto(), consulta.parametros(), false);
-            MemTable& linha = fw.CdsGeral();
-            for (; !linha.eof(); linha.next()) {
-                Conta conta(linha);
-                if (conta.temSomas() && (!niveis1a9 || conta.temSaldoOuMovimento())) {
-                    registro.append();
-                    cabecalho.preenche(registro, cgc);
-                    registro.setValue(QStringLiteral("idOrgao"), orgao);
-                    registro.setValue(QStringLiteral("idUnidadeOrcamentaria"), unidade);
-                    conta.preenche(linha, registro);
-                    registro.setValue(QStringLiteral("tipoBalancete"),
-                                      FormataCampo(u'S', balancete.tipo, 1));
-                    registro.post();
-                }
-                fw.avancaRegistro();
-                if (fw.cancelado()) {
-                    return false;
-                }
-            }
-        }
+std::vector<GerBalanceteVerificacao::Etapa> GerBalanceteVerificacao::etapas(
+    const Periodo& periodo) {
+    std::vector<Etapa> e;
+    for (const Balancete& balancete : balancetes(periodo)) {
+        e.push_back({balancete, true});
+        e.push_back({balancete, false});
     }
+    return e;
+}
 
-    aguarde.reset();
-    registro.setIndexFieldNames(QStringLiteral("contaContabil"));
-    fw.Fecha_arq(contexto.tipoArq, kArquivo, registro, registro.recordCount());
-    return true;
+void GerBalanceteVerificacao::inicia(FrameworkGerador& fw) {
+    // Each pass's statements sum the whole journal; the window warns before they start.
+    aguarde_.emplace(fw.visao(), legendaPodeDemorar());
+    // The managing unit is the body that sends the run's set.
+    cgc_ = GerInfoRemessa::cnpjRemetente(fw);
+    cabecalho_.emplace(fw.contexto());
+}
+
+std::vector<ConsultaGerador> GerBalanceteVerificacao::consultas(
+    const ContextoGeracao& contexto) const {
+    std::vector<ConsultaGerador> c;
+    for (const Etapa& e : etapas(contexto.periodo)) {
+        const SqlMontado s = e.niveis1a9 ? consultaNiveis1a9(contexto, e.balancete)
+                                         : consultaNivel(contexto, e.balancete, 10);
+        c.push_back(s.consulta(false));
+    }
+    return c;
+}
+
+MemTable& GerBalanceteVerificacao::abre(size_t indice, const ConsultaGerador& consulta,
+                                        FrameworkGerador& fw) {
+    etapa_ = etapas(fw.contexto().periodo)[indice];
+    return GeradorArquivo::abre(indice, consulta, fw);
+}
+
+bool GerBalanceteVerificacao::registra(const MemTable& linha, FrameworkGerador& /*fw*/) {
+    const Conta conta(linha);
+    return conta.temSomas() && (!etapa_.niveis1a9 || conta.temSaldoOuMovimento());
+}
+
+void GerBalanceteVerificacao::preenche(const MemTable& linha, MemTable& registro,
+                                       FrameworkGerador& fw) {
+    const ContextoGeracao& contexto = fw.contexto();
+    cabecalho_->preenche(registro, cgc_);
+    registro.setValue(QStringLiteral("idOrgao"), FormataCampo(u'S', contexto.orgaoReceita, 2));
+    registro.setValue(QStringLiteral("idUnidadeOrcamentaria"),
+                      FormataCampo(u'S', contexto.unidadeReceita, 4));
+    Conta(linha).preenche(linha, registro);
+    registro.setValue(QStringLiteral("tipoBalancete"),
+                      FormataCampo(u'S', etapa_.balancete.tipo, 1));
+}
+
+void GerBalanceteVerificacao::conclui(MemTable& tabela, FrameworkGerador& /*fw*/) {
+    aguarde_.reset();
+    tabela.setIndexFieldNames(QStringLiteral("contaContabil"));
 }
 
 }  // namespace tceto

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "generator/FrameworkGerador.h"
+#include "generator/GerComum.h"
 #include "generator/GerComumSql.h"
+#include "generator/VisaoGeracao.h"
 
 namespace tceto {
 
@@ -15,9 +18,10 @@ namespace tceto {
 // (journal kinds up to 33) and type 2 with it (up to 34). The database sums; the generator nets
 // the balances, leaves out the accounts with nothing to show and writes the file ordered by
 // account.
-class GerBalanceteVerificacao {
+class GerBalanceteVerificacao : public GeradorArquivo {
   public:
-    static const Layout& layout();
+    const Layout& layout() const override;
+    QString nomeLista() const override;
 
     // One balance of the file: its type and, in the year-end remittances, the highest journal
     // kind it counts.
@@ -34,8 +38,31 @@ class GerBalanceteVerificacao {
     static SqlMontado consultaNiveis1a9(const ContextoGeracao& contexto,
                                         const Balancete& balancete);
 
-    // Opens, fills and closes the file; false when a cancel stopped it (no file written).
-    bool executa(FrameworkGerador& fw);
+    // Shows the wait window the sums need and reads the sending body, before the accounts take
+    // the query table.
+    void inicia(FrameworkGerador& fw) override;
+    // Per balance, levels 1 to 9 then level 10.
+    std::vector<ConsultaGerador> consultas(const ContextoGeracao& contexto) const override;
+    MemTable& abre(size_t indice, const ConsultaGerador& consulta, FrameworkGerador& fw) override;
+    // An account without sums is left out; one of the levels 1 to 9 also when nothing of it
+    // shows once netted.
+    bool registra(const MemTable& linha, FrameworkGerador& fw) override;
+    void preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) override;
+    // Closes the wait window and orders the file by account.
+    void conclui(MemTable& tabela, FrameworkGerador& fw) override;
+
+  private:
+    // One query of the file: levels 1 to 9 together, or level 10, of one balance.
+    struct Etapa {
+        Balancete balancete;
+        bool niveis1a9 = true;
+    };
+    static std::vector<Etapa> etapas(const Periodo& periodo);
+
+    Etapa etapa_;
+    std::optional<AguardeGeracao> aguarde_;
+    std::optional<CabecalhoArquivo> cabecalho_;
+    QString cgc_;
 };
 
 }  // namespace tceto

@@ -1,7 +1,5 @@
 #include "generator/GerCredor.h"
 
-#include <QSet>
-
 #include "core/CpfCnpj.h"
 #include "core/Funcoes.h"
 #include "generator/FrameworkLayouts.h"
@@ -66,9 +64,23 @@ void confereDigitos(FrameworkGerador& fw, const MemTable& linha, const QString& 
     }
 }
 
+// A creditor is its document at its type's width: a company's 14 digits and a person's 11
+// never name the same creditor, even when both documents are missing and format to "0".
+struct Documento {
+    QString tipo;
+    int largura;
+    QString numero;
+};
+
+Documento documento(const MemTable& linha) {
+    const QString tipo = textoColuna(linha, "CODTIP");
+    const int largura = tipo == QLatin1String("02") ? 11 : 14;
+    return {tipo, largura, FormataCampo(u'I', textoColuna(linha, "CODCREDOR"), largura)};
+}
+
 }  // namespace
 
-const Layout& GerCredor::layout() {
+const Layout& GerCredor::layout() const {
     return *layoutDoDataset("Credor");
 }
 
@@ -82,64 +94,52 @@ ConsultaGerador GerCredor::consulta(const ContextoGeracao& contexto) {
     return sql.consulta(contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true);
 }
 
-bool GerCredor::executa(FrameworkGerador& fw) {
-    const ContextoGeracao& contexto = fw.contexto();
-    const Layout& lay = layout();
-    const QString arquivo = QString::fromLatin1(lay.arquivo);
-    const CabecalhoArquivo cabecalho(contexto);
+void GerCredor::inicia(FrameworkGerador& fw) {
+    cabecalho_.emplace(fw.contexto());
+    escritos_.clear();
+    semDocumentoAvisados_.clear();
+}
 
-    fw.CRIAR_ARQ(contexto.tipoArq, arquivo);
-    MemTable& registro = fw.layouts().tabela(lay);
-    reiniciaTabelaLayout(registro, lay);
-    // A creditor is its document at its type's width: a company's 14 digits and a person's 11
-    // never name the same creditor, even when both documents are missing and format to "0".
-    QSet<QString> escritos;
-    QSet<QString> semDocumentoAvisados;
+std::vector<ConsultaGerador> GerCredor::consultas(const ContextoGeracao& contexto) const {
+    return {consulta(contexto)};
+}
 
-    const ConsultaGerador c = consulta(contexto);
-    fw.SQL(c.sql, c.parametros, c.filtrar);
-    MemTable& linha = fw.CdsGeral();
-    for (linha.first(); !linha.eof(); linha.next()) {
-        const QString tipo = textoColuna(linha, "CODTIP");
-        const int largura = tipo == QLatin1String("02") ? 11 : 14;
-        const QString documento = FormataCampo(u'I', textoColuna(linha, "CODCREDOR"), largura);
-        if (semDocumento(linha)) {
-            const QString codigo = textoColuna(linha, "CODIF");
-            if (!semDocumentoAvisados.contains(codigo)) {
-                semDocumentoAvisados.insert(codigo);
-                confereSemDocumento(fw, linha);
-            }
-        }
-        const QString credor = QString::number(largura) + u'|' + documento;
-        if (!escritos.contains(credor)) {
-            escritos.insert(credor);
-            registro.append();
-            cabecalho.preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
-            registro.setValue(QStringLiteral("idCredor"), Value(documento));
-            if (!semDocumento(linha)) {
-                confereDigitos(fw, linha, tipo, documento);
-            }
-            campoFormatado(registro, "data", linha, "DATA", u'D', 10);
-            campoFormatado(registro, "nome", linha, "NOME", u'S', 100);
-            registro.setValue(QStringLiteral("inscricaoEstadual"), FormataCampo(u'S', u"", 15));
-            registro.setValue(QStringLiteral("inscricaoMunicipal"), FormataCampo(u'S', u"", 15));
-            campoFormatado(registro, "endereco", linha, "ENDERECO", u'S', 100);
-            campoFormatado(registro, "cidade", linha, "CIDADE", u'S', 50);
-            campoFormatado(registro, "uf", linha, "UF", u'S', 2);
-            seInformado(registro, "cep", textoColuna(linha, "CEP"), 8);
-            seInformado(registro, "fone", textoColuna(linha, "FONE"), 10);
-            seInformado(registro, "fax", textoColuna(linha, "FAX"), 10);
-            campoFormatado(registro, "tipo", linha, "TIPO", u'I', 1);
-            campoFormatado(registro, "numeroRegistro", linha, "CODIF", u'S', 20);
-            registro.post();
-        }
-        fw.avancaRegistro();
-        if (fw.cancelado()) {
-            return false;
+bool GerCredor::registra(const MemTable& linha, FrameworkGerador& fw) {
+    if (semDocumento(linha)) {
+        const QString codigo = textoColuna(linha, "CODIF");
+        if (!semDocumentoAvisados_.contains(codigo)) {
+            semDocumentoAvisados_.insert(codigo);
+            confereSemDocumento(fw, linha);
         }
     }
-    fw.Fecha_arq(contexto.tipoArq, arquivo, registro, registro.recordCount());
+    const Documento d = documento(linha);
+    const QString credor = QString::number(d.largura) + u'|' + d.numero;
+    if (escritos_.contains(credor)) {
+        return false;
+    }
+    escritos_.insert(credor);
     return true;
+}
+
+void GerCredor::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
+    const Documento d = documento(linha);
+    cabecalho_->preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
+    registro.setValue(QStringLiteral("idCredor"), Value(d.numero));
+    if (!semDocumento(linha)) {
+        confereDigitos(fw, linha, d.tipo, d.numero);
+    }
+    campoFormatado(registro, "data", linha, "DATA", u'D', 10);
+    campoFormatado(registro, "nome", linha, "NOME", u'S', 100);
+    registro.setValue(QStringLiteral("inscricaoEstadual"), FormataCampo(u'S', u"", 15));
+    registro.setValue(QStringLiteral("inscricaoMunicipal"), FormataCampo(u'S', u"", 15));
+    campoFormatado(registro, "endereco", linha, "ENDERECO", u'S', 100);
+    campoFormatado(registro, "cidade", linha, "CIDADE", u'S', 50);
+    campoFormatado(registro, "uf", linha, "UF", u'S', 2);
+    seInformado(registro, "cep", textoColuna(linha, "CEP"), 8);
+    seInformado(registro, "fone", textoColuna(linha, "FONE"), 10);
+    seInformado(registro, "fax", textoColuna(linha, "FAX"), 10);
+    campoFormatado(registro, "tipo", linha, "TIPO", u'I', 1);
+    campoFormatado(registro, "numeroRegistro", linha, "CODIF", u'S', 20);
 }
 
 }  // namespace tceto

@@ -1,7 +1,5 @@
 #include "generator/GerExtraTransferencia.h"
 
-#include <QHash>
-
 #include "core/Funcoes.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/GerComum.h"
@@ -88,11 +86,11 @@ const QString kTransferencia = QStringLiteral(
 
 }  // namespace
 
-const Layout& GerRecDespExtra::layout() {
+const Layout& GerRecDespExtra::layout() const {
     return *layoutDoDataset("RecDespExtraOrcamentarias");
 }
 
-QString GerRecDespExtra::nomeLista() {
+QString GerRecDespExtra::nomeLista() const {
     return QStringLiteral("ReceitaDespesaExtraOrcamentaria.XML");
 }
 
@@ -108,75 +106,61 @@ ConsultaGerador GerRecDespExtra::consulta(const ContextoGeracao& contexto) {
     return sql.consulta(true);
 }
 
-bool GerRecDespExtra::executa(FrameworkGerador& fw) {
-    const ContextoGeracao& contexto = fw.contexto();
-    const Layout& lay = layout();
-    const QString arquivo = QString::fromLatin1(lay.arquivo);
+void GerRecDespExtra::inicia(FrameworkGerador& fw) {
+    cabecalho_.emplace(fw.contexto());
+    posicoes_.clear();
+}
 
-    fw.CRIAR_ARQ(contexto.tipoArq, nomeLista());
-    MemTable& registro = fw.layouts().tabela(lay);
-    reiniciaTabelaLayout(registro, lay);
-    const ConsultaGerador c = consulta(contexto);
-    fw.SQL(c.sql, c.parametros, c.filtrar);
+std::vector<ConsultaGerador> GerRecDespExtra::consultas(const ContextoGeracao& contexto) const {
+    return {consulta(contexto)};
+}
 
-    const CabecalhoArquivo cabecalho(contexto);
-    // Each key's record, by the key's formatted fields: the records are only appended, so a
-    // record's position does not change.
-    QHash<QString, int> posicoes;
-    MemTable& linha = fw.CdsGeral();
-    for (linha.first(); !linha.eof(); linha.next()) {
-        const QStringList chave = {
-            FormataCampo(u'I', textoColuna(linha, "CODUNDGESTORA"), 14),
-            cabecalho.bimestre,
-            FormataCampo(u'S', QString::number(contexto.periodo.ano), 4),
-            FormataCampo(u'I', textoColuna(linha, "VINCULO"), 9),
-            FormataCampo(u'I', textoColuna(linha, "NUMERODAEXTRAORCAMENTARIA"), 13),
-            FormataCampo(u'S', textoColuna(linha, "CODCONTABALANCETE"), 17),
-            FormataCampo(u'S', textoColuna(linha, "IDENTIFICADORDC"), 1),
-            FormataCampo(u'S', textoColuna(linha, "IDENTIFICADORDR"), 1),
-            FormataCampo(u'S', textoColuna(linha, "TIPOMOVIMENTACAO"), 2),
-        };
-        const QString chaveUnica = chave.join(QChar(0x1f));
-        const Decimal valor = linha.asDecimal(QStringLiteral("VALOR")).value_or(Decimal());
-        const auto achado = posicoes.constFind(chaveUnica);
-        if (achado != posicoes.cend()) {
-            registro.moveTo(*achado);
-            registro.edit();
-            const Decimal anterior =
-                Decimal::fromText(registro.asText(QStringLiteral("valor"))).value_or(Decimal());
-            registro.setValue(QStringLiteral("valor"),
-                              FormataCampo(u'V', (anterior + valor).toText(), 15));
-            registro.post();
-        } else {
-            registro.append();
-            for (int i = 0; i < chave.size(); ++i) {
-                registro.setValue(QString::fromLatin1(kChaveExtra[i]), Value(chave[i]));
-            }
-            campoFormatado(registro, "data", linha, "DATA", u'D', 10);
-            registro.setValue(QStringLiteral("valor"), FormataCampo(u'V', valor.toText(), 15));
-            const QString classificacao = textoColuna(linha, "CLASSIFICACAO");
-            if (!classificacao.isEmpty()) {
-                registro.setValue(QStringLiteral("classificacao"),
-                                  FormataCampo(u'S', classificacao, 2));
-            } else {
-                const bool despesa = textoColuna(linha, "IDENTIFICADORDR") == QLatin1String("D");
-                fw.LOG(TipoProblema::Impeditivo,
-                       QStringLiteral("Classificação (TCE) da Ficha Extra não Informado (") +
-                           (despesa ? QStringLiteral("Empenho: ") : QStringLiteral("Receita: ")) +
-                           textoColuna(linha, "NUMERODAEXTRAORCAMENTARIA") + QStringLiteral(")"),
-                       QStringLiteral(
-                           "Clique no botão \"Tipo Extra\" no Módulo Gerador e informe!!!"));
-            }
-            registro.post();
-            posicoes.insert(chaveUnica, registro.recordCount() - 1);
-        }
-        fw.avancaRegistro();
-        if (fw.cancelado()) {
-            return false;
-        }
+void GerRecDespExtra::escreve(const MemTable& linha, MemTable& tabela, FrameworkGerador& fw) {
+    chave_ = QStringList{
+        FormataCampo(u'I', textoColuna(linha, "CODUNDGESTORA"), 14),
+        cabecalho_->bimestre,
+        FormataCampo(u'S', QString::number(fw.contexto().periodo.ano), 4),
+        FormataCampo(u'I', textoColuna(linha, "VINCULO"), 9),
+        FormataCampo(u'I', textoColuna(linha, "NUMERODAEXTRAORCAMENTARIA"), 13),
+        FormataCampo(u'S', textoColuna(linha, "CODCONTABALANCETE"), 17),
+        FormataCampo(u'S', textoColuna(linha, "IDENTIFICADORDC"), 1),
+        FormataCampo(u'S', textoColuna(linha, "IDENTIFICADORDR"), 1),
+        FormataCampo(u'S', textoColuna(linha, "TIPOMOVIMENTACAO"), 2),
+    };
+    const QString chaveUnica = chave_.join(QChar(0x1f));
+    const auto achado = posicoes_.constFind(chaveUnica);
+    if (achado == posicoes_.cend()) {
+        GeradorArquivo::escreve(linha, tabela, fw);
+        posicoes_.insert(chaveUnica, tabela.recordCount() - 1);
+        return;
     }
-    fw.Fecha_arq(contexto.tipoArq, arquivo, registro, registro.recordCount());
-    return true;
+    const Decimal valor = linha.asDecimal(QStringLiteral("VALOR")).value_or(Decimal());
+    tabela.moveTo(*achado);
+    tabela.edit();
+    const Decimal anterior =
+        Decimal::fromText(tabela.asText(QStringLiteral("valor"))).value_or(Decimal());
+    tabela.setValue(QStringLiteral("valor"), FormataCampo(u'V', (anterior + valor).toText(), 15));
+    tabela.post();
+}
+
+void GerRecDespExtra::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
+    for (int i = 0; i < chave_.size(); ++i) {
+        registro.setValue(QString::fromLatin1(kChaveExtra[i]), Value(chave_[i]));
+    }
+    campoFormatado(registro, "data", linha, "DATA", u'D', 10);
+    const Decimal valor = linha.asDecimal(QStringLiteral("VALOR")).value_or(Decimal());
+    registro.setValue(QStringLiteral("valor"), FormataCampo(u'V', valor.toText(), 15));
+    const QString classificacao = textoColuna(linha, "CLASSIFICACAO");
+    if (!classificacao.isEmpty()) {
+        registro.setValue(QStringLiteral("classificacao"), FormataCampo(u'S', classificacao, 2));
+    } else {
+        const bool despesa = textoColuna(linha, "IDENTIFICADORDR") == QLatin1String("D");
+        fw.LOG(TipoProblema::Impeditivo,
+               QStringLiteral("Classificação (TCE) da Ficha Extra não Informado (") +
+                   (despesa ? QStringLiteral("Empenho: ") : QStringLiteral("Receita: ")) +
+                   textoColuna(linha, "NUMERODAEXTRAORCAMENTARIA") + QStringLiteral(")"),
+               QStringLiteral("Clique no botão \"Tipo Extra\" no Módulo Gerador e informe!!!"));
+    }
 }
 
 const Layout& GerTransferencia::layout() const {

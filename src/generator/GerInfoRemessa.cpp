@@ -15,7 +15,7 @@ QString ddmmaaaa(QDate data) {
 
 GerInfoRemessa::GerInfoRemessa(std::function<QDate()> hoje) : hoje_(std::move(hoje)) {}
 
-const Layout& GerInfoRemessa::layout() {
+const Layout& GerInfoRemessa::layout() const {
     return *layoutDoDataset("InfoRemessa");
 }
 
@@ -30,28 +30,36 @@ QString GerInfoRemessa::cnpjRemetente(FrameworkGerador& fw) {
     return linha.isEmpty() ? QString() : linha.asText(QStringLiteral("CGC"));
 }
 
-bool GerInfoRemessa::executa(FrameworkGerador& fw) {
-    const ContextoGeracao& contexto = fw.contexto();
-    const Layout& lay = layout();
-    const QString arquivo = QString::fromLatin1(lay.arquivo);
+std::vector<ConsultaGerador> GerInfoRemessa::consultas(const ContextoGeracao& /*contexto*/) const {
+    return {consulta()};
+}
 
-    fw.CRIAR_ARQ(contexto.tipoArq, arquivo);
-    MemTable& registro = fw.layouts().tabela(lay);
-    reiniciaTabelaLayout(registro, lay);
+MemTable& GerInfoRemessa::abre(size_t /*indice*/, const ConsultaGerador& /*consulta*/,
+                               FrameworkGerador& fw) {
+    // The file names one sender: the first row's, or none when the entity has no row, which the
+    // record still tells of. The bar keeps the query's count.
     const QString cgc = cnpjRemetente(fw);
+    remetente_.create({FieldDef::text(QStringLiteral("CGC"), 0)});
+    remetente_.append();
+    remetente_.setValue(0, Value(cgc));
+    remetente_.post();
+    remetente_.first();
+    return remetente_;
+}
 
+void GerInfoRemessa::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
+    const ContextoGeracao& contexto = fw.contexto();
+    const QString cgc = linha.asText(QStringLiteral("CGC"));
     // The initial budget covers no span of the year; it is dated on the exercise's first day.
     const Periodo& periodo = contexto.periodo;
     const QString primeiroDia = QStringLiteral("01/01/") + QString::number(periodo.ano);
     const QString inicio = periodo.orcamento() ? primeiroDia : ddmmaaaa(periodo.inicio);
     const QString fim = periodo.orcamento() ? primeiroDia : ddmmaaaa(periodo.fim);
 
-    registro.append();
     CabecalhoArquivo(contexto).preenche(registro, cgc);
     registro.setValue(QStringLiteral("dataInicio"), FormataCampo(u'D', inicio, 10));
     registro.setValue(QStringLiteral("dataFim"), FormataCampo(u'D', fim, 10));
     registro.setValue(QStringLiteral("dataGeracao"), FormataCampo(u'D', ddmmaaaa(hoje_()), 10));
-    registro.post();
 
     if (cgc.trimmed().isEmpty()) {
         fw.LOG(TipoProblema::Impeditivo,
@@ -60,12 +68,6 @@ bool GerInfoRemessa::executa(FrameworkGerador& fw) {
                               "\"Informações da Entidade\"> Clique em Alterar e Selecione o Campo "
                               "\"Minha Entidade é\"!"));
     }
-    fw.avancaRegistro();
-    if (fw.cancelado()) {
-        return false;
-    }
-    fw.Fecha_arq(contexto.tipoArq, arquivo, registro, registro.recordCount());
-    return true;
 }
 
 }  // namespace tceto

@@ -150,7 +150,7 @@ std::vector<ConsultaGerador> GerComprovanteLiquidacao::consultas(
 }
 
 // A document without value is no document to send.
-bool GerComprovanteLiquidacao::registra(const MemTable& linha) const {
+bool GerComprovanteLiquidacao::registra(const MemTable& linha, FrameworkGerador& /*fw*/) {
     return valorColuna(linha, "VALOR").toDecimal().value_or(Decimal()) > Decimal();
 }
 

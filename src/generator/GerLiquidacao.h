@@ -22,7 +22,7 @@ class GerComprovanteLiquidacao : public GeradorArquivo {
   public:
     const Layout& layout() const override;
     std::vector<ConsultaGerador> consultas(const ContextoGeracao& contexto) const override;
-    bool registra(const MemTable& linha) const override;
+    bool registra(const MemTable& linha, FrameworkGerador& fw) override;
     void preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) override;
 };
 

@@ -400,24 +400,18 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
 GerMovimentoContabil::GerMovimentoContabil(TDM& dm, int tamanhoLote, GravacaoNumeros forma)
     : dm_(dm), tamanhoLote_(tamanhoLote), forma_(forma) {}
 
-const Layout& GerMovimentoContabil::layout() {
+const Layout& GerMovimentoContabil::layout() const {
     return *layoutDoDataset("MovimentoContabil");
 }
 
-bool GerMovimentoContabil::executa(FrameworkGerador& fw) {
+void GerMovimentoContabil::inicia(FrameworkGerador& fw) {
     const ContextoGeracao& contexto = fw.contexto();
     const Periodo& periodo = contexto.periodo;
-    const Layout& lay = layout();
-    const QString arquivo = QString::fromLatin1(lay.arquivo);
-
-    fw.CRIAR_ARQ(contexto.tipoArq, arquivo);
-    MemTable& registro = fw.layouts().tabela(lay);
-    reiniciaTabelaLayout(registro, lay);
-
+    cabecalho_.emplace(contexto);
     comDiarioDestravado(
         dm_, [this, &periodo, &fw]() { renumeraDiario(dm_, periodo, tamanhoLote_, &fw, forma_); });
     if (fw.cancelado()) {
-        return false;
+        return;
     }
 
     qint64 faltam = 0;
@@ -435,38 +429,32 @@ bool GerMovimentoContabil::executa(FrameworkGerador& fw) {
                QStringLiteral("Verifique se o diário não está em uso por outro usuário e gere os "
                               "arquivos novamente."));
     }
+}
 
-    const ConsultaGerador consulta = consultaSaida(periodo);
-    fw.SQL(consulta.sql, consulta.parametros, consulta.filtrar);
-    const CabecalhoArquivo cabecalho(contexto);
-    MemTable& linha = fw.CdsGeral();
-    for (linha.first(); !linha.eof(); linha.next()) {
-        registro.append();
-        cabecalho.preenche(registro, linha.asText(QStringLiteral("CODUNDGESTORA")));
-        registro.setValue(QStringLiteral("numeroRegistro"),
-                          FormataCampo(u'I', linha.asText(QStringLiteral("NUMEROREGISTRO")), 13));
-        // A row that never took a number (its account is outside the chart) goes as the empty
-        // number the formatter gives.
-        registro.setValue(QStringLiteral("numeroLancamento"),
-                          FormataCampo(u'I', linha.asText(QStringLiteral("NUMEROLANCAMENTO")), 13));
-        registro.setValue(QStringLiteral("contaContabil"),
-                          FormataCampo(u'S', linha.asText(QStringLiteral("CONTACONTABIL")), 17));
-        registro.setValue(QStringLiteral("identificador"),
-                          FormataCampo(u'S', linha.asText(QStringLiteral("IDENTIFICADOR")), 1));
-        registro.setValue(QStringLiteral("dataLancamento"),
-                          FormataCampo(u'D', linha.asText(QStringLiteral("DATALANCAMENTO")), 10));
-        registro.setValue(QStringLiteral("valor"),
-                          FormataCampo(u'V', linha.asText(QStringLiteral("VALOR")), 15));
-        registro.setValue(QStringLiteral("historico"),
-                          FormataCampo(u'S', linha.asText(QStringLiteral("HISTORICO")), 255));
-        registro.post();
-        fw.avancaRegistro();
-        if (fw.cancelado()) {
-            return false;
-        }
-    }
-    fw.Fecha_arq(contexto.tipoArq, arquivo, registro, registro.recordCount());
-    return true;
+std::vector<ConsultaGerador> GerMovimentoContabil::consultas(
+    const ContextoGeracao& contexto) const {
+    return {consultaSaida(contexto.periodo)};
+}
+
+void GerMovimentoContabil::preenche(const MemTable& linha, MemTable& registro,
+                                    FrameworkGerador& /*fw*/) {
+    cabecalho_->preenche(registro, linha.asText(QStringLiteral("CODUNDGESTORA")));
+    registro.setValue(QStringLiteral("numeroRegistro"),
+                      FormataCampo(u'I', linha.asText(QStringLiteral("NUMEROREGISTRO")), 13));
+    // A row that never took a number (its account is outside the chart) goes as the empty
+    // number the formatter gives.
+    registro.setValue(QStringLiteral("numeroLancamento"),
+                      FormataCampo(u'I', linha.asText(QStringLiteral("NUMEROLANCAMENTO")), 13));
+    registro.setValue(QStringLiteral("contaContabil"),
+                      FormataCampo(u'S', linha.asText(QStringLiteral("CONTACONTABIL")), 17));
+    registro.setValue(QStringLiteral("identificador"),
+                      FormataCampo(u'S', linha.asText(QStringLiteral("IDENTIFICADOR")), 1));
+    registro.setValue(QStringLiteral("dataLancamento"),
+                      FormataCampo(u'D', linha.asText(QStringLiteral("DATALANCAMENTO")), 10));
+    registro.setValue(QStringLiteral("valor"),
+                      FormataCampo(u'V', linha.asText(QStringLiteral("VALOR")), 15));
+    registro.setValue(QStringLiteral("historico"),
+                      FormataCampo(u'S', linha.asText(QStringLiteral("HISTORICO")), 255));
 }
 
 void geraMovimentoContabil(FrameworkGerador& fw, RecursosGerador& recursos) {

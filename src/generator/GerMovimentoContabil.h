@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "generator/FrameworkGerador.h"
+#include "generator/GerComum.h"
 #include "generator/Periodos.h"
 #include "generator/Registro.h"
 
@@ -42,21 +45,25 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote = kLoteRenu
 // its row's number and its entry's number. Renumbers the period's entries first, with the
 // journal lock lifted and restored, and tells of rows of the file that were left without a
 // number (added by another user meanwhile), which the court would receive as entry 0.
-class GerMovimentoContabil {
+class GerMovimentoContabil : public GeradorArquivo {
   public:
     explicit GerMovimentoContabil(TDM& dm, int tamanhoLote = kLoteRenumeracao,
                                   GravacaoNumeros forma = kGravacaoNumeros);
 
-    static const Layout& layout();
+    const Layout& layout() const override;
 
-    // Opens, renumbers, fills and closes the file; false when a cancel stopped it (no file
-    // written, the journal renumbered all the same).
-    bool executa(FrameworkGerador& fw);
+    // Renumbers the period's entries and tells of the rows left without a number. A cancel
+    // during the numbering stops the file (no file written, the journal renumbered all the
+    // same).
+    void inicia(FrameworkGerador& fw) override;
+    std::vector<ConsultaGerador> consultas(const ContextoGeracao& contexto) const override;
+    void preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) override;
 
   private:
     TDM& dm_;
     int tamanhoLote_;
     GravacaoNumeros forma_;
+    std::optional<CabecalhoArquivo> cabecalho_;
 };
 
 // The run's entry: the generator over the run's data module.

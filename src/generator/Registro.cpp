@@ -49,9 +49,7 @@ const RegistroGeradores& registroPadrao() {
         r.registraArquivo<GerSubFuncao>(QStringLiteral("SubFuncao"));
         r.registraArquivo<GerPrograma>(QStringLiteral("Programa"));
         r.registraArquivo<GerProjAtiv>(QStringLiteral("ProjAtiv"));
-        r.registra(
-            QStringLiteral("BalanceteVerificacao"),
-            [](FrameworkGerador& fw, RecursosGerador&) { GerBalanceteVerificacao().executa(fw); });
+        r.registraArquivo<GerBalanceteVerificacao>(QStringLiteral("BalanceteVerificacao"));
         r.registra(QStringLiteral("MovimentoContabil"), geraMovimentoContabil);
         r.registraArquivo<GerRecursoVinculado>(QStringLiteral("RecursoVinculado"));
         r.registraArquivo<GerRubricaDespesa>(QStringLiteral("RubricaDespesa"));
@@ -60,8 +58,7 @@ const RegistroGeradores& registroPadrao() {
         r.registraArquivo<GerLiquidacao>(QStringLiteral("Liquidacao"));
         r.registraArquivo<GerComprovanteLiquidacao>(QStringLiteral("ComprovanteLiquidacao"));
         r.registraArquivo<GerBemAtivo>(QStringLiteral("BemAtivoImobilizado"));
-        r.registra(QStringLiteral("RecDespExtraOrcamentarias"),
-                   [](FrameworkGerador& fw, RecursosGerador&) { GerRecDespExtra().executa(fw); });
+        r.registraArquivo<GerRecDespExtra>(QStringLiteral("RecDespExtraOrcamentarias"));
         r.registraArquivo<GerTransferencia>(QStringLiteral("Transferencias"));
         r.registraArquivo<GerLoaDespesa>(QStringLiteral("LOADespesa"));
         r.registra(QStringLiteral("MetasFiscaisAnexoI"), geraMetasFiscais);
@@ -75,16 +72,14 @@ const RegistroGeradores& registroPadrao() {
         r.registraArquivo<GerPagamento>(QStringLiteral("Pagamento"));
         r.registraArquivo<GerDepositoPagamento>(QStringLiteral("DepositoPagamento"));
         r.registraArquivo<GerPagamentoFinanceiro>(QStringLiteral("PagamentoFinanceiro"));
-        r.registra(QStringLiteral("Credor"),
-                   [](FrameworkGerador& fw, RecursosGerador&) { GerCredor().executa(fw); });
+        r.registraArquivo<GerCredor>(QStringLiteral("Credor"));
         r.registraArquivo<GerContaDisponibilidade>(QStringLiteral("ContaDisponibilidade"));
         r.registra(QStringLiteral("LOAReceita"), geraLoaReceita);
         r.registraArquivo<GerAlteracoesLeis>(QStringLiteral("AlteracoesLeis"));
         r.registraArquivo<GerDecretoAlteracaoOrcamentaria>(
             QStringLiteral("DecretoAlteracaoOrcamentaria"));
         r.registraArquivo<GerBalanceteDespesa>(QStringLiteral("BalanceteDespesa"));
-        r.registra(QStringLiteral("InfoRemessa"),
-                   [](FrameworkGerador& fw, RecursosGerador&) { GerInfoRemessa().executa(fw); });
+        r.registraArquivo<GerInfoRemessa>(QStringLiteral("InfoRemessa"));
         return r;
     }();
     return registro;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -222,6 +223,140 @@ TEST_F(Framework, CancelWhileTheFileIsWrittenLeavesNoFile) {
     EXPECT_FALSE(visao.linhas[0].fechamento);
     EXPECT_TRUE(visao.mensagens.empty());
     EXPECT_EQ(dados.log.recordCount(), 0);
+}
+
+// ---- the hooks of the files that need more than one record per row ----
+
+// Sums the rows of one CNPJ into one record, leaves out (and tells of) the rows without a name,
+// orders its table at the end, and notes each step it is called at.
+class GeradorSoma : public GeradorArquivo {
+  public:
+    QStringList passos;
+    std::function<void(const QString&)> aoPasso = [](const QString&) {};
+
+    const Layout& layout() const override { return kLayoutTeste; }
+    void inicia(FrameworkGerador& /*fw*/) override {
+        posicoes_.clear();
+        passo(QStringLiteral("inicia"));
+    }
+    std::vector<ConsultaGerador> consultas(const ContextoGeracao& /*c*/) const override {
+        return {{QStringLiteral("SELECT EMPRESA, CGC, NOME FROM A"), {}, false},
+                {QStringLiteral("SELECT EMPRESA, CGC, NOME FROM B"), {}, false}};
+    }
+    MemTable& abre(size_t indice, const ConsultaGerador& consulta, FrameworkGerador& fw) override {
+        passo(QStringLiteral("abre %1").arg(indice));
+        return GeradorArquivo::abre(indice, consulta, fw);
+    }
+    bool registra(const MemTable& linha, FrameworkGerador& fw) override {
+        if (!linha.asText(QStringLiteral("NOME")).isEmpty()) {
+            return true;
+        }
+        fw.LOG(TipoProblema::Indicativo,
+               QStringLiteral("Sem nome: ") + linha.asText(QStringLiteral("CGC")),
+               QStringLiteral("Informe o nome"));
+        return false;
+    }
+    void escreve(const MemTable& linha, MemTable& tabela, FrameworkGerador& fw) override {
+        const QString cgc = linha.asText(QStringLiteral("CGC"));
+        const auto achado = posicoes_.constFind(cgc);
+        if (achado == posicoes_.cend()) {
+            GeradorArquivo::escreve(linha, tabela, fw);
+            posicoes_.insert(cgc, tabela.recordCount() - 1);
+            return;
+        }
+        tabela.moveTo(*achado);
+        tabela.edit();
+        tabela.setValue(QStringLiteral("nomeCompleto"),
+                        Value(tabela.asText(QStringLiteral("nomeCompleto")) +
+                              linha.asText(QStringLiteral("NOME"))));
+        tabela.post();
+    }
+    void preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& /*fw*/) override {
+        const QString cgc = linha.asText(QStringLiteral("CGC"));
+        passo(QStringLiteral("preenche ") + cgc);
+        registro.setValue(QStringLiteral("idUnidadeGestora"), FormataCampo('I', cgc, 14));
+        registro.setValue(QStringLiteral("nomeCompleto"), linha.value(QStringLiteral("NOME")));
+    }
+    void conclui(MemTable& tabela, FrameworkGerador& /*fw*/) override {
+        passo(QStringLiteral("conclui"));
+        tabela.setIndexFieldNames(QStringLiteral("idUnidadeGestora"));
+    }
+
+  private:
+    void passo(const QString& p) {
+        passos << p;
+        aoPasso(p);
+    }
+    QHash<QString, int> posicoes_;
+};
+
+TEST_F(Framework, GeneratorHooksRunInOrderAndACancelSkipsWhatIsLeft) {
+    dados.resultados[QStringLiteral("SELECT EMPRESA, CGC, NOME FROM A")] = {
+        kColunas,
+        {{Value(10), Value("2"), Value("a")},
+         {Value(10), Value("1"), Value("b")},
+         {Value(10), Value("2"), Value("c")}}};
+    dados.resultados[QStringLiteral("SELECT EMPRESA, CGC, NOME FROM B")] = {
+        kColunas, {{Value(12), Value("1"), Value("d")}, {Value(12), Value("4"), Value("")}}};
+    const QStringList todos = {QStringLiteral("inicia"),     QStringLiteral("abre 0"),
+                               QStringLiteral("preenche 2"), QStringLiteral("preenche 1"),
+                               QStringLiteral("abre 1"),     QStringLiteral("conclui")};
+    const struct {
+        const char* caso;
+        const char* cancelaEm;  // the step a cancel is pressed at; none when empty
+        bool concluido;
+        qsizetype passos;  // how many of `todos` ran
+        size_t consultas;
+        std::vector<Problema> log;
+    } casos[] = {
+        {"no cancel",
+         "",
+         true,
+         6,
+         2,
+         {{"Teste.xml", "Indicativo", "Sem nome: 4", "Informe o nome"}}},
+        // Nothing is asked of the database once the preparation was cancelled.
+        {"cancel while preparing", "inicia", false, 1, 0, {}},
+        // The row in hand is the last: the later rows and the end are not reached.
+        {"cancel on a row", "preenche 1", false, 4, 1, {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        QFile::remove(pasta.filePath(QStringLiteral("Teste.xml")));
+        contexto.cancelado = false;
+        fw.iniciaExecucao(1);
+        visao.linhas.clear();
+        dados.consultas.clear();
+        GeradorSoma g;
+        g.aoPasso = [&](const QString& p) {
+            if (p == QLatin1String(caso.cancelaEm)) {
+                contexto.cancelado = true;
+            }
+        };
+
+        EXPECT_EQ(executaGerador(fw, g), caso.concluido);
+        EXPECT_EQ(g.passos, todos.mid(0, caso.passos));
+        EXPECT_EQ(dados.consultas.size(), caso.consultas);
+        EXPECT_EQ(problemas(dados.log), caso.log);
+        EXPECT_EQ(QFile::exists(pasta.filePath(QStringLiteral("Teste.xml"))), caso.concluido);
+        ASSERT_EQ(visao.linhas.size(), 1u);
+        EXPECT_EQ(visao.linhas[0].fechamento.has_value(), caso.concluido);
+        if (caso.concluido) {
+            // One record per CNPJ, its rows summed in their order, ordered at the end; the row
+            // left out still counted on the bar.
+            MemTable& tabela = layouts.tabela(kLayoutTeste);
+            ASSERT_EQ(tabela.recordCount(), 2);
+            tabela.first();
+            EXPECT_EQ(tabela.asText(QStringLiteral("idUnidadeGestora")),
+                      QStringLiteral("00000000000001"));
+            EXPECT_EQ(tabela.asText(QStringLiteral("nomeCompleto")), QStringLiteral("bd"));
+            tabela.next();
+            EXPECT_EQ(tabela.asText(QStringLiteral("nomeCompleto")), QStringLiteral("ac"));
+            EXPECT_EQ(visao.linhas[0].fechamento->registros, 2);
+            EXPECT_EQ(visao.linhas[0].feitos, 2);
+            EXPECT_EQ(visao.linhas[0].total, 2);
+        }
+    }
 }
 
 // ---- entity filter ----
