@@ -219,9 +219,8 @@ std::vector<ContaDeducao> deducoesDaEntidade(FrameworkGerador& fw,
                                              : std::vector<ContaDeducao>();
 }
 
-void IndiceContas::acrescenta(const QString& conta) {
-    // append() posts the record before it: the new one takes the next position.
-    tabela_.append();
+void IndiceContas::anota(const QString& conta) {
+    // append() posted the record before it: the new one takes the next position.
     if (!posicoes_.contains(conta)) {
         posicoes_.insert(conta, tabela_.recordCount());
     }
@@ -246,41 +245,39 @@ QString pastaTabelasAuxiliares() {
 GerReceitaPorNivel::GerReceitaPorNivel(MemTable& contas, std::function<QString()> pastaTabelas)
     : contas_(contas), pastaTabelas_(std::move(pastaTabelas)) {}
 
-bool GerReceitaPorNivel::executa(FrameworkGerador& fw) {
-    const ContextoGeracao& contexto = fw.contexto();
-    const Layout& lay = layout();
-    const QString arquivo = QString::fromLatin1(lay.arquivo);
-    fw.CRIAR_ARQ(contexto.tipoArq, arquivo);
-    MemTable& registro = fw.layouts().tabela(lay);
-    reiniciaTabelaLayout(registro, lay);
-    IndiceContas indice(registro);
+void GerReceitaPorNivel::inicia(FrameworkGerador& fw) {
+    indice_.emplace(fw.layouts().tabela(layout()));
+}
 
+std::vector<ConsultaGerador> GerReceitaPorNivel::consultas(const ContextoGeracao& contexto) const {
+    std::vector<ConsultaGerador> c;
     for (int nivel = 1; nivel <= 10; ++nivel) {
-        const SqlMontado consulta = consultaNivel(contexto, nivel);
         // Every bimester keeps to the chosen entity; the consolidated remittance covers them all.
-        fw.SQL(consulta.texto(), consulta.parametros(),
-               contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true);
-        MemTable& linha = fw.CdsGeral();
-        for (; !linha.eof(); linha.next()) {
-            const Conta c{textoColuna(linha, "NOMRE"), textoColuna(linha, "TIPO"),
-                          textoColuna(linha, "NIVEL")};
-            const QString codigo = textoColuna(linha, "CODCONTARECEITA");
-            const bool semAnalitica = c.tipo.trimmed() == QLatin1String("S") &&
-                                      !PossuiContaAnalitica(contas_, codigo, c.nivel);
-            if (!semAnalitica && temValores(linha)) {
-                const QString conta = FormataCampo(u'I', codigo, 16);
-                indice.acrescenta(conta);
-                preencheNova(registro, contexto, linha, conta, c, false);
-                preencheValores(registro, linha, c);
-                registro.post();
-            }
-            fw.avancaRegistro();
-            if (fw.cancelado()) {
-                return false;
-            }
-        }
+        c.push_back(
+            consultaNivel(contexto, nivel)
+                .consulta(contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true));
     }
+    return c;
+}
 
+bool GerReceitaPorNivel::registra(const MemTable& linha, FrameworkGerador& /*fw*/) {
+    const bool semAnalitica = textoColuna(linha, "TIPO").trimmed() == QLatin1String("S") &&
+                              !PossuiContaAnalitica(contas_, textoColuna(linha, "CODCONTARECEITA"),
+                                                    textoColuna(linha, "NIVEL"));
+    return !semAnalitica && temValores(linha);
+}
+
+void GerReceitaPorNivel::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
+    const Conta c{textoColuna(linha, "NOMRE"), textoColuna(linha, "TIPO"),
+                  textoColuna(linha, "NIVEL")};
+    const QString conta = FormataCampo(u'I', textoColuna(linha, "CODCONTARECEITA"), 16);
+    indice_->anota(conta);
+    preencheNova(registro, fw.contexto(), linha, conta, c, false);
+    preencheValores(registro, linha, c);
+}
+
+void GerReceitaPorNivel::conclui(MemTable& tabela, FrameworkGerador& fw) {
+    const ContextoGeracao& contexto = fw.contexto();
     MemTable& linha = fw.CdsGeral();
     for (const ContaDeducao& deducao : deducoesDaEntidade(fw, pastaTabelas_)) {
         const SqlMontado consulta = consultaDeducao(contexto, deducao.prefixo);
@@ -291,17 +288,14 @@ bool GerReceitaPorNivel::executa(FrameworkGerador& fw) {
                 continue;
             }
             const QString conta = FormataCampo(u'I', deducao.codigo, 16);
-            if (!indice.editaOuAcrescenta(conta)) {
-                preencheNova(registro, contexto, linha, conta, c, true);
+            if (!indice_->editaOuAcrescenta(conta)) {
+                preencheNova(tabela, contexto, linha, conta, c, true);
             }
-            preencheValores(registro, linha, c);
-            registro.post();
+            preencheValores(tabela, linha, c);
+            tabela.post();
         }
     }
-
-    registro.setIndexFieldNames(QStringLiteral("idContaReceitaOrcamentaria"));
-    fw.Fecha_arq(contexto.tipoArq, arquivo, registro, registro.recordCount());
-    return true;
+    tabela.setIndexFieldNames(QStringLiteral("idContaReceitaOrcamentaria"));
 }
 
 }  // namespace tceto

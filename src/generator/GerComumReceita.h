@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "data/MemTable.h"
@@ -124,9 +125,9 @@ std::vector<ContaDeducao> deducoesDaEntidade(FrameworkGerador& fw,
 class IndiceContas {
   public:
     explicit IndiceContas(MemTable& tabela) : tabela_(tabela) {}
-    // Appends a record for `conta`; the first record of an account is the one found later. The
-    // table must stay unordered and unfiltered while it fills.
-    void acrescenta(const QString& conta);
+    // The record being appended is `conta`'s; the first record of an account is the one found
+    // later. The table must stay unordered and unfiltered while it fills.
+    void anota(const QString& conta);
     // Puts the first record of `conta` in edit mode and returns true, or appends one for it and
     // returns false.
     bool editaOuAcrescenta(const QString& conta);
@@ -144,26 +145,30 @@ QString pastaTabelasAuxiliares();
 // level by level, then the chosen entity's deduction accounts: this is their shared walk, and
 // each file gives its queries and how a row fills its record. Their headers declare the same
 // overrides on purpose: the likeness is this interface.
-class GerReceitaPorNivel {
+class GerReceitaPorNivel : public GeradorArquivo {
   public:
     // `contas` holds the revenue codes with their level and kind as the revenue account file of
     // the same run loaded them; `pastaTabelas` gives the auxiliary-tables folder (ending in a
     // separator) where that file left the deduction codes. It is asked for only when the entity
     // has deductions.
     GerReceitaPorNivel(MemTable& contas, std::function<QString()> pastaTabelas);
-    virtual ~GerReceitaPorNivel() = default;
 
-    virtual const Layout& layout() const = 0;
     // The accounts of one level, 1 to 10, with their amounts.
     virtual SqlMontado consultaNivel(const ContextoGeracao& contexto, int nivel) const = 0;
     // The amounts of the deductions whose court code begins with `prefixo`.
     virtual SqlMontado consultaDeducao(const ContextoGeracao& contexto,
                                        const QString& prefixo) const = 0;
 
-    // Opens, fills and closes the file, ordered by account; false when a cancel stopped it (no
-    // file written). A row without amounts writes nothing, nor does a synthetic account with no
-    // analytic account below it. A deduction account the levels already wrote keeps its record.
-    bool executa(FrameworkGerador& fw);
+    void inicia(FrameworkGerador& fw) override;
+    // The levels 1 to 10 in turn.
+    std::vector<ConsultaGerador> consultas(const ContextoGeracao& contexto) const override;
+    // A row without amounts writes nothing, nor does a synthetic account with no analytic
+    // account below it.
+    bool registra(const MemTable& linha, FrameworkGerador& fw) override;
+    void preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) override;
+    // The deduction accounts, which do not count on the bar: one the levels already wrote keeps
+    // its record. Then the file is ordered by account.
+    void conclui(MemTable& tabela, FrameworkGerador& fw) override;
 
   protected:
     // What a record says its account is: description, kind (A or S) and level, as read.
@@ -186,6 +191,7 @@ class GerReceitaPorNivel {
   private:
     MemTable& contas_;
     std::function<QString()> pastaTabelas_;
+    std::optional<IndiceContas> indice_;
 };
 
 }  // namespace tceto

@@ -1,7 +1,5 @@
 #include "generator/GerContaReceita.h"
 
-#include <QSet>
-
 #include "core/Caminhos.h"
 #include "core/Funcoes.h"
 #include "data/Pacote.h"
@@ -39,15 +37,13 @@ Conta formata(const QString& codigo, const QString& nome, const QString& tipo,
             FormataCampo(u'S', tipo, 1), FormataCampo(u'I', CompletaZeros(2, nivel), 2)};
 }
 
-void acrescenta(MemTable& registro, const CabecalhoArquivo& cabecalho, const QString& cnpj,
-                const Conta& conta) {
-    registro.append();
+void preencheConta(MemTable& registro, const CabecalhoArquivo& cabecalho, const QString& cnpj,
+                   const Conta& conta) {
     cabecalho.preenche(registro, cnpj);
     registro.setValue(QStringLiteral("idContaReceitaOrcamentaria"), Value(conta.codigo));
     registro.setValue(QStringLiteral("nome"), Value(conta.nome));
     registro.setValue(QStringLiteral("tipoNivel"), Value(conta.tipo));
     registro.setValue(QStringLiteral("numeroNivel"), Value(conta.nivel));
-    registro.post();
 }
 
 void acrescenta(MemTable& contas9, const Conta& conta) {
@@ -71,7 +67,7 @@ std::vector<FieldDef> camposContas9() {
 GerContaReceita::GerContaReceita(CarregaContas carregaContas, QString pastaTabelas)
     : carregaContas_(std::move(carregaContas)), pastaTabelas_(std::move(pastaTabelas)) {}
 
-const Layout& GerContaReceita::layout() {
+const Layout& GerContaReceita::layout() const {
     return *layoutDoDataset("ContaReceita");
 }
 
@@ -89,80 +85,77 @@ ConsultaGerador GerContaReceita::consulta(const ContextoGeracao& contexto) {
     return s.consulta(false);
 }
 
-bool GerContaReceita::executa(FrameworkGerador& fw) {
-    const ContextoGeracao& contexto = fw.contexto();
-    const Layout& lay = layout();
-    const QString arquivo = QString::fromLatin1(lay.arquivo);
-    const CabecalhoArquivo cabecalho(contexto);
-
-    fw.CRIAR_ARQ(contexto.tipoArq, arquivo);
-    MemTable& registro = fw.layouts().tabela(lay);
-    reiniciaTabelaLayout(registro, lay);
-    MemTable contas9(camposContas9());
-    QSet<QString> escritas;  // the 16-digit codes already in the file
-
+void GerContaReceita::inicia(FrameworkGerador& fw) {
+    cabecalho_.emplace(fw.contexto());
+    contas9_.create(camposContas9());
+    escritas_.clear();
+    tribunal_.reset();
     carregaContas_(consultaContas());
+}
 
-    const ConsultaGerador c = consulta(contexto);
-    fw.SQL(c.sql, c.parametros, c.filtrar);
-    MemTable& linha = fw.CdsGeral();
-    for (linha.first(); !linha.eof(); linha.next()) {
-        const QString codigo = linha.asText(QStringLiteral("CODRE"));
-        const QString nome = linha.asText(QStringLiteral("NOMRE"));
-        const Conta conta = formata(codigo, nome, linha.asText(QStringLiteral("TIPO")),
-                                    linha.asText(QStringLiteral("NIVEL")));
-        acrescenta(registro, cabecalho, linha.asText(QStringLiteral("CODUNDGESTORA")), conta);
-        escritas.insert(conta.codigo);
-        if (codigo.startsWith(u'9')) {
-            acrescenta(contas9, conta);
-        }
-        if (codigo.trimmed().isEmpty()) {
-            fw.LOG(TipoProblema::Impeditivo,
-                   QStringLiteral("Código da Receitas ") + nome +
-                       QStringLiteral(" não pode ser vazio!!!"),
-                   QStringLiteral("Acesse o Menu Parametros, Opção Receitas de Dedução e efetue o "
-                                  "relacionamento."));
-        }
-        fw.avancaRegistro();
-        if (fw.cancelado()) {
-            return false;
-        }
+std::vector<ConsultaGerador> GerContaReceita::consultas(const ContextoGeracao& contexto) const {
+    return {consulta(contexto), ConsultaGerador()};
+}
+
+MemTable& GerContaReceita::abre(size_t indice, const ConsultaGerador& consulta,
+                                FrameworkGerador& fw) {
+    if (indice == 0) {
+        return GeradorArquivo::abre(indice, consulta, fw);
     }
-
     // The court's codes carry the chosen entity's CNPJ, whether or not the local table gave a row.
-    const QString cnpj = leEntidadeReceita(fw).cnpj;
-
-    const MemTable tribunal = lePacote(caminhoNativo(pastaTabelas_ + kTabelaTribunal),
-                                       {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
-                                        QStringLiteral("TIPO"), QStringLiteral("NIVEL")});
-    const int codigo = tribunal.fieldIndexOrThrow(QStringLiteral("CODIGO"));
-    const int descricao = tribunal.fieldIndexOrThrow(QStringLiteral("DESCRICAO"));
-    const int tipo = tribunal.fieldIndexOrThrow(QStringLiteral("TIPO"));
-    const int nivel = tribunal.fieldIndexOrThrow(QStringLiteral("NIVEL"));
-    for (int r = 0; r < tribunal.rowCount(); ++r) {
-        const QString cod = tribunal.valueAt(r, codigo).toText();
-        if (!cod.startsWith(QLatin1String("917"))) {
-            continue;
-        }
-        const Conta conta =
-            formata(cod, tribunal.valueAt(r, descricao).toText(),
-                    tribunal.valueAt(r, tipo).toText(), tribunal.valueAt(r, nivel).toText());
-        // A court code the local table already gave keeps the local record: the later files
-        // find one account per code.
-        if (!escritas.contains(conta.codigo)) {
-            escritas.insert(conta.codigo);
-            acrescenta(registro, cabecalho, cnpj, conta);
-            acrescenta(contas9, conta);
-        }
-        fw.avancaRegistro();
-        if (fw.cancelado()) {
-            return false;
+    cnpj_ = leEntidadeReceita(fw).cnpj;
+    const MemTable tabela = lePacote(caminhoNativo(pastaTabelas_ + kTabelaTribunal),
+                                     {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
+                                      QStringLiteral("TIPO"), QStringLiteral("NIVEL")});
+    const int codigo = tabela.fieldIndexOrThrow(QStringLiteral("CODIGO"));
+    // Only the deduction codes are walked: the table's other codes do not count on the bar.
+    tribunal_.emplace(tabela.fields());
+    for (int r = 0; r < tabela.rowCount(); ++r) {
+        if (tabela.valueAt(r, codigo).toText().startsWith(QLatin1String("917"))) {
+            tribunal_->loadRow(tabela.rowValues(r));
         }
     }
+    tribunal_->first();
+    return *tribunal_;
+}
 
-    gravaPacote(contas9, caminhoNativo(pastaTabelas_ + kReceitas9), CodificacaoPacote::Win1252);
-    fw.Fecha_arq(contexto.tipoArq, arquivo, registro, registro.recordCount());
-    return true;
+// The court's codes come after the local table's: a code this file already holds keeps the local
+// record, so that the later files find one account per code.
+bool GerContaReceita::registra(const MemTable& linha, FrameworkGerador& /*fw*/) {
+    return !tribunal_ ||
+           !escritas_.contains(FormataCampo(u'I', linha.asText(QStringLiteral("CODIGO")), 16));
+}
+
+void GerContaReceita::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
+    if (tribunal_) {
+        const Conta conta = formata(
+            linha.asText(QStringLiteral("CODIGO")), linha.asText(QStringLiteral("DESCRICAO")),
+            linha.asText(QStringLiteral("TIPO")), linha.asText(QStringLiteral("NIVEL")));
+        escritas_.insert(conta.codigo);
+        preencheConta(registro, *cabecalho_, cnpj_, conta);
+        acrescenta(contas9_, conta);
+        return;
+    }
+    const QString codigo = linha.asText(QStringLiteral("CODRE"));
+    const QString nome = linha.asText(QStringLiteral("NOMRE"));
+    const Conta conta = formata(codigo, nome, linha.asText(QStringLiteral("TIPO")),
+                                linha.asText(QStringLiteral("NIVEL")));
+    preencheConta(registro, *cabecalho_, linha.asText(QStringLiteral("CODUNDGESTORA")), conta);
+    escritas_.insert(conta.codigo);
+    if (codigo.startsWith(u'9')) {
+        acrescenta(contas9_, conta);
+    }
+    if (codigo.trimmed().isEmpty()) {
+        fw.LOG(
+            TipoProblema::Impeditivo,
+            QStringLiteral("Código da Receitas ") + nome + QStringLiteral(" não pode ser vazio!!!"),
+            QStringLiteral("Acesse o Menu Parametros, Opção Receitas de Dedução e efetue o "
+                           "relacionamento."));
+    }
+}
+
+void GerContaReceita::conclui(MemTable& /*tabela*/, FrameworkGerador& /*fw*/) {
+    gravaPacote(contas9_, caminhoNativo(pastaTabelas_ + kReceitas9), CodificacaoPacote::Win1252);
 }
 
 bool PossuiContaAnalitica(MemTable& contas, QStringView codigo, QStringView nivel) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <optional>
 
 #include "generator/FrameworkGerador.h"
+#include "generator/GerComum.h"
 #include "generator/Registro.h"
 
 namespace tceto {
@@ -16,7 +19,7 @@ namespace tceto {
 // repeated. On the way it leaves two things for the revenue files that run after it:
 // the revenue codes with their level and kind, which PossuiContaAnalitica answers from, and
 // RECEITAS_9_TO.XML in the auxiliary-tables folder, the file's codes beginning with 9.
-class GerContaReceita {
+class GerContaReceita : public GeradorArquivo {
   public:
     // Runs the revenue codes' query into the table the later files read and returns it.
     using CarregaContas = std::function<MemTable&(const ConsultaGerador&)>;
@@ -25,20 +28,35 @@ class GerContaReceita {
     // is read there and RECEITAS_9_TO.XML written there.
     GerContaReceita(CarregaContas carregaContas, QString pastaTabelas);
 
-    static const Layout& layout();
+    const Layout& layout() const override;
     // The revenue codes that count, with their level and kind, for PossuiContaAnalitica.
     static ConsultaGerador consultaContas();
     // The file's records from the local table; the codes of deductions (95) and of
     // extra-budgetary revenue (9999) are left to the court's codes and to no file.
     static ConsultaGerador consulta(const ContextoGeracao& contexto);
 
-    // Opens, fills and closes the file and writes RECEITAS_9_TO.XML; false when a cancel stopped
-    // it, and then neither file is written (the revenue codes stay loaded).
-    bool executa(FrameworkGerador& fw);
+    // Loads the revenue codes; they stay loaded when a cancel stops the file.
+    void inicia(FrameworkGerador& fw) override;
+    // The local table's query, then the court's codes, which are no query: abre reads them.
+    std::vector<ConsultaGerador> consultas(const ContextoGeracao& contexto) const override;
+    MemTable& abre(size_t indice, const ConsultaGerador& consulta, FrameworkGerador& fw) override;
+    // A court code the local table already gave is left out.
+    bool registra(const MemTable& linha, FrameworkGerador& fw) override;
+    void preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) override;
+    // Writes RECEITAS_9_TO.XML: neither file is written when a cancel stopped the file.
+    void conclui(MemTable& tabela, FrameworkGerador& fw) override;
 
   private:
     CarregaContas carregaContas_;
     QString pastaTabelas_;
+
+    std::optional<CabecalhoArquivo> cabecalho_;
+    MemTable contas9_;
+    QSet<QString> escritas_;  // the 16-digit codes already in the file
+    // The court's deduction codes (917...), once abre reached them, and the chosen entity's CNPJ
+    // they carry.
+    std::optional<MemTable> tribunal_;
+    QString cnpj_;
 };
 
 // Whether the loaded revenue codes hold an analytic code under `codigo` at `nivel` ("05" and "5"

@@ -13,13 +13,16 @@
 namespace tceto {
 namespace {
 
-const QString kArquivo = QStringLiteral("Receita.xml");
-
 const std::array<const char*, 12> kMeses = {
     "realizadaJaneiro",  "realizadaFevereiro", "realizadaMarco",    "realizadaAbril",
     "realizadaMaio",     "realizadaJunho",     "realizadaJulho",    "realizadaAgosto",
     "realizadaSetembro", "realizadaOutubro",   "realizadaNovembro", "realizadaDezembro",
 };
+
+// The months up to the end of the bimester.
+int mesesDoPeriodo(const Periodo& periodo) {
+    return std::clamp(2 * periodo.bim.toInt(), 0, 12);
+}
 
 SqlMontado doMes(const QString& coluna, int mes) {
     SqlMontado s;
@@ -48,7 +51,7 @@ void preencheMes(MemTable& registro, int mes, const MemTable& linha) {
 GerReceita::GerReceita(MemTable& contas, std::function<QString()> pastaTabelas)
     : contas_(contas), pastaTabelas_(std::move(pastaTabelas)) {}
 
-const Layout& GerReceita::layout() {
+const Layout& GerReceita::layout() const {
     return *layoutDoDataset("Receita");
 }
 
@@ -89,77 +92,93 @@ SqlMontado GerReceita::consultaProblemas(const ContextoGeracao& contexto) {
     return s;
 }
 
-bool GerReceita::executa(FrameworkGerador& fw) {
-    const ContextoGeracao& contexto = fw.contexto();
-    const Layout& lay = layout();
-    fw.CRIAR_ARQ(contexto.tipoArq, kArquivo);
-    MemTable& registro = fw.layouts().tabela(lay);
-    reiniciaTabelaLayout(registro, lay);
-    IndiceContas indice(registro);
-
-    const int meses = std::clamp(2 * contexto.periodo.bim.toInt(), 0, 12);
-    // Read once, on the first month: neither changes during the run.
-    std::optional<std::vector<ContaDeducao>> contasDeducao;
-    for (int mes = 1; mes <= meses; ++mes) {
+std::vector<GerReceita::MesNivel> GerReceita::etapas(const Periodo& periodo) {
+    std::vector<MesNivel> e;
+    for (int mes = 1; mes <= mesesDoPeriodo(periodo); ++mes) {
         for (int nivel = 1; nivel <= 10; ++nivel) {
-            const SqlMontado consulta = consultaNivel(contexto, mes, nivel);
-            fw.SQL(consulta.texto(), consulta.parametros(), true);
-            MemTable& linha = fw.CdsGeral();
-            const QString textoNivel = QStringLiteral("%1").arg(nivel, 2, 10, QLatin1Char('0'));
-            for (; !linha.eof(); linha.next()) {
-                const QString codigo = textoColuna(linha, "CODCONTARECEITA");
-                const bool semAnalitica =
-                    textoColuna(linha, "TIPO").trimmed() == QLatin1String("S") &&
-                    !PossuiContaAnalitica(contas_, codigo, textoNivel);
-                if (!semAnalitica) {
-                    const QString conta = FormataCampo(u'I', codigo, 16);
-                    if (!indice.editaOuAcrescenta(conta)) {
-                        preencheIdentificacao(registro, contexto, linha, conta);
-                    }
-                    preencheMes(registro, mes, linha);
-                    registro.post();
-                }
-                fw.avancaRegistro();
-                if (fw.cancelado()) {
-                    return false;
-                }
-            }
+            e.push_back({mes, nivel});
         }
+    }
+    return e;
+}
 
-        if (!contasDeducao) {
-            contasDeducao.emplace(deducoesDaEntidade(fw, pastaTabelas_));
-        }
-        MemTable& linha = fw.CdsGeral();
-        for (const ContaDeducao& deducao : *contasDeducao) {
+void GerReceita::inicia(FrameworkGerador& fw) {
+    indice_.emplace(fw.layouts().tabela(layout()));
+}
+
+std::vector<ConsultaGerador> GerReceita::consultas(const ContextoGeracao& contexto) const {
+    std::vector<ConsultaGerador> c;
+    for (const MesNivel& e : etapas(contexto.periodo)) {
+        c.push_back(consultaNivel(contexto, e.mes, e.nivel).consulta(true));
+    }
+    return c;
+}
+
+MemTable& GerReceita::abre(size_t indice, const ConsultaGerador& consulta, FrameworkGerador& fw) {
+    etapa_ = etapas(fw.contexto().periodo)[indice];
+    return GeradorArquivo::abre(indice, consulta, fw);
+}
+
+bool GerReceita::registra(const MemTable& linha, FrameworkGerador& /*fw*/) {
+    return textoColuna(linha, "TIPO").trimmed() != QLatin1String("S") ||
+           PossuiContaAnalitica(contas_, textoColuna(linha, "CODCONTARECEITA"),
+                                QStringLiteral("%1").arg(etapa_.nivel, 2, 10, QLatin1Char('0')));
+}
+
+void GerReceita::escreve(const MemTable& linha, MemTable& tabela, FrameworkGerador& fw) {
+    if (!indice_->editaOuAcrescenta(
+            FormataCampo(u'I', textoColuna(linha, "CODCONTARECEITA"), 16))) {
+        preenche(linha, tabela, fw);
+    }
+    preencheMes(tabela, etapa_.mes, linha);
+    tabela.post();
+}
+
+void GerReceita::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
+    preencheIdentificacao(registro, fw.contexto(), linha,
+                          FormataCampo(u'I', textoColuna(linha, "CODCONTARECEITA"), 16));
+}
+
+void GerReceita::conclui(MemTable& tabela, FrameworkGerador& fw) {
+    const ContextoGeracao& contexto = fw.contexto();
+    const int meses = mesesDoPeriodo(contexto.periodo);
+    // The months of the deduction accounts after the levels of every month: a deduction's row
+    // sets only its own month, after that month's levels all the same, and the file is ordered
+    // by account, so the file is the one a month-by-month walk would write. Read once, and only
+    // when there is a month to fill.
+    const std::vector<ContaDeducao> contasDeducao =
+        meses > 0 ? deducoesDaEntidade(fw, pastaTabelas_) : std::vector<ContaDeducao>();
+    MemTable& linha = fw.CdsGeral();
+    for (int mes = 1; mes <= meses; ++mes) {
+        for (const ContaDeducao& deducao : contasDeducao) {
             const SqlMontado consulta = consultaDeducao(contexto, mes, deducao.prefixo);
             fw.dados().consultaGeral(consulta.texto(), consulta.parametros());
             for (linha.first(); !linha.eof(); linha.next()) {
                 const QString conta = FormataCampo(u'I', deducao.codigo, 16);
-                if (!indice.editaOuAcrescenta(conta)) {
-                    preencheIdentificacao(registro, contexto, linha, conta);
+                if (!indice_->editaOuAcrescenta(conta)) {
+                    preencheIdentificacao(tabela, contexto, linha, conta);
                 }
-                preencheMes(registro, mes, linha);
-                registro.post();
+                preencheMes(tabela, mes, linha);
+                tabela.post();
             }
         }
     }
 
-    registro.setIndexFieldNames(QStringLiteral("idContaReceitaOrcamentaria"));
+    tabela.setIndexFieldNames(QStringLiteral("idContaReceitaOrcamentaria"));
     const QString zero = FormataCampo(u'V', QStringLiteral("0"), 2);
-    for (registro.first(); !registro.eof(); registro.next()) {
-        registro.edit();
+    for (tabela.first(); !tabela.eof(); tabela.next()) {
+        tabela.edit();
         for (const char* mes : kMeses) {
             const QString campo = QString::fromLatin1(mes);
-            if (registro.asText(campo).isEmpty()) {
-                registro.setValue(campo, zero);
+            if (tabela.asText(campo).isEmpty()) {
+                tabela.setValue(campo, zero);
             }
         }
-        registro.post();
+        tabela.post();
     }
 
     const SqlMontado problemas = consultaProblemas(contexto);
     fw.dados().consultaGeral(problemas.texto(), problemas.parametros());
-    MemTable& linha = fw.CdsGeral();
     for (linha.first(); !linha.eof(); linha.next()) {
         fw.LOG(TipoProblema::Impeditivo,
                QStringLiteral("Lançamento da Receita de Dedução com Problema, Nº Lanc. ") +
@@ -168,10 +187,7 @@ bool GerReceita::executa(FrameworkGerador& fw) {
                QStringLiteral("Entre no Módulo Contas, clique no botão \"Receitas/Lançamento\" e "
                               "efetue o acerto."));
     }
-
-    registro.first();
-    fw.Fecha_arq(contexto.tipoArq, kArquivo, registro, registro.recordCount());
-    return true;
+    tabela.first();
 }
 
 void geraReceita(FrameworkGerador& fw, RecursosGerador& recursos) {
