@@ -6,10 +6,6 @@ namespace tceto {
 
 namespace {
 
-QDateTime semFuso(QDate date, QTime time) {
-    return QDateTime(date, time, QTimeZone::utc());
-}
-
 // Numbers compare across the integer and decimal kinds.
 std::optional<Decimal> comoNumero(const Value& v) {
     switch (v.kind()) {
@@ -24,6 +20,16 @@ std::optional<Decimal> comoNumero(const Value& v) {
 
 }  // namespace
 
+QDateTime dataHoraUtc(QDate date, QTime time) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    return QDateTime(date, time, QTimeZone(QTimeZone::UTC));
+#else
+    // Before 6.5 a QTimeZone, even UTC's, is a zone looked up by name and carried by every
+    // timestamp in a block of its own: about 110 bytes per value in a large table.
+    return QDateTime(date, time, Qt::UTC);
+#endif
+}
+
 Value::Value(QDate date) {
     if (date.isValid()) {
         v_ = date;
@@ -32,13 +38,13 @@ Value::Value(QDate date) {
 
 Value::Value(const QDateTime& timestamp) {
     if (timestamp.isValid()) {
-        v_ = semFuso(timestamp.date(), timestamp.time());
+        v_ = dataHoraUtc(timestamp.date(), timestamp.time());
     }
 }
 
 Value::Value(QDate date, QTime time) {
     if (date.isValid() && time.isValid()) {
-        v_ = semFuso(date, time);
+        v_ = dataHoraUtc(date, time);
     }
 }
 
@@ -127,7 +133,7 @@ std::optional<QDate> Value::toDate() const {
 std::optional<QDateTime> Value::toDateTime() const {
     switch (kind()) {
         case Kind::Date:
-            return semFuso(std::get<QDate>(v_), QTime(0, 0));
+            return dataHoraUtc(std::get<QDate>(v_), QTime(0, 0));
         case Kind::Timestamp:
             return std::get<QDateTime>(v_);
         case Kind::Text: {
@@ -137,7 +143,7 @@ std::optional<QDateTime> Value::toDateTime() const {
                   "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd"}) {
                 const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(formato));
                 if (dt.isValid()) {
-                    return semFuso(dt.date(), dt.time());
+                    return dataHoraUtc(dt.date(), dt.time());
                 }
             }
             return std::nullopt;

@@ -59,6 +59,10 @@ class Value {
     std::variant<std::monostate, QString, qint32, qint64, QDate, QDateTime, Decimal> v_;
 };
 
+// A timestamp without a time zone, as a Value holds it: UTC, in the form that takes no memory
+// beyond the QDateTime itself.
+QDateTime dataHoraUtc(QDate date, QTime time);
+
 // dd/mm/yyyy, and dd/mm/yyyy hh:mm:ss unless the time is midnight.
 QString textoData(QDate date);
 QString textoDataHora(const QDateTime& timestamp);

@@ -1,7 +1,6 @@
 #include "db/Comando.h"
 
 #include <QRegularExpression>
-#include <QTimeZone>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -815,11 +814,10 @@ std::optional<QDateTime> Cursor::instante(int i, const char* tipo) const {
     const unsigned char* p = campo(i);
     switch (c.tipo) {
         case SQL_TYPE_DATE:
-            return QDateTime(paraData(le<ISC_DATE>(p)), QTime(0, 0), QTimeZone::utc());
+            return dataHoraUtc(paraData(le<ISC_DATE>(p)), QTime(0, 0));
         case SQL_TIMESTAMP: {
             const ISC_TIMESTAMP ts = le<ISC_TIMESTAMP>(p);
-            return QDateTime(paraData(ts.timestamp_date), paraHora(ts.timestamp_time),
-                             QTimeZone::utc());
+            return dataHoraUtc(paraData(ts.timestamp_date), paraHora(ts.timestamp_time));
         }
         default:
             falhaConversao(i, tipo);

@@ -87,27 +87,86 @@ QString textoRecusa(const QString& erro) {
     return QStringLiteral("O número de lançamento não pôde ser gravado no diário: %1").arg(erro);
 }
 
+// Two values of the entry's key are the same entry when the database's ORDER BY puts them
+// together: texts are compared as CHAR/VARCHAR are, trailing blanks ignored ('EMPENHO ' from an
+// IIF of two literals is 'EMPENHO').
+QStringView semBrancosFinais(const QString& texto) {
+    qsizetype n = texto.size();
+    while (n > 0 && texto.at(n - 1) == u' ') {
+        --n;
+    }
+    return QStringView(texto).first(n);
+}
+
+bool mesmoValorDaChave(const Value& a, const Value& b) {
+    const QString* ta = a.text();
+    const QString* tb = b.text();
+    if (ta && tb) {
+        return semBrancosFinais(*ta) == semBrancosFinais(*tb);
+    }
+    return a == b;
+}
+
+// The columns of the entry's key, in the order they are compared.
+const std::array<QString, 4> kCamposChave = {QStringLiteral("TIPO"), QStringLiteral("DATAE"),
+                                             QStringLiteral("EVENTO"), QStringLiteral("CHAVE")};
+
+// The rows to number, in the numbering's order, with no more of each than the numbering needs:
+// the row's key in the journal and whether it opens an entry. A 7th remittance of a large
+// journal numbers a million rows; the rows held whole took hundreds of megabytes.
+class LinhasANumerar {
+  public:
+    // Takes the next row, given its SEQUENCIA and its entry key's values.
+    void adiciona(const Value& sequencia, std::array<Value, 4> chave) {
+        const std::optional<qint64> s = sequencia.toInt64();
+        if (!s) {
+            throw std::runtime_error("a journal row without SEQUENCIA");
+        }
+        bool mesmaEntrada = !sequencias_.empty();
+        for (size_t i = 0; i < chave.size() && mesmaEntrada; ++i) {
+            mesmaEntrada = mesmoValorDaChave(chave[i], anterior_[i]);
+        }
+        if (!mesmaEntrada) {
+            anterior_ = std::move(chave);
+        }
+        sequencias_.push_back(*s);
+        abremEntrada_.push_back(!mesmaEntrada);
+    }
+
+    size_t tamanho() const { return sequencias_.size(); }
+    qint64 sequencia(size_t linha) const { return sequencias_[linha]; }
+    bool abreEntrada(size_t linha) const { return abremEntrada_[linha]; }
+
+  private:
+    std::vector<qint64> sequencias_;
+    std::vector<bool> abremEntrada_;
+    std::array<Value, 4> anterior_;
+};
+
 // The numbers given since the last write-back, and how they reach the database. A batch the
 // database refuses in part ends the renumbering: its rows would go to the court with no entry
 // number while the run went on as if nothing had happened.
 class GravacaoLote {
   public:
-    GravacaoLote(TDM& dm, ConsultaTabela& lancamentos, GravacaoNumeros forma, FrameworkGerador* fw)
+    // `tabela`: the rows read whole, for the form that writes through the table's change log.
+    GravacaoLote(TDM& dm, ConsultaTabela* tabela, GravacaoNumeros forma, FrameworkGerador* fw)
         : dm_(dm),
-          lancamentos_(lancamentos),
+          tabela_(tabela),
           forma_(forma),
           fw_(fw),
-          campoSequencia_(lancamentos.fieldIndexOrThrow(QStringLiteral("SEQUENCIA"))),
-          campoNumero_(lancamentos.fieldIndexOrThrow(QStringLiteral("SEQ_SAGRES"))) {}
+          campoNumero_(forma == GravacaoNumeros::Tabela
+                           ? tabela->fieldIndexOrThrow(QStringLiteral("SEQ_SAGRES"))
+                           : -1) {}
 
-    // The current row of the query takes the number.
-    void anota(qint32 numero) {
+    // Row `linha` of the numbering, whose SEQUENCIA is `sequencia`, takes the number.
+    void anota(size_t linha, qint64 sequencia, qint32 numero) {
         if (forma_ == GravacaoNumeros::Tabela) {
-            lancamentos_.edit();
-            lancamentos_.setValue(campoNumero_, Value(numero));
-            lancamentos_.post();
+            tabela_->moveTo(int(linha));
+            tabela_->edit();
+            tabela_->setValue(campoNumero_, Value(numero));
+            tabela_->post();
         } else {
-            pendentes_.push_back({lancamentos_.value(campoSequencia_), Value(numero)});
+            pendentes_.push_back({sequencia, numero});
         }
     }
 
@@ -142,17 +201,17 @@ class GravacaoLote {
 
   private:
     void aplicaTabela() {
-        lancamentos_.post();
+        tabela_->post();
         // The first refusal's text is what the user is shown.
         auto recusa = std::make_shared<std::optional<QString>>();
-        lancamentos_.defineReconciliacao([recusa](const Change&, const QString& erro) {
+        tabela_->defineReconciliacao([recusa](const Change&, const QString& erro) {
             if (!*recusa) {
                 *recusa = erro;
             }
             return ReconcileAction::Keep;
         });
-        if (lancamentos_.changeCount() > 0) {
-            lancamentos_.aplicaAlteracoes();
+        if (tabela_->changeCount() > 0) {
+            tabela_->aplicaAlteracoes();
         }
         if (*recusa) {
             throw std::runtime_error(textoRecusa(**recusa).toStdString());
@@ -166,8 +225,8 @@ class GravacaoLote {
         std::vector<Value> valores;
         valores.reserve(2 * n);
         for (size_t i = inicio; i < inicio + n; ++i) {
-            valores.push_back(pendentes_[i].numero);
-            valores.push_back(pendentes_[i].sequencia);
+            valores.emplace_back(pendentes_[i].numero);
+            valores.emplace_back(pendentes_[i].sequencia);
         }
         comando.defineTodos(valores);
         std::uint64_t alcancadas = 0;
@@ -216,39 +275,18 @@ class GravacaoLote {
     }
 
     struct Pendente {
-        Value sequencia;
-        Value numero;
+        qint64 sequencia;
+        qint32 numero;
     };
 
     TDM& dm_;
-    ConsultaTabela& lancamentos_;
+    ConsultaTabela* tabela_;
     GravacaoNumeros forma_;
     FrameworkGerador* fw_;
-    int campoSequencia_;
     int campoNumero_;
     std::vector<Pendente> pendentes_;
     std::map<size_t, Comando> comandos_;
 };
-
-// Two values of the entry's key are the same entry when the database's ORDER BY puts them
-// together: texts are compared as CHAR/VARCHAR are, trailing blanks ignored ('EMPENHO ' from an
-// IIF of two literals is 'EMPENHO').
-QStringView semBrancosFinais(const QString& texto) {
-    qsizetype n = texto.size();
-    while (n > 0 && texto.at(n - 1) == u' ') {
-        --n;
-    }
-    return QStringView(texto).first(n);
-}
-
-bool mesmoValorDaChave(const Value& a, const Value& b) {
-    const QString* ta = a.text();
-    const QString* tb = b.text();
-    if (ta && tb) {
-        return semBrancosFinais(*ta) == semBrancosFinais(*tb);
-    }
-    return a == b;
-}
 
 // The rows the file is to carry that have no entry number after the renumbering: rows another
 // user added meanwhile.
@@ -329,57 +367,69 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
         return fw ? std::make_optional<AguardeGeracao>(fw->visao(), legenda, passos) : std::nullopt;
     };
     const PosseDoDiario posse(dm.conexaoAberta());
-    ConsultaTabela lancamentos([&dm]() -> Conexao& { return dm.conexaoAberta(); });
+    // Only the form that writes through the table's change log holds the rows whole.
+    std::optional<ConsultaTabela> tabela;
+    LinhasANumerar linhas;
     {
         // Two statements that may take long: the clearing and the reading of the rows.
         const auto preparando = aguarde(kAguardePreparando);
         limpaNumeros(dm, periodo);
-        lancamentos.defineSql(kSelecao);
-        lancamentos.defineParametros(dias(periodo));
-        lancamentos.defineTabelaAtualizacao(QStringLiteral("CONDIA_TCE"));
-        lancamentos.defineCamposChave({QStringLiteral("SEQUENCIA")});
-        lancamentos.defineModoAtualizacao(ModoAtualizacao::SoChave);
-        lancamentos.abre();
+        if (forma == GravacaoNumeros::Tabela) {
+            tabela.emplace([&dm]() -> Conexao& { return dm.conexaoAberta(); });
+            tabela->defineSql(kSelecao);
+            tabela->defineParametros(dias(periodo));
+            tabela->defineTabelaAtualizacao(QStringLiteral("CONDIA_TCE"));
+            tabela->defineCamposChave({QStringLiteral("SEQUENCIA")});
+            tabela->defineModoAtualizacao(ModoAtualizacao::SoChave);
+            tabela->abre();
+            const int sequencia = tabela->fieldIndexOrThrow(QStringLiteral("SEQUENCIA"));
+            std::array<int, 4> chave{};
+            for (size_t i = 0; i < chave.size(); ++i) {
+                chave[i] = tabela->fieldIndexOrThrow(kCamposChave[i]);
+            }
+            for (int r = 0; r < tabela->rowCount(); ++r) {
+                linhas.adiciona(tabela->valueAt(r, sequencia),
+                                {tabela->valueAt(r, chave[0]), tabela->valueAt(r, chave[1]),
+                                 tabela->valueAt(r, chave[2]), tabela->valueAt(r, chave[3])});
+            }
+        } else {
+            Comando selecao(dm.conexaoAberta(), kSelecao);
+            selecao.defineTodos(dias(periodo));
+            Cursor cursor = selecao.abre();
+            const int sequencia = cursor.indice(u"SEQUENCIA");
+            std::array<int, 4> chave{};
+            for (size_t i = 0; i < chave.size(); ++i) {
+                chave[i] = cursor.indice(kCamposChave[i]);
+            }
+            while (cursor.proximo()) {
+                linhas.adiciona(cursor.valor(sequencia),
+                                {cursor.valor(chave[0]), cursor.valor(chave[1]),
+                                 cursor.valor(chave[2]), cursor.valor(chave[3])});
+            }
+        }
     }
 
-    GravacaoLote lote(dm, lancamentos, forma, fw);
-    const std::array<int, 4> chave = {
-        lancamentos.fieldIndexOrThrow(QStringLiteral("TIPO")),
-        lancamentos.fieldIndexOrThrow(QStringLiteral("DATAE")),
-        lancamentos.fieldIndexOrThrow(QStringLiteral("EVENTO")),
-        lancamentos.fieldIndexOrThrow(QStringLiteral("CHAVE")),
-    };
-    std::array<Value, 4> anterior;
-    bool primeiro = true;
+    GravacaoLote lote(dm, tabela ? &*tabela : nullptr, forma, fw);
     qint32 numero = 0;
     int noLote = 0;
-    int feitas = 0;
-    auto salvando = aguarde(kAguardeSalvando, lancamentos.recordCount());
+    auto salvando = aguarde(kAguardeSalvando, int(linhas.tamanho()));
     try {
-        for (lancamentos.first(); !lancamentos.eof(); lancamentos.next()) {
+        for (size_t i = 0; i < linhas.tamanho(); ++i) {
             if (noLote == 0) {
                 // A batch takes its numbers in the transaction that writes them: each number
                 // taken in a transaction of its own would cost a commit of its own.
                 dm.Transacao.iniciaSeInativa();
             }
-            bool mesmaEntrada = !primeiro;
-            for (size_t i = 0; i < chave.size() && mesmaEntrada; ++i) {
-                mesmaEntrada = mesmoValorDaChave(lancamentos.value(chave[i]), anterior[i]);
-            }
-            if (!mesmaEntrada) {
+            if (linhas.abreEntrada(i)) {
                 numero = proximoNumero(dm);
-                for (size_t i = 0; i < chave.size(); ++i) {
-                    anterior[i] = lancamentos.value(chave[i]);
-                }
-                primeiro = false;
             }
-            lote.anota(numero);
+            lote.anota(i, linhas.sequencia(i), numero);
             if (++noLote == tamanhoLote) {
                 lote.grava();
                 noLote = 0;
             }
             if (fw) {
-                salvando->avanca(++feitas);
+                salvando->avanca(int(i) + 1);
                 // A cancel stops the numbering here: the rows numbered so far are written back
                 // below, the rest stay without a number until the next run numbers them.
                 if (!fw->pausa()) {
