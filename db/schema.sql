@@ -214,6 +214,8 @@ CREATE TABLE PPA_ACAOALT (
   ANO3    NUMERIC(15,2),
   ANO4    NUMERIC(15,2)
 );
+/* The plan file sums an action's changes once per goal column of each of its rows. */
+CREATE INDEX IX_PPA_ACAOALT_ACAO ON PPA_ACAOALT (CODACAO);
 
 /* ---------------------------------------------------------------- expense execution */
 
@@ -621,6 +623,9 @@ CREATE TABLE PT_CADPAT_EMPEN (
   PKEMP_PTE      INTEGER,
   CONSTRAINT PK_PT_CADPAT_EMPEN PRIMARY KEY (CODIGO_PTE)
 );
+/* The asset file looks up each movement's asset's first commitment: without it every movement
+   read the whole table. */
+CREATE INDEX IX_PT_CADPAT_EMPEN_PAT ON PT_CADPAT_EMPEN (CODIGO_PAT_PTE, CODIGO_PTE);
 
 CREATE TABLE PT_MOVBEM (
   CODIGO_PAT_MOV  INTEGER,
