@@ -38,6 +38,8 @@ class GerBalanceteVerificacao : public GeradorArquivo {
     static SqlMontado consultaNiveis1a9(const ContextoGeracao& contexto,
                                         const Balancete& balancete);
 
+    // The shared loop's hooks (GeradorArquivo): the files that need them declare the same
+    // overrides.
     // Shows the wait window the sums need and reads the sending body, before the accounts take
     // the query table.
     void inicia(FrameworkGerador& fw) override;

@@ -159,6 +159,8 @@ class GerReceitaPorNivel : public GeradorArquivo {
     virtual SqlMontado consultaDeducao(const ContextoGeracao& contexto,
                                        const QString& prefixo) const = 0;
 
+    // The shared loop's hooks (GeradorArquivo): the files that need them declare the same
+    // overrides.
     void inicia(FrameworkGerador& fw) override;
     // The levels 1 to 10 in turn.
     std::vector<ConsultaGerador> consultas(const ContextoGeracao& contexto) const override;

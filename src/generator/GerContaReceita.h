@@ -35,6 +35,8 @@ class GerContaReceita : public GeradorArquivo {
     // extra-budgetary revenue (9999) are left to the court's codes and to no file.
     static ConsultaGerador consulta(const ContextoGeracao& contexto);
 
+    // The shared loop's hooks (GeradorArquivo): the files that need them declare the same
+    // overrides.
     // Loads the revenue codes; they stay loaded when a cancel stops the file.
     void inicia(FrameworkGerador& fw) override;
     // The local table's query, then the court's codes, which are no query: abre reads them.

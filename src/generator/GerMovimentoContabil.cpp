@@ -488,23 +488,19 @@ std::vector<ConsultaGerador> GerMovimentoContabil::consultas(
 
 void GerMovimentoContabil::preenche(const MemTable& linha, MemTable& registro,
                                     FrameworkGerador& /*fw*/) {
-    cabecalho_->preenche(registro, linha.asText(QStringLiteral("CODUNDGESTORA")));
-    registro.setValue(QStringLiteral("numeroRegistro"),
-                      FormataCampo(u'I', linha.asText(QStringLiteral("NUMEROREGISTRO")), 13));
     // A row that never took a number (its account is outside the chart) goes as the empty
     // number the formatter gives.
-    registro.setValue(QStringLiteral("numeroLancamento"),
-                      FormataCampo(u'I', linha.asText(QStringLiteral("NUMEROLANCAMENTO")), 13));
-    registro.setValue(QStringLiteral("contaContabil"),
-                      FormataCampo(u'S', linha.asText(QStringLiteral("CONTACONTABIL")), 17));
-    registro.setValue(QStringLiteral("identificador"),
-                      FormataCampo(u'S', linha.asText(QStringLiteral("IDENTIFICADOR")), 1));
-    registro.setValue(QStringLiteral("dataLancamento"),
-                      FormataCampo(u'D', linha.asText(QStringLiteral("DATALANCAMENTO")), 10));
-    registro.setValue(QStringLiteral("valor"),
-                      FormataCampo(u'V', linha.asText(QStringLiteral("VALOR")), 15));
-    registro.setValue(QStringLiteral("historico"),
-                      FormataCampo(u'S', linha.asText(QStringLiteral("HISTORICO")), 255));
+    static constexpr CampoDaColuna kCampos[] = {
+        {"numeroRegistro", u'I', 13, "NUMEROREGISTRO"},
+        {"numeroLancamento", u'I', 13, "NUMEROLANCAMENTO"},
+        {"contaContabil", u'S', 17, "CONTACONTABIL"},
+        {"identificador", u'S', 1, "IDENTIFICADOR"},
+        {"dataLancamento", u'D', 10, "DATALANCAMENTO"},
+        {"valor", u'V', 15, "VALOR"},
+        {"historico", u'S', 255, "HISTORICO"},
+    };
+    cabecalho_->preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
+    preencheCampos(registro, linha, kCampos);
 }
 
 void geraMovimentoContabil(FrameworkGerador& fw, RecursosGerador& recursos) {

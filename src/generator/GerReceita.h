@@ -35,6 +35,8 @@ class GerReceita : public GeradorArquivo {
     // deducted item.
     static SqlMontado consultaProblemas(const ContextoGeracao& contexto);
 
+    // The shared loop's hooks (GeradorArquivo): the files that need them declare the same
+    // overrides.
     void inicia(FrameworkGerador& fw) override;
     // Each month of the period, its levels 1 to 10 in turn.
     std::vector<ConsultaGerador> consultas(const ContextoGeracao& contexto) const override;
