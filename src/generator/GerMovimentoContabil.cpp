@@ -330,32 +330,76 @@ ConsultaGerador consultaSaida(const Periodo& periodo) {
 // The journal for this run alone while it is renumbered: another run on the same database
 // (another workstation, a server engine) would clear and take the same entries' numbers, each
 // waiting on the other's rows. The parameter row is held, without waiting, in a transaction of
-// its own until the renumbering ends; a second run finds it held and stops before it changes
-// anything.
+// its own; a second run finds it held and stops before it changes anything.
+//
+// The hold is taken anew before each batch: a transaction that stays open keeps the engine from
+// cleaning up any row version written after it began, so the old versions of the clearing and of
+// every batch would all be left to the first read after the renumbering, which then rewrites the
+// period's pages one forced write at a time. Between two holds the row is free for an instant;
+// another run that got in there takes numbers, and the sequence tells: while the journal is this
+// run's, its values follow one another and nothing else moves it.
 class PosseDoDiario {
   public:
-    explicit PosseDoDiario(Conexao& conexao) : transacao_(conexao.iniciaTransacaoSemEspera()) {
+    explicit PosseDoDiario(Conexao& conexao)
+        : conexao_(conexao),
+          trava_(conexao, QStringLiteral("SELECT EMPRESA FROM CADCLI WITH LOCK")),
+          sequencia_(conexao, QStringLiteral("SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 0) FROM "
+                                             "RDB$DATABASE")) {
+        toma();
+        ultimo_ = valorAtual();
+    }
+    // The hold's transaction, still open, is rolled back as it goes.
+    PosseDoDiario(const PosseDoDiario&) = delete;
+    PosseDoDiario& operator=(const PosseDoDiario&) = delete;
+
+    void renova() {
+        transacao_.rollback();
+        toma();
+        confere(valorAtual() == ultimo_);
+    }
+
+    // A number this run has just taken from the sequence.
+    void anota(qint64 numero) {
+        confere(numero == ultimo_ + 1);
+        ultimo_ = numero;
+    }
+
+  private:
+    void toma() {
+        transacao_ = conexao_.iniciaTransacaoSemEspera();
         try {
-            Comando comando(conexao, QStringLiteral("SELECT EMPRESA FROM CADCLI WITH LOCK"),
-                            &transacao_);
-            Cursor cursor = comando.abre(&transacao_);
+            Cursor cursor = trava_.abre(&transacao_);
             while (cursor.proximo()) {
             }
         } catch (const ErroBanco& erro) {
             transacao_.rollback();
             if (erro.conflitoDeTrava()) {
-                throw ErroBanco(
-                    QStringLiteral("Outra geração está em andamento nesta base de dados."));
+                throw ErroBanco(kOutraGeracao);
             }
             throw;
         }
     }
-    ~PosseDoDiario() { transacao_.rollback(); }
-    PosseDoDiario(const PosseDoDiario&) = delete;
-    PosseDoDiario& operator=(const PosseDoDiario&) = delete;
 
-  private:
+    qint64 valorAtual() {
+        Cursor cursor = sequencia_.abre(&transacao_);
+        return cursor.proximo() ? cursor.inteiro(0).value_or(0) : 0;
+    }
+
+    void confere(bool soEsteRun) {
+        if (!soEsteRun) {
+            transacao_.rollback();
+            throw ErroBanco(kOutraGeracao);
+        }
+    }
+
+    static inline const QString kOutraGeracao =
+        QStringLiteral("Outra geração está em andamento nesta base de dados.");
+
+    Conexao& conexao_;
+    Comando trava_;
+    Comando sequencia_;
     Transacao transacao_;
+    qint64 ultimo_ = 0;
 };
 
 }  // namespace
@@ -366,7 +410,7 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
     const auto aguarde = [fw](const QString& legenda, std::optional<int> passos = std::nullopt) {
         return fw ? std::make_optional<AguardeGeracao>(fw->visao(), legenda, passos) : std::nullopt;
     };
-    const PosseDoDiario posse(dm.conexaoAberta());
+    PosseDoDiario posse(dm.conexaoAberta());
     // Only the form that writes through the table's change log holds the rows whole.
     std::optional<ConsultaTabela> tabela;
     LinhasANumerar linhas;
@@ -416,12 +460,14 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
     try {
         for (size_t i = 0; i < linhas.tamanho(); ++i) {
             if (noLote == 0) {
+                posse.renova();
                 // A batch takes its numbers in the transaction that writes them: each number
                 // taken in a transaction of its own would cost a commit of its own.
                 dm.Transacao.iniciaSeInativa();
             }
             if (linhas.abreEntrada(i)) {
                 numero = proximoNumero(dm);
+                posse.anota(numero);
             }
             lote.anota(i, linhas.sequencia(i), numero);
             if (++noLote == tamanhoLote) {

@@ -33,7 +33,8 @@ inline constexpr GravacaoNumeros kGravacaoNumeros = GravacaoNumeros::UpdatePrepa
 // The numbers go back to the database every `tamanhoLote` rows and at the end, each batch in the
 // data module's transaction slot. A batch the database refuses, even in part, is rolled back and
 // ends the renumbering with an error, as does any other error; the batches committed before it
-// keep their numbers.
+// keep their numbers. So does another run that holds the journal or takes numbers from the
+// sequence meanwhile ("Outra geração está em andamento nesta base de dados.").
 //
 // With a run's framework the steps show their wait windows, the window handles its events
 // between rows, and a cancel ends the numbering after the row in hand (what was numbered is

@@ -230,6 +230,73 @@ TEST_F(MovimentoContabil, ASecondRunOnTheSameDatabaseStopsAtOnceAndChangesNothin
     EXPECT_EQ(numeros(4), "1=3 2=3 3=2 4=2");
 }
 
+// While the entries are numbered, another connection finds the journal held whenever the window
+// handles its events; and each batch's transaction sees the engine free to clean up row versions
+// of the batches before it: no transaction begun before them is kept open through the
+// renumbering (one would leave every old version to the first read after it).
+TEST_F(MovimentoContabil, TheJournalStaysHeldWithoutKeepingOldRowVersionsAlive) {
+    a.sql({QStringLiteral("CREATE TABLE LOTE_VISTO (TRANSACAO BIGINT, MAIS_ANTIGA BIGINT)"),
+           QStringLiteral("CREATE TRIGGER T_LOTE FOR CONDIA_TCE AFTER UPDATE AS BEGIN "
+                          "IF (NEW.SEQ_SAGRES IS NOT NULL) THEN "
+                          "INSERT INTO LOTE_VISTO SELECT CURRENT_TRANSACTION, MON$OLDEST_SNAPSHOT "
+                          "FROM MON$DATABASE; END")});
+    TDM outra;
+    outra.conecta();
+    int turnos = 0;
+    int recusas = 0;
+    a.visao.aoProcessarEventos = [&] {
+        // The numbering's own wait window shows its progress.
+        if (!a.visao.aguardeAberto || !a.visao.aguardes.back().endsWith(u']')) {
+            return;
+        }
+        ++turnos;
+        Transacao segunda = outra.conexaoAberta().iniciaTransacaoSemEspera();
+        try {
+            Comando trava(outra.conexaoAberta(),
+                          QStringLiteral("SELECT EMPRESA FROM CADCLI WITH LOCK"), &segunda);
+            Cursor cursor = trava.abre(&segunda);
+            while (cursor.proximo()) {
+            }
+        } catch (const ErroBanco& erro) {
+            recusas += erro.conflitoDeTrava() ? 1 : 0;
+        }
+        segunda.rollback();
+    };
+    ASSERT_TRUE(gera("03", "1"));
+    EXPECT_EQ(numeros(7), "1=3 2=3 3=2 4=2 5=7 6=1 7=4");
+    EXPECT_GT(turnos, 0);
+    EXPECT_EQ(recusas, turnos);
+    // Five batches of two rows; the last one sees the first one's transaction as cleanable.
+    EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT COUNT(DISTINCT TRANSACAO) FROM LOTE_VISTO"))), "5");
+    EXPECT_EQ(
+        L(a.coluna(QStringLiteral("SELECT IIF(MAX(MAIS_ANTIGA) > MIN(TRANSACAO), 'livre', 'presa') "
+                                  "FROM LOTE_VISTO"))),
+        "livre");
+}
+
+// A number taken from the sequence by anyone else while this run holds the journal (another run
+// that got in between two batches) stops the renumbering before its next batch: the batches
+// written keep their numbers, the lock date comes back, no file.
+TEST_F(MovimentoContabil, NumbersTakenByAnotherRunMeanwhileStopTheRenumbering) {
+    // Batches of two in numbering order: (6, 3) is written, and the sequence moves with it.
+    a.sql({QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31'"),
+           QStringLiteral("CREATE TRIGGER T_OUTRA FOR CONDIA_TCE AFTER UPDATE AS "
+                          "DECLARE N BIGINT; BEGIN "
+                          "IF (NEW.SEQUENCIA = 3 AND NEW.SEQ_SAGRES IS NOT NULL) THEN "
+                          "N = GEN_ID(GEN_CONPLA_SAGRES_ID, 1); END")});
+    try {
+        gera("03", "1");
+        FAIL() << "the renumbering went on beside another";
+    } catch (const ErroBanco& erro) {
+        EXPECT_EQ(erro.texto(),
+                  QStringLiteral("Outra geração está em andamento nesta base de dados."));
+    }
+    EXPECT_EQ(numeros(7), "1=- 2=- 3=2 4=- 5=- 6=1 7=-");
+    EXPECT_FALSE(a.dm.Conexao.emTransacao());
+    EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
+    EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
+}
+
 // The database orders 'EMP' and 'EMP  ' as one value, so the rows of one entry come mixed: by
 // system first, then whatever the storage gives. One entry, one number, whatever blanks trail.
 TEST_F(MovimentoContabil, KeysThatDifferOnlyByTrailingBlanksAreOneEntry) {
