@@ -105,10 +105,6 @@ void Transacao::rollback() {
 
 // ---------------------------------------------------------------------------------- Conexao
 
-namespace {
-constexpr int kPaginasCache = 32768;
-}  // namespace
-
 Conexao::Conexao(std::shared_ptr<ClienteFirebird> cliente) : cliente_(std::move(cliente)) {}
 
 Conexao::~Conexao() {
@@ -155,13 +151,10 @@ void Conexao::abre(const ParametrosConexao& parametros, bool criar, const QStrin
     }
     dpb->insertString(&status, isc_dpb_lc_ctype, "NONE");
     dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
-    // The database's page cache, in pages of 8 KB: the engine's 2048 (16 MB) is a small part of
-    // what a run reads again and again (the journal for each file of the period), and a run on
-    // the full-size benchmark data (a 380 MB database) spent up to twice as long as with 32768
-    // pages (256 MB at most, taken as pages are read), while 8192 gained nothing. The cache is
-    // the engine's for the database, not the attachment's: an embedded engine holds it in the
-    // program; a server keeps its own when the database is already open there.
-    dpb->insertInt(&status, isc_dpb_num_buffers, kPaginasCache);
+    // No page cache size of our own: the engine's (2048 pages, or what the database or its
+    // configuration sets) serves a run as well as larger ones, which only add their size to the
+    // program's memory. The attachment's buffer count would not change it anyway: a shared cache
+    // takes its size from the configuration alone.
     if (criar) {
         dpb->insertInt(&status, isc_dpb_page_size, 8192);
         dpb->insertString(&status, isc_dpb_set_db_charset, charset.toLatin1().constData());
