@@ -20,4 +20,13 @@ void campoFormatado(MemTable& registro, const char* campo, const MemTable& linha
                       Value(FormataCampo(tipo, textoColuna(linha, coluna), tamanho)));
 }
 
+MemTable& linhaDoCnpj(MemTable& tabela, const QString& cnpj) {
+    tabela.create({FieldDef::text(QStringLiteral("CGC"), 0)});
+    tabela.append();
+    tabela.setValue(0, Value(cnpj));
+    tabela.post();
+    tabela.first();
+    return tabela;
+}
+
 }  // namespace tceto

@@ -45,6 +45,10 @@ struct CampoDaColuna {
     const char* coluna;
 };
 
+// The one row of a file that writes one record whatever its query found: CGC holding `cnpj`
+// (empty when the query found no row). Returned with that row current.
+MemTable& linhaDoCnpj(MemTable& tabela, const QString& cnpj);
+
 template <typename Campos>
 void preencheCampos(MemTable& registro, const MemTable& linha, const Campos& campos) {
     for (const CampoDaColuna& c : campos) {

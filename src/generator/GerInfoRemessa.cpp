@@ -38,13 +38,7 @@ MemTable& GerInfoRemessa::abre(size_t /*indice*/, const ConsultaGerador& /*consu
                                FrameworkGerador& fw) {
     // The file names one sender: the first row's, or none when the entity has no row, which the
     // record still tells of. The bar keeps the query's count.
-    const QString cgc = cnpjRemetente(fw);
-    remetente_.create({FieldDef::text(QStringLiteral("CGC"), 0)});
-    remetente_.append();
-    remetente_.setValue(0, Value(cgc));
-    remetente_.post();
-    remetente_.first();
-    return remetente_;
+    return linhaDoCnpj(remetente_, cnpjRemetente(fw));
 }
 
 void GerInfoRemessa::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {

@@ -2,18 +2,17 @@
 
 #include <QFileInfo>
 #include <array>
-#include <optional>
 
 #include "core/Caminhos.h"
 #include "core/Funcoes.h"
 #include "data/Pacote.h"
 #include "generator/FrameworkLayouts.h"
+#include "generator/GerComum.h"
 #include "generator/GerComumSql.h"
 
 namespace tceto {
 namespace {
 
-const QString kArquivo = QStringLiteral("MetaFiscalAnexoI.xml");
 const QString kMetas = QStringLiteral("LDOMETAS.XML");
 
 // The goals in the order of their codes "1" to "8".
@@ -39,47 +38,42 @@ QString meta(const MemTable& metas, const QString& codigo) {
 GerMetasFiscais::GerMetasFiscais(std::function<QString()> pastaDados)
     : pastaDados_(std::move(pastaDados)) {}
 
-const Layout& GerMetasFiscais::layout() {
+const Layout& GerMetasFiscais::layout() const {
     return *layoutDoDataset("MetasFiscaisAnexoI");
 }
 
-bool GerMetasFiscais::executa(FrameworkGerador& fw) {
-    const ContextoGeracao& contexto = fw.contexto();
-    const Layout& lay = layout();
-    fw.CRIAR_ARQ(contexto.tipoArq, kArquivo);
-    MemTable& registro = fw.layouts().tabela(lay);
-    reiniciaTabelaLayout(registro, lay);
-
-    std::optional<MemTable> metas;
+void GerMetasFiscais::inicia(FrameworkGerador& /*fw*/) {
+    metas_.reset();
     const QString arquivoMetas = caminhoNativo(pastaDados_() + kMetas);
     if (QFileInfo(arquivoMetas).isFile()) {
-        metas = lePacote(arquivoMetas, {QStringLiteral("COD"), QStringLiteral("VCRRA")});
+        metas_ = lePacote(arquivoMetas, {QStringLiteral("COD"), QStringLiteral("VCRRA")});
     }
+}
 
-    // The entity's row is read for its CNPJ alone; the file has its one record whether or not
-    // the row exists. Its one row is the file's only step.
-    fw.SQL(QStringLiteral("SELECT A.* FROM TABEMPRESA A WHERE A.EMPRESA = ?"),
-           {valorEntidade(contexto)}, false);
-    const MemTable& empresa = fw.CdsGeral();
-    const QString cnpj = empresa.isEmpty() ? QString() : empresa.asText(QStringLiteral("CGC"));
+std::vector<ConsultaGerador> GerMetasFiscais::consultas(const ContextoGeracao& contexto) const {
+    return {{QStringLiteral("SELECT A.* FROM TABEMPRESA A WHERE A.EMPRESA = ?"),
+             {valorEntidade(contexto)},
+             false}};
+}
+
+MemTable& GerMetasFiscais::abre(size_t indice, const ConsultaGerador& consulta,
+                                FrameworkGerador& fw) {
+    const MemTable& empresa = GeradorArquivo::abre(indice, consulta, fw);
+    return linhaDoCnpj(empresa_,
+                       empresa.isEmpty() ? QString() : empresa.asText(QStringLiteral("CGC")));
+}
+
+void GerMetasFiscais::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
+    const ContextoGeracao& contexto = fw.contexto();
     const QString ano = QString::number(contexto.periodo.ano);
-
-    registro.append();
-    registro.setValue(QStringLiteral("idUnidadeGestora"), FormataCampo(u'I', cnpj, 14));
+    registro.setValue(QStringLiteral("idUnidadeGestora"),
+                      FormataCampo(u'I', linha.asText(QStringLiteral("CGC")), 14));
     registro.setValue(QStringLiteral("bimestre"), FormataCampo(u'I', contexto.periodo.bim, 1));
-    registro.setValue(QStringLiteral("exercicio"), FormataCampo(metas ? u'I' : u'S', ano, 4));
+    registro.setValue(QStringLiteral("exercicio"), FormataCampo(metas_ ? u'I' : u'S', ano, 4));
     for (size_t i = 0; i < kCampos.size(); ++i) {
-        const QString valor = metas ? meta(*metas, QString::number(i + 1)) : QString();
+        const QString valor = metas_ ? meta(*metas_, QString::number(i + 1)) : QString();
         registro.setValue(QString::fromLatin1(kCampos[i]), FormataCampo(u'V', valor, 2));
     }
-    registro.post();
-
-    fw.avancaRegistro();
-    if (fw.cancelado()) {
-        return false;
-    }
-    fw.Fecha_arq(contexto.tipoArq, kArquivo, registro, registro.recordCount());
-    return true;
 }
 
 void geraMetasFiscais(FrameworkGerador& fw, RecursosGerador&) {
