@@ -20,7 +20,8 @@ struct EstadoComando {
     std::vector<Coluna> colunas;
     unsigned tamanhoSaida = 0;
     bool temCursor = false;
-    bool leitura = false;
+    // Whether the statement is a plain read; known once a statement observer first asked.
+    std::optional<bool> leitura;
 
     ~EstadoComando() {
         if (saida) {
@@ -170,9 +171,23 @@ void observaComandos(ObservadorComandos o) {
 }
 
 void Comando::anuncia() const {
-    if (const ObservadorComandos& o = observador()) {
-        o(ExecucaoComando{sql_, parametros_, estado_->leitura});
+    const ObservadorComandos& o = observador();
+    if (!o) {
+        return;
     }
+    detalhe::EstadoComando& e = *estado_;
+    if (!e.leitura) {
+        // Only the observer needs the kind, and a pattern search over every statement's text
+        // would cost every prepare of the program.
+        static const QRegularExpression kEscrita(
+            QStringLiteral(R"(\bWITH\s+LOCK\b|\bGEN_ID\s*\(|\bNEXT\s+VALUE\s+FOR\b)"),
+            QRegularExpression::CaseInsensitiveOption);
+        StatusFb status(conexao_->cliente());
+        // The engine calls a SELECT that locks or takes numbers a SELECT all the same.
+        e.leitura =
+            e.stmt->getType(&status) == isc_info_sql_stmt_select && !sql_.contains(kEscrita);
+    }
+    o(ExecucaoComando{sql_, parametros_, *e.leitura});
 }
 
 struct Comando::Escolha {
@@ -194,12 +209,6 @@ Comando::Comando(Conexao& conexao, const QString& sql, Transacao* transacao)
     estado->saida = estado->stmt->getOutputMetadata(&status);
     estado->temCursor =
         (estado->stmt->getFlags(&status) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
-    // The engine calls a SELECT that locks or takes numbers a SELECT all the same.
-    static const QRegularExpression escreve(
-        QStringLiteral(R"(\bWITH\s+LOCK\b|\bGEN_ID\s*\(|\bNEXT\s+VALUE\s+FOR\b)"),
-        QRegularExpression::CaseInsensitiveOption);
-    estado->leitura =
-        estado->stmt->getType(&status) == isc_info_sql_stmt_select && !sql.contains(escreve);
     Firebird::IMessageMetadata* m = estado->saida;
     const unsigned n = m->getCount(&status);
     estado->tamanhoSaida = m->getMessageLength(&status);

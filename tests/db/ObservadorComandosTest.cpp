@@ -29,6 +29,8 @@ TEST(ObservadorComandos, RecordedStatementsReplayWithTheirValuesAndKinds) {
         Value(QDate(2013, 12, 31), QTime(23, 59, 58, 125)),
     };
 
+    // Prepared before anyone observes: its kind must still be known when it runs observed.
+    Comando trava(*conexao, "SELECT ID FROM OBSERVADA WITH LOCK");
     QBuffer registro;
     registro.open(QIODevice::ReadWrite);
     std::vector<bool> leituras;
@@ -47,7 +49,6 @@ TEST(ObservadorComandos, RecordedStatementsReplayWithTheirValuesAndKinds) {
                 "GRANDE = ? AND DIA = ? AND MOMENTO = ? AND ? IS NULL");
     sel.defineTodos(valores);
     sel.abre().fecha();
-    Comando trava(*conexao, "SELECT ID FROM OBSERVADA WITH LOCK");
     trava.abre().fecha();
     Comando numero(*conexao, "SELECT GEN_ID(RDB$BACKUP_HISTORY, 0) FROM RDB$DATABASE");
     numero.abre().fecha();

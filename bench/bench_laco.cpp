@@ -1,0 +1,240 @@
+// The record loop of real generators on a real query result: from the rows a query delivered to
+// the formatted fields of the file's records, the database's own time left out.
+//
+// bench_laco --dir DIR --periodo NN --entidade N [--geradores NOME,NOME...] [--repeticoes K]
+//   DIR holds ZORV.INI and TCETO.INI, as for gerador_teste; the database may be changed (the
+//   journal file numbers the journal), so give it a copy. The generators (by default the journal
+//   movement and commitment files) run as a run of the period calls them, each once untimed and
+//   then K times (default 3), its best pass reported. Files are written to a temporary folder.
+//
+// A pass's time has two parts:
+//   carga  reading the query's rows into the generators' query table: the time of the reading
+//          less that of the same query fetched and discarded just before it;
+//   laco   from the rows in the table to the last record: the window's share (its event
+//          handling after each record) included, the file's writing left out.
+// Prints one line per generator,
+//   "laco: <file> | registros=R | campos=F | carga_ms=C | laco_ms=L | campos_s=S"
+// with F the records' fields (records times the layout's fields) and S = F / (C + L), and a last
+// line "laco-total: campos=F | ms=T | campos_s=S" over every generator.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+#include "core/Caminhos.h"
+#include "db/Comando.h"
+#include "db/TDM.h"
+#include "generator/Execucao.h"
+#include "generator/FrameworkLayouts.h"
+#include "generator/Layouts.h"
+
+using namespace tceto;
+
+namespace {
+
+QTextStream& saida() {
+    static QTextStream s(stdout);
+    return s;
+}
+
+// A window that handles its events after each record, as the generator window does, and marks
+// when a file's rows are in hand (its bar at zero) and when its last row is done.
+class VisaoMedida : public VisaoGeracao {
+  public:
+    VisaoMedida() { relogio_.start(); }
+
+    qint64 lacoNs = 0;
+    int registros = 0;
+    QString arquivo;
+
+    int adicionaArquivo(const QString& nome, const QString&) override {
+        arquivo = nome;
+        return 0;
+    }
+    void atualizaArquivo(int, const FechamentoArquivo& f) override { registros = f.registros; }
+    void progressoArquivo(int, int feitos, int total) override {
+        if (feitos == 0) {
+            inicio_ = relogio_.nsecsElapsed();
+        }
+        if (feitos == total && inicio_ >= 0) {
+            lacoNs += relogio_.nsecsElapsed() - inicio_;
+            inicio_ = -1;
+        }
+    }
+    void progressoGeral(int, int) override {}
+    void processaEventos() override { QCoreApplication::processEvents(); }
+    void mostraMensagem(const Mensagem&) override {}
+    void abreAguarde(const QString&, std::optional<int>) override {}
+    void fechaAguarde() override {}
+
+  private:
+    QElapsedTimer relogio_;
+    qint64 inicio_ = -1;
+};
+
+// The run's query table, with the time the reading adds to the database's fetching.
+class DadosMedidos : public DadosGeracao {
+  public:
+    explicit DadosMedidos(TDM& dm) : dm_(dm), dados_(dm) {}
+
+    qint64 cargaNs = 0;
+
+    void consultaGeral(const QString& sql, const std::vector<Value>& parametros) override {
+        QElapsedTimer relogio;
+        relogio.start();
+        {
+            Comando comando(dm_.conexaoAberta(), sql);
+            comando.defineTodos(parametros);
+            Cursor cursor = comando.abre();
+            while (cursor.proximo()) {
+            }
+        }
+        const qint64 busca = relogio.nsecsElapsed();
+        relogio.restart();
+        dados_.consultaGeral(sql, parametros);
+        cargaNs += std::max<qint64>(0, relogio.nsecsElapsed() - busca);
+    }
+    MemTable& cdsGeral() override { return dados_.cdsGeral(); }
+    MemTable& cdsLog() override { return dados_.cdsLog(); }
+
+  private:
+    TDM& dm_;
+    DadosTDM dados_;
+};
+
+struct Passo {
+    qint64 cargaNs = 0;
+    qint64 lacoNs = 0;
+    int registros = 0;
+    qint64 campos = 0;
+    QString arquivo;
+    qint64 total() const { return cargaNs + lacoNs; }
+};
+
+Passo executa(TDM& dm, ContextoGeracao& contexto, ModuloLayouts& layouts,
+              const FuncaoGerador& gerador) {
+    VisaoMedida visao;
+    DadosMedidos dados(dm);
+    FrameworkGerador fw(contexto, visao, dados, layouts);
+    RecursosGerador recursos{&dm};
+    fw.iniciaExecucao(1);
+    gerador(fw, recursos);
+    Passo p;
+    p.cargaNs = dados.cargaNs;
+    p.lacoNs = visao.lacoNs;
+    p.registros = visao.registros;
+    p.arquivo = visao.arquivo;
+    const Layout* layout = layoutDoArquivo(visao.arquivo);
+    p.campos = qint64(p.registros) * qint64(layout ? layout->campos.size() : 0);
+    return p;
+}
+
+QString camposPorSegundo(qint64 campos, qint64 ns) {
+    return ns > 0 ? QString::number(double(campos) * 1e9 / double(ns), 'f', 0)
+                  : QStringLiteral("-");
+}
+
+QString ms(qint64 ns) {
+    return QString::number(double(ns) / 1e6, 'f', 1);
+}
+
+int uso(const QString& motivo) {
+    QTextStream(stderr) << motivo << Qt::endl
+                        << "uso: bench_laco --dir DIR --periodo NN --entidade N "
+                           "[--geradores NOME,NOME...] [--repeticoes K]"
+                        << Qt::endl;
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QString dir, bim, entidade;
+    QStringList nomes = {QStringLiteral("MovimentoContabil"), QStringLiteral("Empenhos")};
+    int repeticoes = 3;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (i + 1 >= args.size()) {
+            return uso(QStringLiteral("falta o valor de ") + a);
+        }
+        const QString& valor = args[++i];
+        if (a == QLatin1String("--dir")) {
+            dir = valor;
+        } else if (a == QLatin1String("--periodo")) {
+            bim = valor;
+        } else if (a == QLatin1String("--entidade")) {
+            entidade = valor;
+        } else if (a == QLatin1String("--geradores")) {
+            nomes = valor.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        } else if (a == QLatin1String("--repeticoes")) {
+            repeticoes = valor.toInt();
+        } else {
+            return uso(QStringLiteral("argumento desconhecido: ") + a);
+        }
+    }
+    if (dir.isEmpty() || entidade.isEmpty() || repeticoes < 1) {
+        return uso(QStringLiteral("argumentos incompletos"));
+    }
+    QTemporaryDir pasta;
+    if (!pasta.isValid()) {
+        return uso(QStringLiteral("sem pasta temporária"));
+    }
+
+    definePastaExecutavel(QDir(dir).absolutePath());
+    TDM dm;
+    try {
+        dm.conecta();
+        dm.CdsAux.defineSql(QStringLiteral("SELECT MEXER FROM CADCLI"));
+        dm.CdsAux.abre();
+        const int ano = static_cast<int>(dm.CdsAux.asInt(QStringLiteral("MEXER")).value_or(0));
+        const std::optional<Periodo> p = periodo(bim, ano);
+        if (!p) {
+            return uso(QStringLiteral("período inválido: ") + bim);
+        }
+        ContextoGeracao contexto;
+        contexto.periodo = *p;
+        contexto.entidade = entidade;
+        contexto.caminho = pasta.path();
+        contexto.filtraEntidade = !p->consolidado();
+        ModuloLayouts layouts;
+
+        Passo soma;
+        for (const QString& nome : nomes) {
+            const FuncaoGerador* gerador = registroPadrao().procura(nome);
+            if (!gerador) {
+                return uso(QStringLiteral("gerador desconhecido: ") + nome);
+            }
+            // The first pass warms the database's pages (and numbers the journal).
+            executa(dm, contexto, layouts, *gerador);
+            Passo melhor;
+            melhor.lacoNs = std::numeric_limits<qint64>::max() / 2;
+            for (int r = 0; r < repeticoes; ++r) {
+                const Passo passo = executa(dm, contexto, layouts, *gerador);
+                if (passo.total() < melhor.total()) {
+                    melhor = passo;
+                }
+            }
+            saida() << "laco: " << melhor.arquivo << " | registros=" << melhor.registros
+                    << " | campos=" << melhor.campos << " | carga_ms=" << ms(melhor.cargaNs)
+                    << " | laco_ms=" << ms(melhor.lacoNs)
+                    << " | campos_s=" << camposPorSegundo(melhor.campos, melhor.total())
+                    << Qt::endl;
+            soma.campos += melhor.campos;
+            soma.cargaNs += melhor.cargaNs;
+            soma.lacoNs += melhor.lacoNs;
+        }
+        saida() << "laco-total: campos=" << soma.campos << " | ms=" << ms(soma.total())
+                << " | campos_s=" << camposPorSegundo(soma.campos, soma.total()) << Qt::endl;
+    } catch (const std::exception& erro) {
+        QTextStream(stderr) << "bench_laco: " << erro.what() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
