@@ -1,5 +1,5 @@
-// The record loop of real generators on a real query result: from the rows a query delivered to
-// the formatted fields of the file's records, the database's own time left out.
+// The record loop of real generators on a real query result: from the rows of the generators'
+// query table to the formatted fields of the file's records.
 //
 // bench_laco --dir DIR --periodo NN --entidade N [--geradores NOME,NOME...] [--repeticoes K]
 //   DIR holds ZORV.INI and TCETO.INI, as for gerador_teste; the database may be changed (the
@@ -7,27 +7,23 @@
 //   movement and commitment files) run as a run of the period calls them, each once untimed and
 //   then K times (default 3), its best pass reported. Files are written to a temporary folder.
 //
-// A pass's time has two parts:
-//   carga  reading the query's rows into the generators' query table: the time of the reading
-//          less that of the same query fetched and discarded just before it;
-//   laco   from the rows in the table to the last record: the window's share (its event
-//          handling after each record) included, the file's writing left out.
-// Prints one line per generator,
-//   "laco: <file> | registros=R | campos=F | carga_ms=C | laco_ms=L | campos_s=S"
-// with F the records' fields (records times the layout's fields) and S = F / (C + L), and a last
-// line "laco-total: campos=F | ms=T | campos_s=S" over every generator.
+// The time is the processor time of the program's thread from a query's rows in the table to the
+// last of its records, the window's share (its event handling after each record) included; the
+// database's work and the file's writing are outside it. Prints one line per generator,
+//   "laco: <file> | registros=R | campos=F | ms=T | campos_s=S"
+// with F the records' fields (records times the layout's fields) and S = F / T, and a last line
+// "laco-total: campos=F | ms=T | campos_s=S" over every generator.
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 #include <exception>
 #include <limits>
 
 #include "core/Caminhos.h"
-#include "db/Comando.h"
 #include "db/TDM.h"
 #include "generator/Execucao.h"
 #include "generator/FrameworkLayouts.h"
@@ -42,12 +38,18 @@ QTextStream& saida() {
     return s;
 }
 
-// A window that handles its events after each record, as the generator window does, and marks
+// The thread's processor time in nanoseconds: on a shared machine the wall clock also counts the
+// time other processes held the processor.
+qint64 agoraNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// A window that handles its events as the generator window does, and marks
 // when a file's rows are in hand (its bar at zero) and when its last row is done.
 class VisaoMedida : public VisaoGeracao {
   public:
-    VisaoMedida() { relogio_.start(); }
-
     qint64 lacoNs = 0;
     int registros = 0;
     QString arquivo;
@@ -59,73 +61,44 @@ class VisaoMedida : public VisaoGeracao {
     void atualizaArquivo(int, const FechamentoArquivo& f) override { registros = f.registros; }
     void progressoArquivo(int, int feitos, int total) override {
         if (feitos == 0) {
-            inicio_ = relogio_.nsecsElapsed();
+            inicio_ = agoraNs();
         }
         if (feitos == total && inicio_ >= 0) {
-            lacoNs += relogio_.nsecsElapsed() - inicio_;
+            lacoNs += agoraNs() - inicio_;
             inicio_ = -1;
         }
     }
     void progressoGeral(int, int) override {}
-    void processaEventos() override { QCoreApplication::processEvents(); }
+    void processaEventos() override {
+        if (intervalo_.devido()) {
+            QCoreApplication::processEvents();
+        }
+    }
     void mostraMensagem(const Mensagem&) override {}
     void abreAguarde(const QString&, std::optional<int>) override {}
     void fechaAguarde() override {}
 
   private:
-    QElapsedTimer relogio_;
+    IntervaloEventos intervalo_;
     qint64 inicio_ = -1;
 };
 
-// The run's query table, with the time the reading adds to the database's fetching.
-class DadosMedidos : public DadosGeracao {
-  public:
-    explicit DadosMedidos(TDM& dm) : dm_(dm), dados_(dm) {}
-
-    qint64 cargaNs = 0;
-
-    void consultaGeral(const QString& sql, const std::vector<Value>& parametros) override {
-        QElapsedTimer relogio;
-        relogio.start();
-        {
-            Comando comando(dm_.conexaoAberta(), sql);
-            comando.defineTodos(parametros);
-            Cursor cursor = comando.abre();
-            while (cursor.proximo()) {
-            }
-        }
-        const qint64 busca = relogio.nsecsElapsed();
-        relogio.restart();
-        dados_.consultaGeral(sql, parametros);
-        cargaNs += std::max<qint64>(0, relogio.nsecsElapsed() - busca);
-    }
-    MemTable& cdsGeral() override { return dados_.cdsGeral(); }
-    MemTable& cdsLog() override { return dados_.cdsLog(); }
-
-  private:
-    TDM& dm_;
-    DadosTDM dados_;
-};
-
 struct Passo {
-    qint64 cargaNs = 0;
     qint64 lacoNs = 0;
     int registros = 0;
     qint64 campos = 0;
     QString arquivo;
-    qint64 total() const { return cargaNs + lacoNs; }
 };
 
 Passo executa(TDM& dm, ContextoGeracao& contexto, ModuloLayouts& layouts,
               const FuncaoGerador& gerador) {
     VisaoMedida visao;
-    DadosMedidos dados(dm);
+    DadosTDM dados(dm);
     FrameworkGerador fw(contexto, visao, dados, layouts);
     RecursosGerador recursos{&dm};
     fw.iniciaExecucao(1);
     gerador(fw, recursos);
     Passo p;
-    p.cargaNs = dados.cargaNs;
     p.lacoNs = visao.lacoNs;
     p.registros = visao.registros;
     p.arquivo = visao.arquivo;
@@ -214,24 +187,21 @@ int main(int argc, char* argv[]) {
             // The first pass warms the database's pages (and numbers the journal).
             executa(dm, contexto, layouts, *gerador);
             Passo melhor;
-            melhor.lacoNs = std::numeric_limits<qint64>::max() / 2;
+            melhor.lacoNs = std::numeric_limits<qint64>::max();
             for (int r = 0; r < repeticoes; ++r) {
                 const Passo passo = executa(dm, contexto, layouts, *gerador);
-                if (passo.total() < melhor.total()) {
+                if (passo.lacoNs < melhor.lacoNs) {
                     melhor = passo;
                 }
             }
             saida() << "laco: " << melhor.arquivo << " | registros=" << melhor.registros
-                    << " | campos=" << melhor.campos << " | carga_ms=" << ms(melhor.cargaNs)
-                    << " | laco_ms=" << ms(melhor.lacoNs)
-                    << " | campos_s=" << camposPorSegundo(melhor.campos, melhor.total())
-                    << Qt::endl;
+                    << " | campos=" << melhor.campos << " | ms=" << ms(melhor.lacoNs)
+                    << " | campos_s=" << camposPorSegundo(melhor.campos, melhor.lacoNs) << Qt::endl;
             soma.campos += melhor.campos;
-            soma.cargaNs += melhor.cargaNs;
             soma.lacoNs += melhor.lacoNs;
         }
-        saida() << "laco-total: campos=" << soma.campos << " | ms=" << ms(soma.total())
-                << " | campos_s=" << camposPorSegundo(soma.campos, soma.total()) << Qt::endl;
+        saida() << "laco-total: campos=" << soma.campos << " | ms=" << ms(soma.lacoNs)
+                << " | campos_s=" << camposPorSegundo(soma.campos, soma.lacoNs) << Qt::endl;
     } catch (const std::exception& erro) {
         QTextStream(stderr) << "bench_laco: " << erro.what() << Qt::endl;
         return 1;

@@ -227,11 +227,21 @@ Decimal Decimal::normalized() const {
 }
 
 QString Decimal::toText() const {
+    EspacoTexto espaco;
+    return textoEm(espaco).toString();
+}
+
+QStringView Decimal::textoEm(EspacoTexto& espaco) const {
     const Decimal n = normalized();
-    return n.toFixed(n.scale_, u',');
+    return n.fixoEm(espaco, n.scale_, u',');
 }
 
 QString Decimal::toFixed(int decimals, QChar separator) const {
+    EspacoTexto espaco;
+    return fixoEm(espaco, decimals, separator).toString();
+}
+
+QStringView Decimal::fixoEm(EspacoTexto& espaco, int decimals, QChar separator) const {
     if (decimals < 0 || decimals > kMaxScale) {
         throw std::invalid_argument("decimal scale out of range");
     }
@@ -239,8 +249,8 @@ QString Decimal::toFixed(int decimals, QChar separator) const {
     // Magnitude as unsigned so that the smallest 64-bit value prints too.
     quint64 mag =
         d.units_ < 0 ? 0 - static_cast<quint64>(d.units_) : static_cast<quint64>(d.units_);
-    char16_t buf[48];
-    int pos = 48;
+    char16_t* const buf = espaco.data();
+    qsizetype pos = kMaiorTexto;
     for (int k = decimals; k > d.scale_; --k) {
         buf[--pos] = u'0';
     }
@@ -258,7 +268,7 @@ QString Decimal::toFixed(int decimals, QChar separator) const {
     if (d.units_ < 0) {
         buf[--pos] = u'-';
     }
-    return QString(reinterpret_cast<const QChar*>(buf + pos), 48 - pos);
+    return QStringView(buf + pos, kMaiorTexto - pos);
 }
 
 Decimal Decimal::abs() const {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
+#include <array>
 #include <compare>
 #include <optional>
 #include <stdexcept>
@@ -64,6 +65,13 @@ class Decimal {
     // When the scale is larger, the value is first rounded half away from zero (as
     // rescaled(decimals, Rounding::HalfAwayFromZero)); pass a rescaled value for other modes.
     QString toFixed(int decimals, QChar separator = u'.') const;
+
+    // The characters of toText() and toFixed() written at the end of `espaco`, without
+    // allocating; the view points into it.
+    static constexpr qsizetype kMaiorTexto = 48;
+    using EspacoTexto = std::array<char16_t, kMaiorTexto>;
+    QStringView textoEm(EspacoTexto& espaco) const;
+    QStringView fixoEm(EspacoTexto& espaco, int decimals, QChar separator = u'.') const;
 
     Decimal abs() const;
 

@@ -16,16 +16,53 @@ QString aspas(const QString& texto) {
 
 }  // namespace
 
+namespace {
+
+// A Latin-1 byte is the UTF-16 unit of the same number.
+size_t unidade(QChar c) {
+    return c.unicode();
+}
+size_t unidade(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+// The same for a name held as UTF-16 or as Latin-1.
+template <typename Texto>
+size_t hashNome(Texto nome) {
+    size_t h = 14695981039346656037ull;
+    for (const auto c : nome) {
+        h = (h ^ unidade(c)) * 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace
+
 const Value& RowView::value(const QString& field) const {
     return value(table_->fieldIndexOrThrow(field));
 }
 
 void MemTable::create(std::vector<FieldDef> fields) {
     fields_ = std::move(fields);
-    byName_.clear();
+    QHash<QString, int> porNome;
     for (int i = 0; i < fieldCount(); ++i) {
-        byName_.insert(fields_[static_cast<size_t>(i)].name, i);
-        byName_.insert(fields_[static_cast<size_t>(i)].name.toUpper(), i);
+        porNome.insert(fields_[static_cast<size_t>(i)].name, i);
+        porNome.insert(fields_[static_cast<size_t>(i)].name.toUpper(), i);
+    }
+    nomes_.clear();
+    nomes_.reserve(static_cast<size_t>(porNome.size()));
+    size_t capacidade = 8;
+    while (capacidade < 2 * static_cast<size_t>(porNome.size())) {
+        capacidade *= 2;
+    }
+    tabelaNomes_.assign(capacidade, -1);
+    for (auto it = porNome.cbegin(); it != porNome.cend(); ++it) {
+        size_t h = hashNome(QStringView(it.key())) & (capacidade - 1);
+        while (tabelaNomes_[h] >= 0) {
+            h = (h + 1) & (capacidade - 1);
+        }
+        tabelaNomes_[h] = static_cast<int>(nomes_.size());
+        nomes_.push_back({it.key(), it.value()});
     }
     orderFields_.clear();
     indexNames_.clear();
@@ -44,15 +81,63 @@ void MemTable::emptyTable() {
     ajustaCursor();
 }
 
-int MemTable::fieldIndex(const QString& name) const {
-    const auto it = byName_.constFind(name);
-    if (it != byName_.cend()) {
-        return it.value();
+template <typename Texto>
+int MemTable::procuraNome(Texto nome) const {
+    if (tabelaNomes_.empty()) {
+        return -1;
     }
-    return byName_.value(name.toUpper(), -1);
+    const size_t mascara = tabelaNomes_.size() - 1;
+    for (size_t h = hashNome(nome) & mascara;; h = (h + 1) & mascara) {
+        const int k = tabelaNomes_[h];
+        if (k < 0) {
+            return -1;
+        }
+        const NomeCampo& n = nomes_[static_cast<size_t>(k)];
+        if (n.nome == nome) {
+            return n.campo;
+        }
+    }
 }
 
-int MemTable::fieldIndexOrThrow(const QString& name) const {
+int MemTable::fieldIndex(QStringView name) const {
+    const int i = procuraNome(name);
+    if (i >= 0 || name.isEmpty()) {
+        return i;
+    }
+    // Written in another case: the capitals are among the names.
+    constexpr qsizetype kCurto = 64;
+    if (name.size() <= kCurto) {
+        char16_t maiusculas[kCurto];
+        bool ascii = true;
+        for (qsizetype k = 0; k < name.size() && ascii; ++k) {
+            const char16_t c = name[k].unicode();
+            ascii = c < 0x80;
+            maiusculas[k] = c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+        }
+        if (ascii) {
+            return procuraNome(QStringView(maiusculas, name.size()));
+        }
+    }
+    return procuraNome(QStringView(name.toString().toUpper()));
+}
+
+int MemTable::fieldIndex(QLatin1StringView name) const {
+    const int i = procuraNome(name);
+    if (i >= 0 || name.isEmpty()) {
+        return i;
+    }
+    return fieldIndex(QStringView(QString(name)));
+}
+
+int MemTable::fieldIndexOrThrow(QStringView name) const {
+    const int i = fieldIndex(name);
+    if (i < 0) {
+        throw MemTableError(QStringLiteral("Campo '%1' não encontrado").arg(name));
+    }
+    return i;
+}
+
+int MemTable::fieldIndexOrThrow(QLatin1StringView name) const {
     const int i = fieldIndex(name);
     if (i < 0) {
         throw MemTableError(QStringLiteral("Campo '%1' não encontrado").arg(name));
@@ -154,7 +239,10 @@ Value MemTable::converte(int field, const Value& value) const {
         return MemTableError(
             QStringLiteral("%1 não é %2 para o campo %3").arg(aspas(value.toText()), tipo, f.name));
     };
-    const bool textoVazio = value.kind() == Value::Kind::Text && value.text()->trimmed().isEmpty();
+    // Asked only where it matters: trimming a text with blanks at its ends copies it.
+    const auto textoVazio = [&value]() {
+        return value.kind() == Value::Kind::Text && value.text()->trimmed().isEmpty();
+    };
     switch (f.type) {
         case FieldType::Text: {
             if (value.kind() == Value::Kind::Text &&
@@ -169,7 +257,7 @@ Value MemTable::converte(int field, const Value& value) const {
         }
         case FieldType::Integer:
         case FieldType::BigInt: {
-            if (textoVazio) {
+            if (textoVazio()) {
                 return {};
             }
             const bool data =
@@ -191,7 +279,7 @@ Value MemTable::converte(int field, const Value& value) const {
             if (value.kind() == Value::Kind::Date) {
                 return value;
             }
-            if (textoVazio) {
+            if (textoVazio()) {
                 return {};
             }
             const auto d = value.toDate();
@@ -204,7 +292,7 @@ Value MemTable::converte(int field, const Value& value) const {
             if (value.kind() == Value::Kind::Timestamp) {
                 return value;
             }
-            if (textoVazio) {
+            if (textoVazio()) {
                 return {};
             }
             const auto dt = value.toDateTime();
@@ -214,7 +302,7 @@ Value MemTable::converte(int field, const Value& value) const {
             return Value(*dt);
         }
         case FieldType::Decimal: {
-            if (textoVazio) {
+            if (textoVazio()) {
                 return {};
             }
             const bool data =

@@ -129,10 +129,18 @@ class MemTable {
 
     const std::vector<FieldDef>& fields() const { return fields_; }
     int fieldCount() const { return static_cast<int>(fields_.size()); }
-    // The field's position, without regard to case; -1 when there is none.
-    int fieldIndex(const QString& name) const;
+    // The field's position, without regard to case; -1 when there is none. A name written as the
+    // field's own or in capitals is found without allocating, so that a record loop may look its
+    // fields up by name.
+    int fieldIndex(const QString& name) const { return fieldIndex(QStringView(name)); }
+    int fieldIndex(QStringView name) const;
+    int fieldIndex(QLatin1StringView name) const;
     // As fieldIndex, but an unknown field is an error.
-    int fieldIndexOrThrow(const QString& name) const;
+    int fieldIndexOrThrow(const QString& name) const {
+        return fieldIndexOrThrow(QStringView(name));
+    }
+    int fieldIndexOrThrow(QStringView name) const;
+    int fieldIndexOrThrow(QLatin1StringView name) const;
     const FieldDef& field(int index) const { return fields_[static_cast<size_t>(index)]; }
 
     // ---- cursor ----
@@ -155,6 +163,7 @@ class MemTable {
     // ---- reading the current record ----
     const Value& value(int field) const;
     const Value& value(const QString& field) const { return value(fieldIndexOrThrow(field)); }
+    const Value& value(QLatin1StringView field) const { return value(fieldIndexOrThrow(field)); }
     QString asText(int field) const { return value(field).toText(); }
     QString asText(const QString& field) const { return value(field).toText(); }
     bool isNull(const QString& field) const { return value(field).isNull(); }
@@ -189,6 +198,9 @@ class MemTable {
     // error in browse state or when the value does not convert.
     void setValue(int field, const Value& value);
     void setValue(const QString& field, const Value& value) {
+        setValue(fieldIndexOrThrow(field), value);
+    }
+    void setValue(QLatin1StringView field, const Value& value) {
         setValue(fieldIndexOrThrow(field), value);
     }
     void setNull(const QString& field) { setValue(field, Value()); }
@@ -278,8 +290,17 @@ class MemTable {
     void desfaz(const std::vector<LogEntry*>& entries);
     void ajustaCursor();
 
+    // The names a field answers to (its own and in capitals, a later field taking a name from an
+    // earlier one) in an open-addressed table of positions into nomes_.
+    struct NomeCampo {
+        QString nome;
+        int campo;
+    };
+    template <typename Texto>
+    int procuraNome(Texto nome) const;
     std::vector<FieldDef> fields_;
-    QHash<QString, int> byName_;
+    std::vector<NomeCampo> nomes_;
+    std::vector<int> tabelaNomes_;
     std::vector<Row> rows_;
     std::vector<int> view_;  // indexes into rows_, in order, through the filter
     std::vector<int> orderFields_;

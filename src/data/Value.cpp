@@ -1,6 +1,7 @@
 #include "data/Value.h"
 
 #include <QTimeZone>
+#include <algorithm>
 
 namespace tceto {
 
@@ -48,11 +49,70 @@ Value::Value(QDate date, QTime time) {
     }
 }
 
+namespace {
+
+void doisDigitos(char16_t* p, int n) {
+    p[0] = static_cast<char16_t>(u'0' + n / 10);
+    p[1] = static_cast<char16_t>(u'0' + n % 10);
+}
+
+// A date of four-digit year as textoData writes it, and its time after a blank unless it is
+// midnight (an invalid time is none), at the start of `espaco`; an empty view for any other
+// year, which goes through the date's own formatting.
+QStringView dataEm(Value::EspacoTexto& espaco, QDate data, QTime hora) {
+    int ano = 0;
+    int mes = 0;
+    int dia = 0;
+    data.getDate(&ano, &mes, &dia);
+    if (ano < 1000 || ano > 9999) {
+        return {};
+    }
+    char16_t* p = espaco.data();
+    doisDigitos(p, dia);
+    p[2] = u'/';
+    doisDigitos(p + 3, mes);
+    p[5] = u'/';
+    doisDigitos(p + 6, ano / 100);
+    doisDigitos(p + 8, ano % 100);
+    if (!hora.isValid() || hora == QTime(0, 0)) {
+        return QStringView(p, 10);
+    }
+    p[10] = u' ';
+    doisDigitos(p + 11, hora.hour());
+    p[13] = u':';
+    doisDigitos(p + 14, hora.minute());
+    p[16] = u':';
+    doisDigitos(p + 17, hora.second());
+    return QStringView(p, 19);
+}
+
+QStringView inteiroEm(Value::EspacoTexto& espaco, qint64 n) {
+    quint64 mag = n < 0 ? 0 - static_cast<quint64>(n) : static_cast<quint64>(n);
+    qsizetype pos = Decimal::kMaiorTexto;
+    do {
+        espaco[static_cast<size_t>(--pos)] = static_cast<char16_t>(u'0' + mag % 10);
+        mag /= 10;
+    } while (mag != 0);
+    if (n < 0) {
+        espaco[static_cast<size_t>(--pos)] = u'-';
+    }
+    return QStringView(espaco.data() + pos, Decimal::kMaiorTexto - pos);
+}
+
+}  // namespace
+
 QString textoData(QDate date) {
-    return date.toString(QStringLiteral("dd/MM/yyyy"));
+    Value::EspacoTexto espaco;
+    const QStringView rapido = dataEm(espaco, date, QTime());
+    return rapido.isEmpty() ? date.toString(QStringLiteral("dd/MM/yyyy")) : rapido.toString();
 }
 
 QString textoDataHora(const QDateTime& timestamp) {
+    Value::EspacoTexto espaco;
+    const QStringView rapido = dataEm(espaco, timestamp.date(), timestamp.time());
+    if (!rapido.isEmpty()) {
+        return rapido.toString();
+    }
     if (timestamp.time() == QTime(0, 0)) {
         return textoData(timestamp.date());
     }
@@ -66,18 +126,46 @@ QString Value::toText() const {
             return {};
         case Kind::Text:
             return std::get<QString>(v_);
-        case Kind::Int32:
-            return QString::number(std::get<qint32>(v_));
-        case Kind::Int64:
-            return QString::number(std::get<qint64>(v_));
         case Kind::Date:
             return textoData(std::get<QDate>(v_));
         case Kind::Timestamp:
             return textoDataHora(std::get<QDateTime>(v_));
+        default: {
+            EspacoTexto espaco;
+            return textoEm(espaco).toString();
+        }
+    }
+}
+
+QStringView Value::textoEm(EspacoTexto& espaco) const {
+    switch (kind()) {
+        case Kind::Null:
+            return {};
+        case Kind::Text:
+            return std::get<QString>(v_);
+        case Kind::Int32:
+            return inteiroEm(espaco, std::get<qint32>(v_));
+        case Kind::Int64:
+            return inteiroEm(espaco, std::get<qint64>(v_));
+        case Kind::Date: {
+            const QStringView rapido = dataEm(espaco, std::get<QDate>(v_), QTime());
+            return rapido.isEmpty() ? copia(espaco, toText()) : rapido;
+        }
+        case Kind::Timestamp: {
+            const QDateTime& dt = std::get<QDateTime>(v_);
+            const QStringView rapido = dataEm(espaco, dt.date(), dt.time());
+            return rapido.isEmpty() ? copia(espaco, toText()) : rapido;
+        }
         case Kind::Decimal:
-            return std::get<Decimal>(v_).toText();
+            return std::get<Decimal>(v_).textoEm(espaco);
     }
     return {};
+}
+
+QStringView Value::copia(EspacoTexto& espaco, const QString& texto) {
+    const qsizetype n = qMin<qsizetype>(texto.size(), Decimal::kMaiorTexto);
+    std::copy_n(texto.utf16(), n, espaco.data());
+    return QStringView(espaco.data(), n);
 }
 
 std::optional<qint64> Value::toInt64() const {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 #include <compare>
 #include <optional>
@@ -38,6 +39,10 @@ class Value {
     // dd/mm/yyyy, a timestamp as dd/mm/yyyy alone at midnight and dd/mm/yyyy hh:mm:ss otherwise,
     // a decimal with a decimal comma and no trailing zeros.
     QString toText() const;
+    // The characters of toText() without allocating: a text's own, the others written into
+    // `espaco`. The view lives as long as both.
+    using EspacoTexto = Decimal::EspacoTexto;
+    QStringView textoEm(EspacoTexto& espaco) const;
 
     // Direct access without conversion; nullptr when the value is of another kind.
     const QString* text() const { return std::get_if<QString>(&v_); }
@@ -56,6 +61,8 @@ class Value {
     }
 
   private:
+    static QStringView copia(EspacoTexto& espaco, const QString& texto);
+
     std::variant<std::monostate, QString, qint32, qint64, QDate, QDateTime, Decimal> v_;
 };
 

@@ -225,12 +225,7 @@ void FrameworkGerador::avancaRegistro() {
 }
 
 bool FrameworkGerador::pausa() {
-    // Often enough for repaints and a prompt Cancel; a pump per row would cost more than the row.
-    constexpr qint64 kIntervaloMs = 20;
-    if (!ultimaPausa_.isValid() || ultimaPausa_.elapsed() >= kIntervaloMs) {
-        visao_.processaEventos();
-        ultimaPausa_.start();
-    }
+    visao_.processaEventos();
     return !contexto_.cancelado;
 }
 

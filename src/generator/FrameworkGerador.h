@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -79,9 +78,9 @@ class FrameworkGerador {
     void avancaRegistro();
 
     // Between the rows or batches of long work outside a file's record loop (the journal
-    // renumbering, the writing of a file): lets the window handle its events, at most every few
-    // milliseconds so that a fast loop is not slowed, and tells whether the run goes on (false once
-    // cancelled).
+    // renumbering, the writing of a file): lets the window handle its events (a window keeps them
+    // to every few milliseconds, so a fast loop is not slowed), and tells whether the run goes on
+    // (false once cancelled).
     bool pausa();
 
     // The file in hand has a problem, and the type of its last one.
@@ -106,7 +105,6 @@ class FrameworkGerador {
     int linha_ = -1;  // the view's row of the file in hand; -1 when none may be filled
     int feitosArquivo_ = 0;
     int totalArquivo_ = 0;
-    QElapsedTimer ultimaPausa_;
     int feitosGeral_ = 0;
     int totalGeral_ = 0;
     bool erro_ = false;

@@ -16,8 +16,12 @@ void CabecalhoArquivo::preenche(MemTable& registro, const QString& cnpj) const {
 
 void campoFormatado(MemTable& registro, const char* campo, const MemTable& linha,
                     const char* coluna, QChar tipo, int tamanho) {
-    registro.setValue(QString::fromLatin1(campo),
-                      Value(FormataCampo(tipo, textoColuna(linha, coluna), tamanho)));
+    // The column's text is only read, never kept: a date or an amount goes to the formatter
+    // without becoming a string of its own.
+    Value::EspacoTexto espaco;
+    registro.setValue(
+        QLatin1StringView(campo),
+        Value(FormataCampo(tipo, valorColuna(linha, coluna).textoEm(espaco), tamanho)));
 }
 
 MemTable& linhaDoCnpj(MemTable& tabela, const QString& cnpj) {

@@ -22,13 +22,13 @@ struct CabecalhoArquivo {
 
 // A query column of the current row by name: as read, as text, and as an amount (null is 0).
 inline const Value& valorColuna(const MemTable& linha, const char* coluna) {
-    return linha.value(QString::fromLatin1(coluna));
+    return linha.value(QLatin1StringView(coluna));
 }
 inline QString textoColuna(const MemTable& linha, const char* coluna) {
-    return linha.asText(QString::fromLatin1(coluna));
+    return valorColuna(linha, coluna).toText();
 }
 inline Decimal decimalColuna(const MemTable& linha, const char* coluna) {
-    return linha.asDecimal(QString::fromLatin1(coluna)).value_or(Decimal());
+    return valorColuna(linha, coluna).toDecimal().value_or(Decimal());
 }
 
 // Sets a record's field to a query column formatted as the layout wants it: FormataCampo's kind

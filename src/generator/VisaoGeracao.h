@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -39,7 +40,8 @@ class VisaoGeracao {
     virtual void progressoArquivo(int linha, int feitos, int total) = 0;
     // The overall bar: one part per file closed.
     virtual void progressoGeral(int feitos, int total) = 0;
-    // Lets the window system handle pending events: repaints, and the Cancel button.
+    // Lets the window system handle pending events: repaints, and the Cancel button. Called after
+    // every record: a window handles them at most every IntervaloEventos.
     virtual void processaEventos() = 0;
     virtual void mostraMensagem(const Mensagem& mensagem) = 0;
 
@@ -49,6 +51,25 @@ class VisaoGeracao {
     virtual void abreAguarde(const QString& /*legenda*/, std::optional<int> /*passos*/) {}
     virtual void avancaAguarde(int /*feitos*/) {}
     virtual void fechaAguarde() {}
+};
+
+// How often a window really handles its events while a run asks it to after every record and
+// between the steps of long work: handling them costs more than a record (a system call at the
+// least), and every few milliseconds is often enough for repaints and a prompt Cancel.
+class IntervaloEventos {
+  public:
+    static constexpr qint64 kMs = 20;
+    // Whether the window is due to handle its events; when it is, the interval starts again.
+    bool devido() {
+        if (ultimo_.isValid() && ultimo_.elapsed() < kMs) {
+            return false;
+        }
+        ultimo_.start();
+        return true;
+    }
+
+  private:
+    QElapsedTimer ultimo_;
 };
 
 // The wait window's caption over a statement that may take long.

@@ -464,7 +464,9 @@ void TFrmGerador::progressoGeral(int feitos, int total) {
 }
 
 void TFrmGerador::processaEventos() {
-    QCoreApplication::processEvents();
+    if (intervaloEventos_.devido()) {
+        QCoreApplication::processEvents();
+    }
 }
 
 void TFrmGerador::mostraMensagem(const Mensagem& mensagem) {

@@ -102,6 +102,7 @@ class TFrmGerador : public QWidget, public VisaoExecucao {
     SeletorPasta seletorPasta_;
     ExibeRelatorio exibeRelatorio_;
     bool mostrada_ = false;
+    IntervaloEventos intervaloEventos_;
 
     QLabel* pnTitulo_ = nullptr;
     QComboBox* cbRef_ = nullptr;

@@ -366,3 +366,50 @@ TEST(MemTable, RefreshRecordTakesFreshValuesAndDropsThePendingChange) {
     EXPECT_EQ(t.asText("VALOR"), "3,5");
     EXPECT_EQ(coluna(t), (QStringList{"10", "25", "30"}));
 }
+
+// Record loops look fields up by name for every value: a name is found as defined, in capitals
+// or in any other case, given as UTF-16 or as Latin-1; when two fields differ only in case the
+// exact spelling wins, and the capitals name the later one.
+TEST(MemTable, FieldsAreFoundByNameInAnyCaseAndForm) {
+    const QString longo(70, u'X');
+    MemTable t({FieldDef::text("CODIGO", 6), FieldDef::text("nomeCompleto", 10),
+                FieldDef::text(QStringLiteral("Ação"), 5), FieldDef::integer("dup"),
+                FieldDef::integer("DUP"), FieldDef::text(longo, 1)});
+    const struct {
+        QString nome;
+        int campo;
+    } casos[] = {
+        {"CODIGO", 0},
+        {"codigo", 0},
+        {"Codigo", 0},
+        {"nomeCompleto", 1},
+        {"NOMECOMPLETO", 1},
+        {"nomecompleto", 1},
+        {QStringLiteral("Ação"), 2},
+        {QStringLiteral("AÇÃO"), 2},
+        {QStringLiteral("aÇão"), 2},
+        {"dup", 3},
+        {"DUP", 4},
+        {"Dup", 4},
+        {longo.toLower(), 5},
+        {"CODIGO ", -1},
+        {"NAO_EXISTE", -1},
+        {"", -1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome.toStdString());
+        EXPECT_EQ(t.fieldIndex(c.nome), c.campo);
+        const QByteArray latin1 = c.nome.toLatin1();
+        EXPECT_EQ(t.fieldIndex(QLatin1StringView(latin1)), c.campo);
+        if (c.campo < 0) {
+            EXPECT_THROW(t.fieldIndexOrThrow(QLatin1StringView(latin1)), MemTableError);
+        } else {
+            EXPECT_EQ(t.fieldIndexOrThrow(QLatin1StringView(latin1)), c.campo);
+        }
+    }
+    // New fields replace the names of the old ones.
+    t.create({FieldDef::text("OUTRO", 3)});
+    EXPECT_EQ(t.fieldIndex(QStringLiteral("codigo")), -1);
+    EXPECT_EQ(t.fieldIndex(QLatin1StringView("outro")), 0);
+    EXPECT_EQ(MemTable().fieldIndex(QLatin1StringView("X")), -1);
+}

@@ -95,7 +95,12 @@ class VisaoTexto : public VisaoExecucao {
     }
     void progressoArquivo(int, int, int) override {}
     void progressoGeral(int, int) override {}
+    // As the generator window: events handled at most every IntervaloEventos, and the stretches
+    // measured between the times they really are.
     void processaEventos() override {
+        if (!intervaloEventos_.devido()) {
+            return;
+        }
         anota();
         QCoreApplication::processEvents();
         ultimo_ = relogio_.nsecsElapsed();
@@ -223,6 +228,7 @@ class VisaoTexto : public VisaoExecucao {
     qint64 foraDesde_ = 0;
     Intervalo maior_;
     Intervalo maiorFora_;
+    IntervaloEventos intervaloEventos_;
     QElapsedTimer relogioTrechos_;
     qint64 inicioTrecho_ = 0;
     std::vector<Trecho> trechos_;
