@@ -19,10 +19,10 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
-#include <ctime>
 #include <exception>
 #include <limits>
 
+#include "MedidaLaco.h"
 #include "core/Caminhos.h"
 #include "db/TDM.h"
 #include "generator/Execucao.h"
@@ -38,19 +38,11 @@ QTextStream& saida() {
     return s;
 }
 
-// The thread's processor time in nanoseconds: on a shared machine the wall clock also counts the
-// time other processes held the processor.
-qint64 agoraNs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 // A window that handles its events as the generator window does, and marks
 // when a file's rows are in hand (its bar at zero) and when its last row is done.
 class VisaoMedida : public VisaoGeracao {
   public:
-    qint64 lacoNs = 0;
+    bench::MedidaLaco laco;
     int registros = 0;
     QString arquivo;
 
@@ -59,15 +51,7 @@ class VisaoMedida : public VisaoGeracao {
         return 0;
     }
     void atualizaArquivo(int, const FechamentoArquivo& f) override { registros = f.registros; }
-    void progressoArquivo(int, int feitos, int total) override {
-        if (feitos == 0) {
-            inicio_ = agoraNs();
-        }
-        if (feitos == total && inicio_ >= 0) {
-            lacoNs += agoraNs() - inicio_;
-            inicio_ = -1;
-        }
-    }
+    void progressoArquivo(int, int feitos, int total) override { laco.progresso(feitos, total); }
     void progressoGeral(int, int) override {}
     void processaEventos() override {
         if (intervalo_.devido()) {
@@ -80,7 +64,6 @@ class VisaoMedida : public VisaoGeracao {
 
   private:
     IntervaloEventos intervalo_;
-    qint64 inicio_ = -1;
 };
 
 struct Passo {
@@ -99,7 +82,7 @@ Passo executa(TDM& dm, ContextoGeracao& contexto, ModuloLayouts& layouts,
     fw.iniciaExecucao(1);
     gerador(fw, recursos);
     Passo p;
-    p.lacoNs = visao.lacoNs;
+    p.lacoNs = visao.laco.ns();
     p.registros = visao.registros;
     p.arquivo = visao.arquivo;
     const Layout* layout = layoutDoArquivo(visao.arquivo);

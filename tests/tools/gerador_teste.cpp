@@ -14,7 +14,9 @@
 //   is handled and until the run has ended.
 //   It also prints the time of each stretch of the run ("trecho: name | ms | renumbering ms"):
 //   the start before the first file, each file from its row's appearance to the next file's, and
-//   the end after the last; the journal renumbering is the time its wait windows are open.
+//   the end after the last; the journal renumbering is the time its wait windows are open. And
+//   each written file's record loop ("laco: name | records | fields | ms"): the processor time
+//   from its query's rows in hand to its last record, the event handling included.
 //   --grava-consultas writes every statement the run issues, with its bound values and its
 //   stretch, to ARQ (one a line) for the benchmark to replay. --geradores calls the named
 //   generators, as the period's run would call them, instead of a run (for the files no run
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "MedidaLaco.h"
 #include "RegistroConsultas.h"
 #include "core/Caminhos.h"
 #include "data/MemTable.h"
@@ -38,6 +41,7 @@
 #include "generator/Execucao.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/ImportaVinculoTce.h"
+#include "generator/Layouts.h"
 
 using namespace tceto;
 
@@ -85,15 +89,21 @@ class VisaoTexto : public VisaoExecucao {
         arquivo_ = arquivo;
         linhas_.push_back({arquivo, false});
         novoTrecho(arquivo);
+        laco_.zera();
         return static_cast<int>(linhas_.size()) - 1;
     }
     void fimGeracao() override { novoTrecho(QStringLiteral("(fim)")); }
     void atualizaArquivo(int linha, const FechamentoArquivo& f) override {
         Linha& l = linhas_.at(static_cast<size_t>(linha));
         l.fechada = true;
+        const Layout* layout = layoutDoArquivo(l.arquivo);
+        lacos_.push_back({l.arquivo, f.registros,
+                          qint64(f.registros) * qint64(layout ? layout->campos.size() : 0),
+                          laco_.ns()});
+        laco_.zera();
         saida() << l.arquivo << " | " << textoEstado(f.estado) << " | " << f.registros << Qt::endl;
     }
-    void progressoArquivo(int, int, int) override {}
+    void progressoArquivo(int, int feitos, int total) override { laco_.progresso(feitos, total); }
     void progressoGeral(int, int) override {}
     // As the generator window: events handled at most every IntervaloEventos, and the stretches
     // measured between the times they really are.
@@ -163,6 +173,14 @@ class VisaoTexto : public VisaoExecucao {
         }
     }
 
+    // Each closed file's record loop: its records, their fields and the loop's processor time.
+    void imprimeLacos() {
+        for (const Laco& l : lacos_) {
+            saida() << "laco: " << l.arquivo << " | " << l.registros << " | " << l.campos << " | "
+                    << QString::number(double(l.ns) / 1e6, 'f', 1) << Qt::endl;
+        }
+    }
+
     // The longest stretches without event processing, the run's end included.
     void imprimeIntervalos() {
         anota();
@@ -180,6 +198,12 @@ class VisaoTexto : public VisaoExecucao {
     struct Intervalo {
         qint64 ns = 0;
         QString onde;
+    };
+    struct Laco {
+        QString arquivo;
+        int registros;
+        qint64 campos;
+        qint64 ns;
     };
     struct Trecho {
         QString nome;
@@ -229,6 +253,8 @@ class VisaoTexto : public VisaoExecucao {
     Intervalo maior_;
     Intervalo maiorFora_;
     IntervaloEventos intervaloEventos_;
+    bench::MedidaLaco laco_;
+    std::vector<Laco> lacos_;
     QElapsedTimer relogioTrechos_;
     qint64 inicioTrecho_ = 0;
     std::vector<Trecho> trechos_;
@@ -395,6 +421,7 @@ int main(int argc, char* argv[]) {
         const bool ok = executaGeradores(dm, visao, geradores, periodo, *entidade, saidaPasta);
         observaComandos({});
         visao.imprimeTrechos();
+        visao.imprimeLacos();
         return ok ? 0 : 1;
     }
 
@@ -420,6 +447,7 @@ int main(int argc, char* argv[]) {
     observaComandos({});
     visao.fecha();
     visao.imprimeTrechos();
+    visao.imprimeLacos();
     visao.imprimeIntervalos();
     if (cancelaApos) {
         if (atendido < 0) {
