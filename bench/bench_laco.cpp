@@ -22,6 +22,7 @@
 #include <exception>
 #include <limits>
 
+#include "Ferramenta.h"
 #include "MedidaLaco.h"
 #include "core/Caminhos.h"
 #include "db/TDM.h"
@@ -100,18 +101,17 @@ QString ms(qint64 ns) {
 }
 
 int uso(const QString& motivo) {
-    QTextStream(stderr) << motivo << Qt::endl
-                        << "uso: bench_laco --dir DIR --periodo NN --entidade N "
-                           "[--geradores NOME,NOME...] [--repeticoes K]"
-                        << Qt::endl;
-    return 2;
+    return bench::uso(motivo,
+                      "bench_laco --dir DIR --periodo NN --entidade N [--geradores NOME,NOME...] "
+                      "[--repeticoes K]");
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QString dir, bim, entidade;
+    QString dir, bim;
+    qint64 entidade = -1;
     QStringList nomes = {QStringLiteral("MovimentoContabil"), QStringLiteral("Empenhos")};
     int repeticoes = 3;
     const QStringList args = QCoreApplication::arguments();
@@ -126,7 +126,11 @@ int main(int argc, char* argv[]) {
         } else if (a == QLatin1String("--periodo")) {
             bim = valor;
         } else if (a == QLatin1String("--entidade")) {
-            entidade = valor;
+            bool ok = false;
+            entidade = valor.toLongLong(&ok);
+            if (!ok || entidade < 0) {
+                return uso(QStringLiteral("entidade inválida: ") + valor);
+            }
         } else if (a == QLatin1String("--geradores")) {
             nomes = valor.split(QLatin1Char(','), Qt::SkipEmptyParts);
         } else if (a == QLatin1String("--repeticoes")) {
@@ -135,7 +139,7 @@ int main(int argc, char* argv[]) {
             return uso(QStringLiteral("argumento desconhecido: ") + a);
         }
     }
-    if (dir.isEmpty() || entidade.isEmpty() || repeticoes < 1) {
+    if (dir.isEmpty() || entidade < 0 || repeticoes < 1) {
         return uso(QStringLiteral("argumentos incompletos"));
     }
     QTemporaryDir pasta;
@@ -147,18 +151,11 @@ int main(int argc, char* argv[]) {
     TDM dm;
     try {
         dm.conecta();
-        dm.CdsAux.defineSql(QStringLiteral("SELECT MEXER FROM CADCLI"));
-        dm.CdsAux.abre();
-        const int ano = static_cast<int>(dm.CdsAux.asInt(QStringLiteral("MEXER")).value_or(0));
-        const std::optional<Periodo> p = periodo(bim, ano);
+        const std::optional<Periodo> p = bench::periodoDoExercicio(dm, bim);
         if (!p) {
             return uso(QStringLiteral("período inválido: ") + bim);
         }
-        ContextoGeracao contexto;
-        contexto.periodo = *p;
-        contexto.entidade = entidade;
-        contexto.caminho = pasta.path();
-        contexto.filtraEntidade = !p->consolidado();
+        ContextoGeracao contexto = bench::contextoDaRodada(*p, entidade, pasta.path());
         ModuloLayouts layouts;
 
         Passo soma;

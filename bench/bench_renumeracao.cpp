@@ -21,6 +21,7 @@
 #include <exception>
 #include <limits>
 
+#include "Ferramenta.h"
 #include "core/Caminhos.h"
 #include "db/Comando.h"
 #include "db/TDM.h"
@@ -66,11 +67,8 @@ qint64 renumera(TDM& dm, const Periodo& periodo, GravacaoNumeros forma) {
 }
 
 int uso(const QString& motivo) {
-    QTextStream(stderr) << motivo << Qt::endl
-                        << "uso: bench_renumeracao --dir DIR --periodo NN [--repeticoes K] "
-                           "[--sem-numeros]"
-                        << Qt::endl;
-    return 2;
+    return bench::uso(motivo,
+                      "bench_renumeracao --dir DIR --periodo NN [--repeticoes K] [--sem-numeros]");
 }
 
 }  // namespace
@@ -105,10 +103,7 @@ int main(int argc, char* argv[]) {
     TDM dm;
     try {
         dm.conecta();
-        dm.CdsAux.defineSql(QStringLiteral("SELECT MEXER FROM CADCLI"));
-        dm.CdsAux.abre();
-        const int ano = static_cast<int>(dm.CdsAux.asInt(QStringLiteral("MEXER")).value_or(0));
-        const std::optional<Periodo> p = periodo(bim, ano);
+        const std::optional<Periodo> p = bench::periodoDoExercicio(dm, bim);
         if (!p || !p->fim.isValid()) {
             return uso(QStringLiteral("período sem diário: ") + bim);
         }

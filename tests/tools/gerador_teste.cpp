@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Ferramenta.h"
 #include "MedidaLaco.h"
 #include "RegistroConsultas.h"
 #include "core/Caminhos.h"
@@ -265,14 +266,9 @@ class VisaoTexto : public VisaoExecucao {
 // Calls the named generators as a run of the period would, without the run around them.
 bool executaGeradores(TDM& dm, VisaoTexto& visao, const QStringList& nomes,
                       const QString& periodoBim, qint64 entidade, const QString& pasta) {
-    dm.CdsAux.defineSql(QStringLiteral("SELECT MEXER FROM CADCLI"));
-    dm.CdsAux.abre();
-    const int ano = static_cast<int>(dm.CdsAux.asInt(QStringLiteral("MEXER")).value_or(0));
-    ContextoGeracao contexto;
-    contexto.periodo = *periodo(periodoBim, ano);
-    contexto.entidade = QString::number(entidade);
-    contexto.caminho = QDir(pasta).filePath(contexto.periodo.pasta());
-    contexto.filtraEntidade = !contexto.periodo.consolidado();
+    const Periodo p = *bench::periodoDoExercicio(dm, periodoBim);
+    ContextoGeracao contexto =
+        bench::contextoDaRodada(p, entidade, QDir(pasta).filePath(p.pasta()));
     QDir().mkpath(contexto.caminho);
     ModuloLayouts layouts;
     DadosTDM dados(dm);
@@ -309,13 +305,10 @@ int posicaoNaLista(TDM& dm, qint64 entidade) {
 }
 
 int uso(const QString& motivo) {
-    QTextStream erro(stderr);
-    erro << motivo << Qt::endl
-         << "uso: gerador_teste --dir DIR --periodo NN --entidade N --saida OUT "
-            "[--responder-sim] [--cancela-apos MS] [--grava-consultas ARQ] "
-            "[--geradores NOME,NOME...]"
-         << Qt::endl;
-    return 2;
+    return bench::uso(motivo,
+                      "gerador_teste --dir DIR --periodo NN --entidade N --saida OUT "
+                      "[--responder-sim] [--cancela-apos MS] [--grava-consultas ARQ] "
+                      "[--geradores NOME,NOME...]");
 }
 
 }  // namespace
