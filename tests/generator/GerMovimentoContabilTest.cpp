@@ -298,8 +298,9 @@ TEST_F(MovimentoContabil, NumbersTakenByAnotherRunMeanwhileStopTheRenumbering) {
 }
 
 // The database orders 'EMP' and 'EMP  ' as one value, so the rows of one entry come mixed: by
-// system first, then whatever the storage gives. One entry, one number, whatever blanks trail.
-TEST_F(MovimentoContabil, KeysThatDifferOnlyByTrailingBlanksAreOneEntry) {
+// system first, then whatever the storage gives. One entry, one number, whatever blanks trail,
+// however the rows are read (held whole for the table's change log, or only their keys).
+TEST_P(MovimentoContabilFormas, KeysThatDifferOnlyByTrailingBlanksAreOneEntry) {
     a.sql({QStringLiteral("DELETE FROM CONDIA_TCE"),
            linhaDiario(21, 1, "2013-05-10", 10, "EMPENHO ", "K ", "521", "1", "0"),
            linhaDiario(22, 1, "2013-05-10", 10, "EMPENHO", "K", "111", "1", "0"),
