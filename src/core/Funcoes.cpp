@@ -353,6 +353,20 @@ QString FormataCampo(QChar tipo, QStringView valor, int tamanho) {
     }
 }
 
+bool TextoSemTroca(QStringView valor, int tamanho) {
+    if (valor.size() > qMax(tamanho, 0)) {
+        return false;
+    }
+    // Each character as formataTexto writes it; half of a surrogate pair never comes back.
+    const auto& tabela = tabelaTexto();
+    for (const QChar c : valor) {
+        if (tabela[static_cast<unsigned char>(caractereWin1252(c.unicode()))] != c.unicode()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QByteArray RemoveAcentos(QByteArrayView texto) {
     QByteArray out(texto.size(), Qt::Uninitialized);
     char* dst = out.data();

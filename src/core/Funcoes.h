@@ -37,6 +37,10 @@ class ErroConversao : public std::runtime_error {
 // unknown letter.
 QString FormataCampo(QChar tipo, QStringView valor, int tamanho);
 
+// Whether FormataCampo('S', valor, tamanho) gives valor back unchanged: it fits and holds no
+// character the formatting replaces. A caller may then keep the text it has instead of a copy.
+bool TextoSemTroca(QStringView valor, int tamanho);
+
 // Folds the accented letters and blanks the characters the court's XML text cannot carry, one
 // character for one; the code page's 80-9F punctuation becomes its plain form ("-" for dashes)
 // or a blank, and so does a line break. The text form first takes each character to Windows-1252

@@ -16,12 +16,17 @@ void CabecalhoArquivo::preenche(MemTable& registro, const QString& cnpj) const {
 
 void campoFormatado(MemTable& registro, const char* campo, const MemTable& linha,
                     const char* coluna, QChar tipo, int tamanho) {
+    const Value& valor = valorColuna(linha, coluna);
+    // Most texts come out as they are: the record shares the column's text instead of a copy.
+    if ((tipo == u'S' || tipo == u's') && valor.text() && TextoSemTroca(*valor.text(), tamanho)) {
+        registro.setValue(QLatin1StringView(campo), valor);
+        return;
+    }
     // The column's text is only read, never kept: a date or an amount goes to the formatter
     // without becoming a string of its own.
     Value::EspacoTexto espaco;
-    registro.setValue(
-        QLatin1StringView(campo),
-        Value(FormataCampo(tipo, valorColuna(linha, coluna).textoEm(espaco), tamanho)));
+    registro.setValue(QLatin1StringView(campo),
+                      Value(FormataCampo(tipo, valor.textoEm(espaco), tamanho)));
 }
 
 MemTable& linhaDoCnpj(MemTable& tabela, const QString& cnpj) {

@@ -134,6 +134,44 @@ TEST(FormataCampo, Textos) {
     confere(casos);
 }
 
+// A text that the formatting leaves as it is may be kept instead of formatted: the answer must
+// be yes exactly when the formatted text equals it.
+TEST(FormataCampo, TextoSemTrocaEhOTextoQueVoltaIgual) {
+    const struct {
+        const char* valor;
+        int tamanho;
+    } casos[] = {
+        {"PAGAMENTO REF. NF 4587", 30},
+        {"PAGAMENTO REF. NF 4587", 22},
+        {"PAGAMENTO REF. NF 4587", 21},
+        {"", 5},
+        {"", 0},
+        {"", -1},
+        {"a", 0},
+        {"Ñandu ñ Î Å ÿ", 20},
+        {"Educação", 20},
+        {"x & y", 10},
+        {"<b>", 10},
+        {"linha\r\nquebra", 20},
+        {"tab\tx", 10},
+        {"a\xCE\xB1z", 10},
+        {"x\xF0\x9F\x98\x80y", 10},
+        {"\xC2\x80\xC2\xA0\xC2\xBF", 10},
+        {"– —", 10},
+        {"ok.-/:;()%+=_", 20},
+    };
+    for (const auto& c : casos) {
+        const QString valor = QString::fromUtf8(c.valor);
+        SCOPED_TRACE(c.valor);
+        EXPECT_EQ(TextoSemTroca(valor, c.tamanho), FormataCampo(u'S', valor, c.tamanho) == valor);
+    }
+    // Every character of the code page's range on its own.
+    for (char16_t u = 0; u < 0x300; ++u) {
+        const QString valor{QChar(u)};
+        EXPECT_EQ(TextoSemTroca(valor, 1), FormataCampo(u'S', valor, 1) == valor) << int(u);
+    }
+}
+
 TEST(FormataCampo, Codigos) {
     const Caso casos[] = {
         {'I', "", 4, "0"},
