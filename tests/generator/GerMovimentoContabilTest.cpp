@@ -78,6 +78,17 @@ class MovimentoContabil : public ::testing::Test {
         return GerMovimentoContabil(a.dm, lote, forma).executa(a.fw);
     }
 
+    // The third bimester's run, stopped because another run has the journal.
+    void esperaOutraGeracao() {
+        try {
+            gera("03", "1");
+            FAIL() << "the renumbering ran beside another";
+        } catch (const ErroBanco& erro) {
+            EXPECT_EQ(erro.texto(),
+                      QStringLiteral("Outra geração está em andamento nesta base de dados."));
+        }
+    }
+
     // "SEQUENCIA=SEQ_SAGRES" of the journal rows, in row order.
     std::string numeros(int linhas = -1) {
         return a
@@ -213,13 +224,7 @@ TEST_F(MovimentoContabil, ASecondRunOnTheSameDatabaseStopsAtOnceAndChangesNothin
         while (cursor.proximo()) {
         }
     }
-    try {
-        gera("03", "1");
-        FAIL() << "the renumbering ran beside another";
-    } catch (const ErroBanco& erro) {
-        EXPECT_EQ(erro.texto(),
-                  QStringLiteral("Outra geração está em andamento nesta base de dados."));
-    }
+    esperaOutraGeracao();
     EXPECT_EQ(numeros(), antes);
     EXPECT_EQ(a.coluna(QStringLiteral("SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 0) FROM RDB$DATABASE")),
               gerador);
@@ -284,13 +289,7 @@ TEST_F(MovimentoContabil, NumbersTakenByAnotherRunMeanwhileStopTheRenumbering) {
                           "DECLARE N BIGINT; BEGIN "
                           "IF (NEW.SEQUENCIA = 3 AND NEW.SEQ_SAGRES IS NOT NULL) THEN "
                           "N = GEN_ID(GEN_CONPLA_SAGRES_ID, 1); END")});
-    try {
-        gera("03", "1");
-        FAIL() << "the renumbering went on beside another";
-    } catch (const ErroBanco& erro) {
-        EXPECT_EQ(erro.texto(),
-                  QStringLiteral("Outra geração está em andamento nesta base de dados."));
-    }
+    esperaOutraGeracao();
     EXPECT_EQ(numeros(7), "1=- 2=- 3=2 4=- 5=- 6=1 7=-");
     EXPECT_FALSE(a.dm.Conexao.emTransacao());
     EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
