@@ -512,8 +512,8 @@ void GerMovimentoContabil::inicia(FrameworkGerador& fw) {
 
     qint64 faltam = 0;
     {
-        // The first reading of the rows just numbered clears their earlier versions: on a large
-        // period a statement of seconds.
+        // The first reading of the rows just numbered cleans up the earlier versions the last
+        // batches left: on a large period it may take a moment.
         const AguardeGeracao aguarde(fw.visao(), legendaPodeDemorar());
         faltam = semNumero(dm_, periodo, contexto.entidade.toLongLong());
     }
