@@ -98,6 +98,7 @@ void GerCredor::inicia(FrameworkGerador& fw) {
     cabecalho_.emplace(fw.contexto());
     escritos_.clear();
     semDocumentoAvisados_.clear();
+    fornecedorAnterior_.reset();
 }
 
 std::vector<ConsultaGerador> GerCredor::consultas(const ContextoGeracao& contexto) const {
@@ -105,6 +106,14 @@ std::vector<ConsultaGerador> GerCredor::consultas(const ContextoGeracao& context
 }
 
 bool GerCredor::registra(const MemTable& linha, FrameworkGerador& fw) {
+    // The rows come by supplier, one per entity that committed to it: the supplier's later rows
+    // carry the same document, already written or left out, and its warning already given. The
+    // consolidated remittance reads one such row per entity, most of the file's rows.
+    const std::optional<qint64> fornecedor = valorColuna(linha, "CODIF").toInt64();
+    if (fornecedor && fornecedor == fornecedorAnterior_) {
+        return false;
+    }
+    fornecedorAnterior_ = fornecedor;
     if (semDocumento(linha)) {
         const QString codigo = textoColuna(linha, "CODIF");
         if (!semDocumentoAvisados_.contains(codigo)) {

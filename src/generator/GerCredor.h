@@ -30,6 +30,7 @@ class GerCredor : public GeradorArquivo {
     std::optional<CabecalhoArquivo> cabecalho_;
     QSet<QString> escritos_;
     QSet<QString> semDocumentoAvisados_;
+    std::optional<qint64> fornecedorAnterior_;
 };
 
 }  // namespace tceto
