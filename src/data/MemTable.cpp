@@ -139,10 +139,8 @@ int MemTable::fieldIndexOrThrow(QStringView name) const {
 
 int MemTable::fieldIndexOrThrow(QLatin1StringView name) const {
     const int i = fieldIndex(name);
-    if (i < 0) {
-        throw MemTableError(QStringLiteral("Campo '%1' não encontrado").arg(name));
-    }
-    return i;
+    // The error, with its message, is the UTF-16 form's: only a missing name pays the copy.
+    return i >= 0 ? i : fieldIndexOrThrow(QStringView(QString(name)));
 }
 
 // ---- cursor ----
