@@ -26,8 +26,8 @@
 #include "db/Comando.h"
 #include "db/TDM.h"
 #include "generator/AcertosBanco.h"
-#include "generator/GerMovimentoContabil.h"
 #include "generator/Periodos.h"
+#include "generator/files/GerMovimentoContabil.h"
 
 using namespace tceto;
 

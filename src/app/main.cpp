@@ -4,8 +4,8 @@
 #include <mutex>
 
 #include "ui/ApresentadorCaixas.h"
-#include "ui/Programa.h"
 #include "ui/Traducoes.h"
+#include "ui/main/Programa.h"
 
 #ifdef Q_OS_UNIX
 #include <pthread.h>

@@ -18,8 +18,8 @@
 #include "generator/AcertosBanco.h"
 #include "generator/FrameworkGerador.h"
 #include "generator/FrameworkLayouts.h"
-#include "generator/GerMovimentoContabil.h"
 #include "generator/VisaoExecucaoTeste.h"
+#include "generator/files/GerMovimentoContabil.h"
 #include "support/DiscoPequeno.h"
 #include "support/TestDatabase.h"
 

@@ -8,14 +8,14 @@
 
 #include "core/Caminhos.h"
 #include "db/Comando.h"
+#include "db/ImportaVinculoTce.h"
 #include "db/TDM.h"
 #include "generator/Execucao.h"
 #include "generator/FrameworkLayouts.h"
-#include "generator/GerInfoRemessa.h"
 #include "generator/Golden.h"
-#include "generator/ImportaVinculoTce.h"
 #include "generator/Periodos.h"
 #include "generator/VisaoExecucaoTeste.h"
+#include "generator/files/GerInfoRemessa.h"
 #include "support/TestDatabase.h"
 #include "tools/ConferenciaConjunto.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "generator/GerAlteracaoOrcamentaria.h"
 #include "generator/GerTeste.h"
+#include "generator/files/GerAlteracaoOrcamentaria.h"
 
 using namespace tceto;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "generator/GerBalanceteDespesa.h"
 #include "generator/GerTeste.h"
+#include "generator/files/GerBalanceteDespesa.h"
 
 using namespace tceto;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "generator/GerBalanceteVerificacao.h"
-#include "generator/GerInfoRemessa.h"
 #include "generator/GerTeste.h"
+#include "generator/files/GerBalanceteVerificacao.h"
+#include "generator/files/GerInfoRemessa.h"
 
 using namespace tceto;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "generator/GerBemAtivo.h"
 #include "generator/GerTeste.h"
+#include "generator/files/GerBemAtivo.h"
 
 using namespace tceto;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Funcoes.h"
-#include "generator/GerContaDisponibilidade.h"
 #include "generator/GerTeste.h"
+#include "generator/files/GerContaDisponibilidade.h"
 
 using namespace tceto;
 

@@ -6,8 +6,8 @@
 
 #include "core/Funcoes.h"
 #include "data/Pacote.h"
-#include "generator/GerContaReceita.h"
 #include "generator/GerTeste.h"
+#include "generator/files/GerContaReceita.h"
 
 using namespace tceto;
 

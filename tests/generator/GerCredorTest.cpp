@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "generator/GerCredor.h"
 #include "generator/GerTeste.h"
+#include "generator/files/GerCredor.h"
 
 using namespace tceto;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "generator/GerEmpenho.h"
 #include "generator/GerTeste.h"
+#include "generator/files/GerEmpenho.h"
 
 using namespace tceto;
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/Funcoes.h"
-#include "generator/GerExtraTransferencia.h"
 #include "generator/GerTeste.h"
 #include "generator/GerTesteDm.h"
 #include "generator/Registro.h"
+#include "generator/files/GerExtraTransferencia.h"
 
 using namespace tceto;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "generator/GerLiquidacao.h"
 #include "generator/GerTeste.h"
+#include "generator/files/GerLiquidacao.h"
 
 using namespace tceto;
 

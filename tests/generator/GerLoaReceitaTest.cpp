@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "generator/GerContaReceita.h"
-#include "generator/GerLoaReceita.h"
 #include "generator/GerTeste.h"
 #include "generator/GerTesteDm.h"
 #include "generator/Registro.h"
+#include "generator/files/GerContaReceita.h"
+#include "generator/files/GerLoaReceita.h"
 
 using namespace tceto;
 

@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 
 #include "data/Pacote.h"
-#include "generator/GerMetasFiscais.h"
 #include "generator/GerTeste.h"
 #include "generator/GerTesteDm.h"
 #include "generator/Registro.h"
+#include "generator/files/GerMetasFiscais.h"
 
 using namespace tceto;
 

@@ -3,9 +3,9 @@
 #include "db/Comando.h"
 #include "db/ErroBanco.h"
 #include "db/TDM.h"
-#include "generator/GerMovimentoContabil.h"
 #include "generator/GerTesteDm.h"
 #include "generator/Registro.h"
+#include "generator/files/GerMovimentoContabil.h"
 
 using namespace tceto;
 

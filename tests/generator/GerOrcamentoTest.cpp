@@ -2,10 +2,10 @@
 
 #include <QDate>
 
-#include "generator/GerClassificacao.h"
-#include "generator/GerInfoRemessa.h"
-#include "generator/GerOrgaoUnidade.h"
 #include "generator/GerTeste.h"
+#include "generator/files/GerClassificacao.h"
+#include "generator/files/GerInfoRemessa.h"
+#include "generator/files/GerOrgaoUnidade.h"
 
 using namespace tceto;
 

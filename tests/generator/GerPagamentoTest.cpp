@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "generator/GerPagamento.h"
 #include "generator/GerTeste.h"
+#include "generator/files/GerPagamento.h"
 
 using namespace tceto;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "generator/GerPpaLoa.h"
 #include "generator/GerTeste.h"
 #include "generator/GerTesteDm.h"
 #include "generator/Registro.h"
+#include "generator/files/GerPpaLoa.h"
 
 using namespace tceto;
 

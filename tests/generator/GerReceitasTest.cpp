@@ -3,10 +3,10 @@
 #include <QTemporaryDir>
 
 #include "data/Pacote.h"
-#include "generator/GerBalanceteReceita.h"
-#include "generator/GerContaReceita.h"
-#include "generator/GerReceita.h"
 #include "generator/GerTeste.h"
+#include "generator/files/GerBalanceteReceita.h"
+#include "generator/files/GerContaReceita.h"
+#include "generator/files/GerReceita.h"
 
 using namespace tceto;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "generator/GerRecursoRubrica.h"
 #include "generator/GerTeste.h"
+#include "generator/files/GerRecursoRubrica.h"
 
 using namespace tceto;
 

@@ -5,8 +5,8 @@
 #include "core/Caminhos.h"
 #include "data/Pacote.h"
 #include "db/Comando.h"
+#include "db/ImportaVinculoTce.h"
 #include "db/TDM.h"
-#include "generator/ImportaVinculoTce.h"
 #include "support/TestDatabase.h"
 
 using namespace tceto;

@@ -37,11 +37,11 @@
 #include "core/Caminhos.h"
 #include "data/MemTable.h"
 #include "db/Comando.h"
+#include "db/ImportaVinculoTce.h"
 #include "db/TDM.h"
 #include "db/TrataErro.h"
 #include "generator/Execucao.h"
 #include "generator/FrameworkLayouts.h"
-#include "generator/ImportaVinculoTce.h"
 #include "generator/Layouts.h"
 
 using namespace tceto;

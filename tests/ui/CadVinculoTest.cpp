@@ -12,10 +12,10 @@
 #include <functional>
 
 #include "RegistroTeste.h"
-#include "generator/ImportaVinculoTce.h"
-#include "ui/CadSubGrupo.h"
-#include "ui/CadVinculo.h"
-#include "ui/JanelaLocaliza.h"
+#include "db/ImportaVinculoTce.h"
+#include "ui/lookups/JanelaLocaliza.h"
+#include "ui/registers/CadSubGrupo.h"
+#include "ui/registers/CadVinculo.h"
 
 using namespace tceto;
 

@@ -15,11 +15,11 @@
 
 #include "RegistroTeste.h"
 #include "db/Comando.h"
-#include "ui/ContaBancaria.h"
-#include "ui/Extra.h"
-#include "ui/JanelaLocaliza.h"
-#include "ui/UnidOrc.h"
-#include "ui/Vinculo.h"
+#include "ui/lookups/JanelaLocaliza.h"
+#include "ui/registers/ContaBancaria.h"
+#include "ui/registers/Extra.h"
+#include "ui/registers/UnidOrc.h"
+#include "ui/registers/Vinculo.h"
 
 using namespace tceto;
 

@@ -1,4 +1,4 @@
-#include "ui/EntidadeCODLO.h"
+#include "ui/registers/EntidadeCODLO.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <functional>
 
 #include "RegistroTeste.h"
-#include "ui/LocOrgaoUnidade.h"
 #include "ui/ModeloTabela.h"
+#include "ui/lookups/LocOrgaoUnidade.h"
 
 using namespace tceto;
 

@@ -1,4 +1,4 @@
-#include "ui/FormBase.h"
+#include "ui/registers/base/FormBase.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "RegistroTeste.h"
 #include "db/Comando.h"
-#include "ui/Modos.h"
+#include "ui/registers/base/Modos.h"
 
 using namespace tceto;
 

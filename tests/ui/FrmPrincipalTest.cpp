@@ -16,8 +16,8 @@
 #include "data/Pacote.h"
 #include "db/TDM.h"
 #include "ui/AguardeVista.h"
-#include "ui/FrmPrincipalQuintarel.h"
-#include "ui/RelatorioBandas.h"
+#include "ui/main/FrmPrincipalQuintarel.h"
+#include "ui/run/RelatorioBandas.h"
 
 using namespace tceto;
 

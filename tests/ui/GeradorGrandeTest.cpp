@@ -19,8 +19,8 @@
 #include "generator/FrameworkLayouts.h"
 #include "support/TestDatabase.h"
 #include "ui/AguardeVista.h"
-#include "ui/Gerador.h"
-#include "ui/RelLog.h"
+#include "ui/run/Gerador.h"
+#include "ui/run/RelLog.h"
 
 using namespace tceto;
 

@@ -1,4 +1,4 @@
-#include "ui/Gerador.h"
+#include "ui/run/Gerador.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@
 #include "generator/FrameworkLayouts.h"
 #include "support/TestDatabase.h"
 #include "ui/AguardeVista.h"
-#include "ui/RelInconsistencia.h"
-#include "ui/RelLog.h"
+#include "ui/run/RelInconsistencia.h"
+#include "ui/run/RelLog.h"
 
 using namespace tceto;
 

@@ -26,9 +26,9 @@
 #include "db/TDM.h"
 #include "support/TestDatabase.h"
 #include "ui/AguardeVista.h"
-#include "ui/FormBase.h"
-#include "ui/Gerador.h"
-#include "ui/Programa.h"
+#include "ui/main/Programa.h"
+#include "ui/registers/base/FormBase.h"
+#include "ui/run/Gerador.h"
 
 using namespace tceto;
 

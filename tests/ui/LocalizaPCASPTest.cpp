@@ -1,4 +1,4 @@
-#include "ui/LocalizaPCASP.h"
+#include "ui/lookups/LocalizaPCASP.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "RegistroTeste.h"
 #include "core/Funcoes.h"
 #include "db/Comando.h"
-#include "ui/LocalizaEmpresa.h"
+#include "ui/lookups/LocalizaEmpresa.h"
 
 using namespace tceto;
 

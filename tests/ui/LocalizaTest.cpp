@@ -20,14 +20,14 @@
 #include "db/Comando.h"
 #include "db/TDM.h"
 #include "support/TestDatabase.h"
-#include "ui/CadSubGrupo.h"
-#include "ui/ListaReceitaDeducao.h"
-#include "ui/ListaVinculo.h"
-#include "ui/LocGrupo.h"
-#include "ui/LocIdentificador.h"
-#include "ui/LocOrgaoUnidade.h"
-#include "ui/LocSubGrupo.h"
-#include "ui/LocalizaEmpresa.h"
+#include "ui/lookups/ListaReceitaDeducao.h"
+#include "ui/lookups/ListaVinculo.h"
+#include "ui/lookups/LocGrupo.h"
+#include "ui/lookups/LocIdentificador.h"
+#include "ui/lookups/LocOrgaoUnidade.h"
+#include "ui/lookups/LocSubGrupo.h"
+#include "ui/lookups/LocalizaEmpresa.h"
+#include "ui/registers/CadSubGrupo.h"
 
 using namespace tceto;
 

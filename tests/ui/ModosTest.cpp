@@ -1,4 +1,4 @@
-#include "ui/Modos.h"
+#include "ui/registers/base/Modos.h"
 
 #include <gtest/gtest.h>
 

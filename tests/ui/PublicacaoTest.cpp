@@ -1,4 +1,4 @@
-#include "ui/Publicacao.h"
+#include "ui/registers/Publicacao.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/ReceitaDed.h"
+#include "ui/registers/ReceitaDed.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "RegistroTeste.h"
 #include "core/Versao.h"
 #include "db/Comando.h"
-#include "ui/ListaReceitaDeducao.h"
+#include "ui/lookups/ListaReceitaDeducao.h"
 
 using namespace tceto;
 

@@ -12,7 +12,7 @@
 #include <QToolBar>
 
 #include "PdfTexto.h"
-#include "ui/RelLog.h"
+#include "ui/run/RelLog.h"
 
 using namespace tceto;
 

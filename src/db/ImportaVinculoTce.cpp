@@ -1,0 +1,166 @@
+#include "db/ImportaVinculoTce.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <stdexcept>
+
+#include "core/Caminhos.h"
+#include "data/Pacote.h"
+#include "db/TDM.h"
+
+namespace tceto {
+
+namespace {
+
+const QString kArquivosAusentes =
+    QStringLiteral("Efetue a atualização dos Arquivos Auxiliares do TABDEF(AUXTD8)!");
+const QString kFalhaImportacao = QStringLiteral("Erro ao Importar os Vinculos do TCE/AL");
+const QString kLegendaEspera = QStringLiteral("Importando Vínculo do TCE/AL");
+
+// One level of the court's links: the file it comes in, the table it goes to, the fields copied
+// (the row's key first, then its description) and how a row is named to the user.
+struct NivelVinculo {
+    QString arquivo;
+    QString consulta;
+    QString nome;
+    QStringList campos;
+};
+
+const std::array<NivelVinculo, 3>& niveis() {
+    static const std::array<NivelVinculo, 3> n{{
+        {QStringLiteral("TCEAL_GRUPO.XML"),
+         QStringLiteral("SELECT A.* FROM TCEAL_GRUPO A"),
+         QStringLiteral("Grupo"),
+         {QStringLiteral("GRUPO"), QStringLiteral("DESCRICAO"), QStringLiteral("TCE"),
+          QStringLiteral("DESDOBRA")}},
+        {QStringLiteral("TCEAL_SUBGRUPO.XML"),
+         QStringLiteral("SELECT A.* FROM TCEAL_SUBGRUPO A"),
+         QStringLiteral("Subgrupo"),
+         {QStringLiteral("GRUPO"), QStringLiteral("SUBGRUPO"), QStringLiteral("DESCRICAO"),
+          QStringLiteral("TCE"), QStringLiteral("DESDOBRA")}},
+        {QStringLiteral("TCEAL_DESDOBRO.XML"),
+         QStringLiteral("SELECT A.* FROM TCEAL_VINCULO A"),
+         QStringLiteral("Desdobro"),
+         {QStringLiteral("GRUPO"), QStringLiteral("SUBGRUPO"), QStringLiteral("DESDOBRO"),
+          QStringLiteral("DESCRICAO"), QStringLiteral("TCE")}},
+    }};
+    return n;
+}
+
+// "Erro ao importar o Subgrupo 0001.01-Educação": the key fields joined by points, then the
+// description, each read through `valor`.
+QString mensagemLinha(const NivelVinculo& nivel, const std::function<QString(int)>& valor) {
+    const int descricao = static_cast<int>(nivel.campos.indexOf(QStringLiteral("DESCRICAO")));
+    QStringList chave;
+    for (int i = 0; i < descricao; ++i) {
+        chave << valor(i);
+    }
+    return QStringLiteral("Erro ao importar o ") + nivel.nome + QLatin1Char(' ') +
+           chave.join(QLatin1Char('.')) + QLatin1Char('-') + valor(descricao);
+}
+
+// Appends the file's rows to the level's table, each applied as soon as it is posted. A row
+// the database refuses is dropped and named in `recusadas`; the message of the row being
+// written when anything else fails is returned.
+std::optional<QString> importaNivel(TDM& dm, const NivelVinculo& nivel, const QString& pasta,
+                                    QStringList& recusadas) {
+    MemTable arquivo = lePacote(caminhoNativo(pasta + nivel.arquivo));
+    ConsultaTabela& destino = dm.CdsGeral;
+    destino.fecha();
+    destino.defineSql(nivel.consulta);
+    destino.abre();
+    destino.defineReconciliacao([&nivel, &recusadas](const Change& mudanca, const QString&) {
+        recusadas << mensagemLinha(nivel, [&](int i) {
+            return mudanca.value(mudanca.table->fieldIndexOrThrow(nivel.campos[i])).toText();
+        });
+        return ReconcileAction::Undo;
+    });
+    try {
+        for (arquivo.first(); !arquivo.eof(); arquivo.next()) {
+            destino.append();
+            for (const QString& campo : nivel.campos) {
+                destino.setValue(campo, Value(arquivo.asText(campo)));
+            }
+            destino.post();
+            destino.aplicaAlteracoes();
+        }
+    } catch (const std::exception&) {
+        return mensagemLinha(nivel, [&](int i) { return destino.asText(nivel.campos[i]); });
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void importaVinculosTce(TDM& dm, ApresentadorMensagens& apresentador, const MostraEspera& espera) {
+    QString pasta;
+    try {
+        pasta = PegaCaminho(QStringLiteral("TD"));
+    } catch (const std::exception&) {
+        apresentador.mostra(mensagemErro(kFalhaImportacao));
+        return;
+    }
+    for (const NivelVinculo& nivel : niveis()) {
+        if (!QFileInfo(caminhoNativo(pasta + nivel.arquivo)).isFile()) {
+            Mensagem m = mensagemErro(kArquivosAusentes);
+            m.dono = DonoMensagem::Aplicacao;
+            apresentador.mostra(m);
+            return;
+        }
+    }
+
+    std::shared_ptr<void> janelaEspera = espera ? espera(kLegendaEspera) : nullptr;
+    QString erro;
+    QStringList recusadas;
+    bool propria = false;
+    try {
+        // Rows written in a transaction someone else ends would be theirs to keep or lose.
+        propria = dm.TransacaoEntidade.iniciaSeInativa();
+        if (!propria) {
+            throw std::runtime_error("another transaction is active");
+        }
+        for (const NivelVinculo& nivel : niveis()) {
+            if (const std::optional<QString> falha = importaNivel(dm, nivel, pasta, recusadas)) {
+                erro = *falha;
+                break;
+            }
+        }
+        if (erro.trimmed().isEmpty()) {
+            dm.TransacaoEntidade.commit();
+        } else {
+            dm.TransacaoEntidade.rollback();
+        }
+    } catch (const std::exception&) {
+        if (propria) {
+            dm.TransacaoEntidade.rollback();
+        }
+        erro = kFalhaImportacao;
+        recusadas.clear();
+    }
+    dm.CdsGeral.defineReconciliacao({});
+    dm.CdsGeral.fecha();
+    // The box comes after the wait window (and its wait cursor) has gone.
+    janelaEspera.reset();
+
+    Mensagem m = mensagemErro(erro.trimmed().isEmpty() ? recusadas.join(QLatin1Char('\r')) : erro);
+    m.dono = DonoMensagem::Aplicacao;
+    if (!m.texto.isEmpty()) {
+        apresentador.mostra(m);
+    }
+}
+
+bool importaVinculosTceSeVazio(TDM& dm, ApresentadorMensagens& apresentador,
+                               const MostraEspera& espera) {
+    dm.CdsAux.fecha();
+    dm.CdsAux.defineSql(QStringLiteral("SELECT FIRST 1 A.* FROM TCEAL_GRUPO A"));
+    dm.CdsAux.abre();
+    if (!dm.CdsAux.isEmpty()) {
+        return false;
+    }
+    importaVinculosTce(dm, apresentador, espera);
+    return true;
+}
+
+}  // namespace tceto

@@ -1,0 +1,86 @@
+#include "generator/files/GerContaDisponibilidade.h"
+
+#include "core/Funcoes.h"
+#include "generator/files/GerComum.h"
+#include "generator/files/GerComumExecucao.h"
+#include "generator/files/GerComumPeriodo.h"
+#include "generator/files/GerComumSql.h"
+
+namespace tceto {
+namespace {
+
+// The journal only selects: an account counts once it has a row in the period, found through
+// the journal's account index and no further than its first row (a join would read every row
+// of the account in the period, to be folded away again). A cash account (local chart 3111...)
+// has no bank and no agency, whatever its register says.
+const QString kConsulta = QStringLiteral(
+    "SELECT A.EMPRESA, B.CGC AS CODUNDGESTORA, "
+    "(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, A.BALCO_TCE AS CODCONTABALANCETE, "
+    "COALESCE(C.VINCULO_TCE, '001000000') AS CODRECVINCULADO, "
+    "CASE WHEN A.BALCO LIKE '3111%' THEN '00000' ELSE A.BANCO END AS CODBANCO, "
+    "CASE WHEN A.BALCO LIKE '3111%' THEN '00000' ELSE A.AGENCIA END AS CODAGENCIABANCO, "
+    "COALESCE(A.CONTA_XML, A.CONTA) AS NUMCONTACORRENTE, A.TIPO_AL AS TIPO, "
+    "A.CLASS_AL AS CLASSIFICACAO, A.CONTA "
+    "FROM DESCON A "
+    "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
+    "INNER JOIN VINCODIGO C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO "
+    "WHERE EXISTS (SELECT 1 FROM CONDIA_TCE P WHERE P.CONTA = A.CONTA");
+
+const QString kCorrecao =
+    QStringLiteral("Clique no botão \"Tipo Conta Banc.\" no Módulo Gerador e informe!!!");
+
+}  // namespace
+
+const Layout& GerContaDisponibilidade::layout() const {
+    return *layoutDoDataset("ContaDisponibilidade");
+}
+
+std::vector<ConsultaGerador> GerContaDisponibilidade::consultas(
+    const ContextoGeracao& contexto) const {
+    SqlMontado sql(kConsulta);
+    // The period is the journal row's, inside the EXISTS.
+    FiltroPeriodo(contexto.periodo).noPeriodo(sql, QStringLiteral("P.DATAE"), false);
+    sql << ")";
+    // By the register's account, so that the file's bytes never depend on how rows are stored.
+    sql << " ORDER BY A.CONTA";
+    // Every bimester keeps to the chosen entity; the consolidated remittance covers them all.
+    return {sql.consulta(contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true)};
+}
+
+void GerContaDisponibilidade::preenche(const MemTable& linha, MemTable& registro,
+                                       FrameworkGerador& fw) {
+    const ContextoGeracao& contexto = fw.contexto();
+    const QString conta = textoColuna(linha, "NUMCONTACORRENTE");
+    const QString banco = codigoBanco(textoColuna(linha, "CODBANCO"), conta);
+    const QString agencia = codigoAgencia(textoColuna(linha, "CODAGENCIABANCO"), conta);
+
+    CabecalhoArquivo(contexto).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
+    registro.setValue(QStringLiteral("idOrgao"), FormataCampo(u'S', contexto.orgaoReceita, 2));
+    registro.setValue(QStringLiteral("idUnidadeOrcamentaria"),
+                      FormataCampo(u'S', contexto.unidadeReceita, 4));
+    campoFormatado(registro, "contaContabil", linha, "CODCONTABALANCETE", u'S', 17);
+    campoFormatado(registro, "idRecursoVinculado", linha, "CODRECVINCULADO", u'S', 9);
+    registro.setValue(QStringLiteral("banco"), banco);
+    registro.setValue(QStringLiteral("agenciaBanco"), agencia);
+    registro.setValue(QStringLiteral("numeroContaCorrente"), FormataCampo(u'S', conta, 20));
+
+    const QString tipo = textoColuna(linha, "TIPO");
+    if (!tipo.isEmpty()) {
+        registro.setValue(QStringLiteral("tipo"), FormataCampo(u'I', tipo, 1));
+    } else {
+        fw.LOG(TipoProblema::Impeditivo,
+               QStringLiteral("Tipo (TCE) da Conta Bancária não Informado (Conta: ") + conta + u')',
+               kCorrecao);
+    }
+    const QString classificacao = textoColuna(linha, "CLASSIFICACAO");
+    if (!classificacao.isEmpty()) {
+        registro.setValue(QStringLiteral("classificacao"), FormataCampo(u'I', classificacao, 1));
+    } else {
+        fw.LOG(TipoProblema::Impeditivo,
+               QStringLiteral("Classificação (TCE) da Conta Bancária não Informado (Conta: ") +
+                   conta + u')',
+               kCorrecao);
+    }
+}
+
+}  // namespace tceto

@@ -1,0 +1,226 @@
+#include "generator/files/GerLeiPpa.h"
+
+#include <array>
+
+#include "core/Funcoes.h"
+#include "generator/FrameworkLayouts.h"
+#include "generator/files/GerComum.h"
+
+namespace tceto {
+namespace {
+
+QString lei(const char* coluna, const char* modulo, const char* alias) {
+    return QStringLiteral("(SELECT %1 FROM PPA_CADASTRO WHERE MODULO = '%2') AS %3, ")
+        .arg(QString::fromLatin1(coluna), QString::fromLatin1(modulo), QString::fromLatin1(alias));
+}
+
+QString orcamento(const char* coluna, const char* alias) {
+    return QStringLiteral("(SELECT %1 FROM PARAMORC) AS %2, ")
+        .arg(QString::fromLatin1(coluna), QString::fromLatin1(alias));
+}
+
+QString alteracao(const char* coluna, const char* alias) {
+    return QStringLiteral(
+               "(SELECT FIRST 1 %1 FROM PPA_CADASTRO WHERE MODULO = 'ALT' ORDER BY CODLEI DESC) "
+               "AS %2, ")
+        .arg(QString::fromLatin1(coluna), QString::fromLatin1(alias));
+}
+
+// The parameter row is the client's: with any other entity chosen the filter leaves no row. A
+// second plan, guidelines or budget row makes the database refuse the query.
+const QString kLeis =
+    QStringLiteral(
+        "SELECT (SELECT E.CGC FROM TABEMPRESA E WHERE E.EMPRESA = A.EMPRESA) AS "
+        "CODUNDGESTORA, A.MEXER AS EXERCICIO, ") +
+    lei("LEI", "PPA", "NUMLEIPPA") + lei("DTLEI", "PPA", "DATALEIPPA") +
+    lei("DTPUBL", "PPA", "DATAPUBLEIPPA") + lei("LEI", "LDO", "NUMLDO") +
+    lei("DTLEI", "LDO", "DATALDO") + lei("DTPUBL", "LDO", "DATAPUBLDO") +
+    orcamento("LEI", "NUMLOA") + orcamento("DTLEI", "DATALOA") +
+    orcamento("DTPUBLICACAO", "DATAPUBLOA") + orcamento("PERCE", "PERCCREDITOADICIONAL") +
+    QStringLiteral(
+        "0 AS PERCOPCREDITOANTECIPACAO, 0 AS PERCOPCREDITOINTERNO, "
+        "0 AS PERCOPCREDITOEXTERNO, ") +
+    alteracao("LEI", "NUMLEIALTERACAOPPA") + alteracao("DTPUBL", "DATAPUBLEIALTERACAOPPA") +
+    QStringLiteral("A.EMPRESA FROM CADCLI A");
+
+// The law file's fields that are columns, in its order.
+constexpr CampoDaColuna kCamposLei[] = {
+    {"idUnidadeGestora", u'I', 14, "CODUNDGESTORA"},
+    {"numeroLeiPpa", u'S', 20, "NUMLEIPPA"},
+    {"dataLeiPpa", u'D', 10, "DATALEIPPA"},
+    {"numeroLdo", u'S', 20, "NUMLDO"},
+    {"dataLdo", u'D', 10, "DATALDO"},
+    {"dataPublicacaoLdo", u'D', 10, "DATAPUBLDO"},
+    {"numeroLoa", u'S', 20, "NUMLOA"},
+    {"dataLoa", u'D', 10, "DATALOA"},
+    {"dataPublicacaoLoa", u'D', 10, "DATAPUBLOA"},
+    {"percentualCreditoAdicional", u'I', 4, "PERCCREDITOADICIONAL"},
+    {"percentualCreditoAntecipacao", u'I', 4, "PERCOPCREDITOANTECIPACAO"},
+    {"percentualCreditoInterno", u'I', 4, "PERCOPCREDITOINTERNO"},
+    {"percentualCreditoExterno", u'I', 4, "PERCOPCREDITOEXTERNO"},
+    {"numeroLeiAlteracaoPpa", u'S', 20, "NUMLEIALTERACAOPPA"},
+    {"dataPublicacaoLeiAlteracaoPpa", u'D', 10, "DATAPUBLEIALTERACAOPPA"},
+    {"dataPublicacaoLeiPpa", u'D', 10, "DATAPUBLEIPPA"},
+};
+
+const QString kCorrecaoPpa = QStringLiteral(
+    "Entre no Módulo PPA/LDO, em \"Programas PPA\" acesse \"Lei do PPA\"> Preencha os Campo "
+    "Necessários!");
+const QString kCorrecaoLdo = QStringLiteral(
+    "Entre no Módulo PPA/LDO, em \"Programas LDO\" acesse \"Lei LDO\"> Preencha os Campo "
+    "Necessários!");
+
+// The dates the court cannot do without, in the order they are checked. The budget law's
+// publication is not among them.
+const struct {
+    const char* coluna;
+    const char* descricao;
+    QString correcao;
+} kDatasExigidas[] = {
+    {"DATALEIPPA", "Data Lei PPA", kCorrecaoPpa},
+    {"DATALDO", "Data LDO", kCorrecaoLdo},
+    {"DATAPUBLDO", "Data de Publicação LDO", kCorrecaoLdo},
+    {"DATALOA", "Data LOA",
+     QStringLiteral("Entre no Módulo Orçamento, em \"Parâmetros\" acesse \"Orçamentário\"> "
+                    "Preencha os Campo Necessários!")},
+    {"DATAPUBLEIALTERACAOPPA", "Data de Publicação da Alteração do PPA",
+     QStringLiteral("Entre no Módulo PPA/LDO, em \"Alterações\" acesse \"Cad. Lei\"> Preencha os "
+                    "Campo Necessários!")},
+    {"DATAPUBLEIPPA", "Data de Publicação da Lei PPA", kCorrecaoPpa},
+};
+
+// An action brought in by a plan-change law counts when the change took effect before the
+// exercise began; so do the changes of the actions' goals.
+const QString kAntesDoExercicio =
+    QStringLiteral("CAST('01.01.' || (SELECT CADCLI.MEXER FROM CADCLI) AS DATE)");
+
+QString meta(const char* coluna, int ano, const char* alias) {
+    const QString c = QString::fromLatin1(coluna) + QString::number(ano);
+    return QStringLiteral(
+               ", SUM(COALESCE(a.%1, 0)) + COALESCE((SELECT SUM(z.%1) FROM PPA_ACAOALT z "
+               "INNER JOIN PPA_ACOES y ON y.CODACAO = z.CODACAO "
+               "INNER JOIN PPA_PROGRAMA w ON w.CODPROG = y.CODPROG "
+               "INNER JOIN PPA_CADASTRO x ON x.CODLEI = z.CODLEI "
+               "WHERE y.EMPRESA = a.EMPRESA AND y.PODER = a.PODER AND y.ORGAO = a.ORGAO "
+               "AND y.UNIDADE = a.UNIDADE AND y.PROJATIV = a.PROJATIV "
+               "AND w.PROGRAMA = b.PROGRAMA AND x.DTINIALT < %2), 0) AS %3%4ANO")
+        .arg(c, kAntesDoExercicio, QString::fromLatin1(alias), QString::number(ano));
+}
+
+const QString kPpa = [] {
+    QString sql = QStringLiteral(
+        "SELECT a.EMPRESA, c.CGC AS CODUNDGESTORA, a.PODER AS CODORGAO, "
+        "a.ORGAO || a.UNIDADE AS CODUNDORCAMENTARIA, b.PROGRAMA AS CODPROGRAMA, "
+        "a.PROJATIV AS CODPROJATIVIDADE");
+    for (int ano = 1; ano <= 4; ++ano) {
+        sql += meta("META", ano, "METAFISICA") + meta("ANO", ano, "METAFINANCEIRA");
+    }
+    return sql +
+           QStringLiteral(
+               " FROM PPA_ACOES a INNER JOIN PPA_PROGRAMA b ON b.CODPROG = a.CODPROG "
+               "INNER JOIN TABEMPRESA c ON c.EMPRESA = a.EMPRESA "
+               "INNER JOIN PPA_CADASTRO d ON d.CODLEI = a.CODLEI "
+               "INNER JOIN TABPROJATIV p ON p.PROJATIV = a.PROJATIV "
+               "WHERE (a.TIPO_LANC = 'NV' OR (a.TIPO_LANC = 'IN' AND d.DTINIALT < ") +
+           kAntesDoExercicio +
+           QStringLiteral(
+               ")) GROUP BY a.EMPRESA, c.CGC, a.PODER, a.ORGAO, a.UNIDADE, b.PROGRAMA, "
+               "a.PROJATIV, SUBSTRING(p.UNIDADE FROM 1 FOR 2) "
+               "ORDER BY 1, 3, 4, 5, 6");
+}();
+
+Decimal numero(const MemTable& linha, const QString& coluna) {
+    return linha.asDecimal(coluna).value_or(Decimal());
+}
+
+// "metaFisica2Ano": the layout's field and, upper-cased, the query's column of a plan year.
+QString ano(const char* prefixo, int n) {
+    return QString::fromLatin1(prefixo) + QString::number(n) + QStringLiteral("Ano");
+}
+
+}  // namespace
+
+const Layout& GerLeisOrcamentarias::layout() const {
+    return *layoutDoDataset("LeisOrcamentarias");
+}
+
+QString consultaLeisOrcamentarias() {
+    return kLeis;
+}
+
+std::vector<ConsultaGerador> GerLeisOrcamentarias::consultas(const ContextoGeracao&) const {
+    return {{kLeis, {}, true}};
+}
+
+void GerLeisOrcamentarias::preenche(const MemTable& linha, MemTable& registro,
+                                    FrameworkGerador& fw) {
+    registro.setValue(QStringLiteral("exercicio"),
+                      FormataCampo(u'I', QString::number(fw.contexto().periodo.ano), 4));
+    registro.setValue(QStringLiteral("complementacao"), FormataCampo(u'S', QString(), 255));
+    preencheCampos(registro, linha, kCamposLei);
+    for (const auto& d : kDatasExigidas) {
+        if (linha.asText(QString::fromLatin1(d.coluna)).trimmed().isEmpty()) {
+            fw.LOG(TipoProblema::Impeditivo,
+                   QStringLiteral("O Campo ") + QString::fromUtf8(d.descricao) +
+                       QStringLiteral(" não foi preenchido corretamente!, Inválido!!!"),
+                   d.correcao);
+        }
+    }
+}
+
+const Layout& GerPPA::layout() const {
+    return *layoutDoDataset("PPA");
+}
+
+std::vector<ConsultaGerador> GerPPA::consultas(const ContextoGeracao&) const {
+    return {{kPpa, {}, true}};
+}
+
+void GerPPA::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
+    const QString programa = linha.asText(QStringLiteral("CODPROGRAMA"));
+    const QString acao = linha.asText(QStringLiteral("CODPROJATIVIDADE"));
+    registro.setValue(QStringLiteral("idUnidadeGestora"),
+                      FormataCampo(u'I', linha.asText(QStringLiteral("CODUNDGESTORA")), 14));
+    registro.setValue(QStringLiteral("exercicio"),
+                      FormataCampo(u'I', QString::number(fw.contexto().periodo.ano), 4));
+    registro.setValue(QStringLiteral("idOrgao"),
+                      FormataCampo(u'I', linha.asText(QStringLiteral("CODORGAO")), 2));
+    registro.setValue(QStringLiteral("idUnidadeOrcamentaria"),
+                      FormataCampo(u'I', linha.asText(QStringLiteral("CODUNDORCAMENTARIA")), 4));
+    registro.setValue(QStringLiteral("idPrograma"), FormataCampo(u'I', programa, 4));
+    registro.setValue(QStringLiteral("idProjetoAtividade"), FormataCampo(u'I', acao, 4));
+
+    std::array<Decimal, 4> fisicas;
+    std::array<Decimal, 4> financeiras;
+    Decimal fisica;
+    Decimal financeira;
+    for (int n = 1; n <= 4; ++n) {
+        const size_t i = size_t(n - 1);
+        fisicas[i] = numero(linha, ano("METAFISICA", n).toUpper());
+        financeiras[i] = numero(linha, ano("METAFINANCEIRA", n).toUpper());
+        fisica += fisicas[i];
+        financeira += financeiras[i];
+        registro.setValue(ano("metaFisica", n), FormataCampo(u'V', fisicas[i].toText(), 2));
+        registro.setValue(ano("metaFinanceira", n), FormataCampo(u'V', financeiras[i].toText(), 2));
+    }
+    registro.setValue(QStringLiteral("metaFisicaTotal"), FormataCampo(u'V', fisica.toText(), 2));
+    registro.setValue(QStringLiteral("metaFinanceiraTotal"),
+                      FormataCampo(u'V', financeira.toText(), 2));
+    registro.setValue(QStringLiteral("unidadeMedida"), Value(QStringLiteral("01")));
+
+    for (int n = 1; n <= 4; ++n) {
+        if (fisicas[size_t(n - 1)].isZero() && financeiras[size_t(n - 1)] > Decimal()) {
+            const QString d = QString::number(n);
+            fw.LOG(TipoProblema::Impeditivo,
+                   QStringLiteral("Programa: ") + programa + QStringLiteral(" ProjetoAtiv: ") +
+                       acao + QStringLiteral(" - Se o Campo \"Meta\" para o Ano ") + d +
+                       QStringLiteral(" for Igual a Zero ou Vázio, Não poderá haver Valor no "
+                                      "Campo \"Valor\" para o ano ") +
+                       d + QStringLiteral("!, Inválido!!!"),
+                   QStringLiteral("Entre no Módulo PPA/LDO, em \"Programas PPA\" acesse "
+                                  "\"Programas\"> Preencha os Campo Necessários!"));
+        }
+    }
+}
+
+}  // namespace tceto

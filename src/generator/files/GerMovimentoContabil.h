@@ -1,0 +1,73 @@
+#pragma once
+
+#include <optional>
+
+#include "generator/FrameworkGerador.h"
+#include "generator/Periodos.h"
+#include "generator/Registro.h"
+#include "generator/files/GerComum.h"
+
+namespace tceto {
+
+class TDM;
+
+// Rows numbered between two write-backs of the journal's entry numbers.
+inline constexpr int kLoteRenumeracao = 1500;
+
+// How a batch's numbers reach the journal, each row found by SEQUENCIA, each batch one committed
+// transaction; the journal ends the same whichever is used. Through the query's own table (its
+// change log applied), one prepared UPDATE run per row, or blocks of statements (EXECUTE BLOCK)
+// of kLinhasPorBloco rows. bench/bench_renumeracao measures them; the renumbering uses the
+// fastest.
+enum class GravacaoNumeros { Tabela, UpdatePreparado, Blocos };
+inline constexpr int kLinhasPorBloco = 100;
+inline constexpr GravacaoNumeros kGravacaoNumeros = GravacaoNumeros::UpdatePreparado;
+
+// Gives the journal's entries of a period (CONDIA_TCE.SEQ_SAGRES) their numbers anew, from the
+// sequence GEN_CONPLA_SAGRES_ID, one number per entry: rows of equal class (from IE), date, event
+// and key, of every entity, share one; event and key compare as the database compares them,
+// trailing blanks ignored. A bimester clears and renumbers all its rows; the 7th remittance
+// clears only the closing entries and numbers every row of the year still without a number. The
+// caller lifts the journal lock around it.
+//
+// The numbers go back to the database every `tamanhoLote` rows and at the end, each batch in the
+// data module's transaction slot. A batch the database refuses, even in part, is rolled back and
+// ends the renumbering with an error, as does any other error; the batches committed before it
+// keep their numbers. So does another run that holds the journal or takes numbers from the
+// sequence meanwhile ("Outra geração está em andamento nesta base de dados.").
+//
+// With a run's framework the steps show their wait windows, the window handles its events
+// between rows, and a cancel ends the numbering after the row in hand (what was numbered is
+// written back).
+void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote = kLoteRenumeracao,
+                    FrameworkGerador* fw = nullptr, GravacaoNumeros forma = kGravacaoNumeros);
+
+// MovimentoContabil.xml: every debit and every credit of the journal in the period, each with
+// its row's number and its entry's number. Renumbers the period's entries first, with the
+// journal lock lifted and restored, and tells of rows of the file that were left without a
+// number (added by another user meanwhile), which the court would receive as entry 0.
+class GerMovimentoContabil : public GeradorArquivo {
+  public:
+    explicit GerMovimentoContabil(TDM& dm, int tamanhoLote = kLoteRenumeracao,
+                                  GravacaoNumeros forma = kGravacaoNumeros);
+
+    const Layout& layout() const override;
+
+    // Renumbers the period's entries and tells of the rows left without a number. A cancel
+    // during the numbering stops the file (no file written, the journal renumbered all the
+    // same).
+    void inicia(FrameworkGerador& fw) override;
+    std::vector<ConsultaGerador> consultas(const ContextoGeracao& contexto) const override;
+    void preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) override;
+
+  private:
+    TDM& dm_;
+    int tamanhoLote_;
+    GravacaoNumeros forma_;
+    std::optional<CabecalhoArquivo> cabecalho_;
+};
+
+// The run's entry: the generator over the run's data module.
+void geraMovimentoContabil(FrameworkGerador& fw, RecursosGerador& recursos);
+
+}  // namespace tceto

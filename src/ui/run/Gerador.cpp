@@ -1,0 +1,507 @@
+#include "ui/run/Gerador.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/Caminhos.h"
+#include "core/Funcoes.h"
+#include "core/ParametrosGerador.h"
+#include "core/Versao.h"
+#include "db/TDM.h"
+#include "ui/AguardeVista.h"
+#include "ui/BandaTitulo.h"
+#include "ui/run/RelInconsistencia.h"
+#include "ui/run/RelLog.h"
+
+namespace tceto {
+
+namespace {
+
+enum Coluna { Arquivo, Status, Tipo, Registros, Data, Tamanho };
+
+QString dialogoPasta(QWidget* dono, const QString& atual) {
+    QFileDialog dialogo(dono, QStringLiteral("Selecione onde o Arquivo será Gerado"), atual);
+    dialogo.setFileMode(QFileDialog::Directory);
+    dialogo.setOption(QFileDialog::ShowDirsOnly, true);
+    // The platform's own dialog lacks the new-folder and delete buttons on some desktops.
+    dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialogo.setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    dialogo.setLabelText(QFileDialog::Accept, QStringLiteral("Ok"));
+    dialogo.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialogo.selectedFiles().constFirst();
+}
+
+// The folder as the edit shows it: followed by a separator, so that the period folder is
+// appended inside it.
+QString comSeparador(const QString& pasta) {
+    const QString nativa = QDir::toNativeSeparators(pasta);
+    return nativa.endsWith(QDir::separator()) ? nativa : nativa + QDir::separator();
+}
+
+}  // namespace
+
+void mantemMaiusculas(QLineEdit& edit) {
+    QObject::connect(&edit, &QLineEdit::textChanged, &edit, [&edit](const QString& texto) {
+        const QString maiusculas = texto.toUpper();
+        if (maiusculas != texto) {
+            const int cursor = edit.cursorPosition();
+            edit.setText(maiusculas);
+            edit.setCursorPosition(cursor);
+        }
+    });
+}
+
+namespace {
+
+QProgressBar* barraArquivo() {
+    auto* barra = new QProgressBar;
+    barra->setTextVisible(true);
+    barra->setStyleSheet(
+        QStringLiteral("QProgressBar { border: 1px solid black; color: teal; font-family: Tahoma; "
+                       "text-align: center; background: white; }"
+                       "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                       "stop:0 teal, stop:1 black); }"));
+    return barra;
+}
+
+}  // namespace
+
+QString textoGeracaoEmAndamento() {
+    return QStringLiteral(
+        "Geração em andamento: aguarde o seu fim ou clique em \"Cancelar\" para interrompê-la.");
+}
+
+QIcon iconeEstado(EstadoArquivo estado) {
+    QColor cor;
+    switch (estado) {
+        case EstadoArquivo::Sucesso:
+            cor = QColor(0, 150, 0);
+            break;
+        case EstadoArquivo::Indicativo:
+            cor = QColor(230, 170, 0);
+            break;
+        case EstadoArquivo::Impeditivo:
+            cor = QColor(200, 0, 0);
+            break;
+        case EstadoArquivo::SemRegistros:
+            cor = QColor(140, 140, 140);
+            break;
+    }
+    QPixmap imagem(16, 16);
+    imagem.fill(Qt::transparent);
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(cor.darker(150), 1));
+    p.setBrush(cor);
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    return QIcon(imagem);
+}
+
+TFrmGerador::TFrmGerador(TDM& dm, ModuloLayouts& layouts, ApresentadorMensagens& apresentador,
+                         const RegistroGeradores& registro, QWidget* pai)
+    : QWidget(pai),
+      dm_(dm),
+      apresentador_(apresentador),
+      execucao_(dm, layouts, *this, registro),
+      seletorPasta_(dialogoPasta),
+      exibeRelatorio_([this](const DefinicaoRelatorio& d, const FonteRelatorio& f) {
+          visualizaRelatorio(d, f, this);
+      }) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    montaTela();
+}
+
+TFrmGerador::~TFrmGerador() = default;
+
+void TFrmGerador::montaTela() {
+    setAutoFillBackground(true);
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, QColor(236, 233, 216));
+    setPalette(paleta);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    resize(851, 605);
+
+    pnTitulo_ = criaBandaTitulo(this, QStringLiteral("Segoe UI"));
+
+    cbRef_ = new QComboBox(this);
+    cbRef_->setObjectName(QStringLiteral("CbRef"));
+    cbRef_->addItems(textosReferencia());
+    cbRef_->setMaxVisibleItems(9);
+    cbRef_->setCurrentIndex(-1);
+    cbEnt_ = new QComboBox(this);
+    cbEnt_->setObjectName(QStringLiteral("CbEnt"));
+    edtLocal_ = new QLineEdit(this);
+    edtLocal_->setObjectName(QStringLiteral("EdtLocal"));
+#ifdef Q_OS_WIN
+    // The product's paths are written in capitals.
+    mantemMaiusculas(*edtLocal_);
+#endif
+    sb_ = new QToolButton(this);
+    sb_->setObjectName(QStringLiteral("sb"));
+    sb_->setText(QStringLiteral("..."));
+    sb_->setAutoRaise(true);
+    connect(sb_, &QToolButton::clicked, this, &TFrmGerador::sbClick);
+
+    lstArqs_ = new QTreeWidget(this);
+    lstArqs_->setObjectName(QStringLiteral("lstArqs"));
+    lstArqs_->setRootIsDecorated(false);
+    lstArqs_->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Status"),
+                               QStringLiteral("Tipo de Arquivo"), QStringLiteral("Registros"),
+                               QStringLiteral("Data"), QStringLiteral("Tamanho")});
+    // A style sheet on the items drops the style's own selection colours: they are given here,
+    // or a selected row's text vanishes into its background.
+    lstArqs_->setStyleSheet(QStringLiteral(
+        "QTreeWidget::item { border-bottom: 1px solid #d0d0d0; border-right: 1px solid #d0d0d0; "
+        "color: black; }"
+        "QTreeWidget::item:selected { background: #316AC5; color: white; }"));
+    ajustaColunas();
+
+    auto* legenda = new QHBoxLayout;
+    const struct {
+        EstadoArquivo estado;
+        const char16_t* texto;
+    } itens[] = {
+        {EstadoArquivo::Sucesso, u"Arquivo Gerado com Sucesso"},
+        {EstadoArquivo::Indicativo, u"Arquivo Criado com Erros Indicativos"},
+        {EstadoArquivo::Impeditivo, u"Arquivo Criado com Erros Impeditivos"},
+        {EstadoArquivo::SemRegistros, u"Arquivo sem Registros"},
+    };
+    for (const auto& item : itens) {
+        auto* imagem = new QLabel(this);
+        imagem->setPixmap(iconeEstado(item.estado).pixmap(16, 16));
+        legenda->addWidget(imagem);
+        legenda->addWidget(new QLabel(QString::fromUtf16(item.texto), this));
+        legenda->addSpacing(16);
+    }
+    legenda->addStretch();
+
+    p3_ = new QProgressBar(this);
+    p3_->setObjectName(QStringLiteral("p3"));
+    p3_->setRange(0, 1);
+    p3_->setValue(0);
+    p3_->setTextVisible(false);
+    p3_->setStyleSheet(
+        QStringLiteral("QProgressBar { border: none; background: white; }"
+                       "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                       "stop:0 teal, stop:1 black); }"));
+
+    btnGerar_ = new QPushButton(QStringLiteral("&Gerar Arquivos"), this);
+    btnGerar_->setObjectName(QStringLiteral("RzBitBtn1"));
+    connect(btnGerar_, &QPushButton::clicked, this, &TFrmGerador::RzBitBtn1Click);
+    btnCancelar_ = new QPushButton(QStringLiteral("Cancela&r"), this);
+    btnCancelar_->setObjectName(QStringLiteral("RzBitBtn2"));
+    connect(btnCancelar_, &QPushButton::clicked, this, &TFrmGerador::RzBitBtn2Click);
+    lblAviso_ = new QLabel(this);
+    lblAviso_->setObjectName(QStringLiteral("lblAviso"));
+    lblAviso_->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
+
+    auto* escolhas = new QGridLayout;
+    escolhas->addWidget(new QLabel(QStringLiteral("Referência"), this), 0, 0);
+    escolhas->addWidget(cbRef_, 1, 0);
+    escolhas->addWidget(new QLabel(QStringLiteral("Entidade"), this), 0, 1);
+    escolhas->addWidget(cbEnt_, 1, 1);
+    escolhas->setColumnStretch(1, 1);
+    auto* pasta = new QHBoxLayout;
+    pasta->addWidget(edtLocal_);
+    pasta->addWidget(sb_);
+    escolhas->addWidget(new QLabel(QStringLiteral("Caminho onde os Arquivos serão Gerados"), this),
+                        2, 0, 1, 2);
+    escolhas->addLayout(pasta, 3, 0, 1, 2);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(lblAviso_);
+    botoes->addStretch();
+    botoes->addWidget(btnGerar_);
+    botoes->addWidget(btnCancelar_);
+
+    auto* corpo = new QVBoxLayout;
+    corpo->setContentsMargins(8, 8, 8, 8);
+    corpo->addLayout(escolhas);
+    corpo->addWidget(lstArqs_, 1);
+    corpo->addLayout(legenda);
+    corpo->addWidget(new QLabel(
+        QStringLiteral("Progresso Geral de Criação dos Arquivos de Envio ao Tribunal de Contas"),
+        this));
+    corpo->addWidget(p3_);
+    corpo->addLayout(botoes);
+
+    auto* tudo = new QVBoxLayout(this);
+    tudo->setContentsMargins(0, 0, 0, 0);
+    tudo->setSpacing(0);
+    tudo->addWidget(pnTitulo_);
+    tudo->addLayout(corpo, 1);
+}
+
+void TFrmGerador::ajustaColunas() {
+    // Wide enough for the longest text each column can hold, measured as the list draws it, so
+    // that no status or kind is ever cut.
+    const QString exemplos[][6] = {
+        {QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml"),
+         textoEstado(EstadoArquivo::Impeditivo), QStringLiteral("03º Bimestre"),
+         QStringLiteral("9999999"), QStringLiteral("31/12/2013"), QStringLiteral("99999,999 Kb")},
+        {QString(), textoEstado(EstadoArquivo::Indicativo), QStringLiteral("07ª Remessa"),
+         QString(), QString(), QString()},
+        {QString(), textoEstado(EstadoArquivo::Sucesso), QStringLiteral("Relacional"), QString(),
+         QString(), QString()},
+        {QString(), textoEstado(EstadoArquivo::SemRegistros), QStringLiteral("Orçamento"),
+         QString(), QString(), QString()},
+    };
+    for (const auto& linha : exemplos) {
+        auto* item = new QTreeWidgetItem(lstArqs_, QStringList(std::begin(linha), std::end(linha)));
+        item->setIcon(Arquivo, iconeEstado(EstadoArquivo::Sucesso));
+    }
+    for (int coluna = 0; coluna < lstArqs_->columnCount(); ++coluna) {
+        lstArqs_->resizeColumnToContents(coluna);
+        lstArqs_->setColumnWidth(coluna, lstArqs_->columnWidth(coluna) + 8);
+    }
+    lstArqs_->clear();
+}
+
+QString TFrmGerador::aviso() const {
+    return lblAviso_->text();
+}
+
+QString TFrmGerador::titulo() const {
+    return pnTitulo_->text();
+}
+
+void TFrmGerador::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (!mostrada_) {
+        mostrada_ = true;
+        FormShow();
+    }
+}
+
+void TFrmGerador::closeEvent(QCloseEvent* evento) {
+    // The run uses the window's list and bars until its very end.
+    if (execucao_.emAndamento()) {
+        lblAviso_->setText(textoGeracaoEmAndamento());
+        evento->ignore();
+        return;
+    }
+    QWidget::closeEvent(evento);
+}
+
+void TFrmGerador::FormShow() {
+    setWindowTitle(QStringLiteral("TCE-TO (") + VersaoExe() + QLatin1Char(')'));
+    try {
+        dm_.CdsAux.defineSql(QStringLiteral("SELECT EMPRESA, MEXER FROM CADCLI"));
+        dm_.CdsAux.abre();
+        const Value padrao =
+            dm_.CdsAux.isEmpty() ? Value() : dm_.CdsAux.value(QStringLiteral("EMPRESA"));
+        pnTitulo_->setText(
+            QStringLiteral("   GERADOR XML (LAYOUT SICAP ") +
+            (dm_.CdsAux.isEmpty() ? QString() : dm_.CdsAux.asText(QStringLiteral("MEXER"))) +
+            QLatin1Char(')'));
+        preencheEntidades();
+        int escolhida = 0;
+        for (int i = 0; i < cbEnt_->count(); ++i) {
+            if (!padrao.isNull() && cbEnt_->itemData(i).toLongLong() == padrao.toInt64()) {
+                escolhida = i;
+                break;
+            }
+        }
+        cbEnt_->setCurrentIndex(cbEnt_->count() > 0 ? escolhida : -1);
+
+        const ParametrosGerador parametros(PegaCaminho(QStringLiteral("D")));
+        edtLocal_->setText(parametros.caminho());
+        if (!SoNumeros(parametros.unidadeTexto()).trimmed().isEmpty()) {
+            const std::optional<int> posicao = parametros.unidade();
+            cbEnt_->setCurrentIndex(
+                posicao && *posicao >= 0 && *posicao < cbEnt_->count() ? *posicao : -1);
+        }
+    } catch (const std::exception& erro) {
+        apresentador_.mostra(
+            mensagemErro(QString::fromUtf8(erro.what()), QString::fromUtf16(kTituloAplicacao)));
+    }
+}
+
+void TFrmGerador::preencheEntidades() {
+    cbEnt_->clear();
+    ConsultaSql& q = dm_.QrAux;
+    q.defineSql(QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY  NOME ASC"));
+    for (q.abre(); !q.eof(); q.proximo()) {
+        const qint64 codigo = q.inteiro(QStringLiteral("EMPRESA")).value_or(0);
+        cbEnt_->addItem(QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0')) +
+                            QStringLiteral(" - ") + q.texto(QStringLiteral("NOME")),
+                        QVariant::fromValue(codigo));
+    }
+    q.fecha();
+}
+
+void TFrmGerador::habilitaEscolhas(bool habilita) {
+    for (QWidget* w : std::initializer_list<QWidget*>{cbRef_, cbEnt_, edtLocal_, sb_, btnGerar_}) {
+        w->setEnabled(habilita);
+    }
+}
+
+void TFrmGerador::RzBitBtn1Click() {
+    if (execucao_.emAndamento()) {
+        return;
+    }
+    PedidoExecucao pedido;
+    pedido.referencia = cbRef_->currentIndex() >= 0 ? cbRef_->currentText() : QString();
+    if (cbEnt_->currentIndex() >= 0) {
+        pedido.entidade = cbEnt_->currentData().toLongLong();
+    }
+    pedido.posicaoEntidade = cbEnt_->currentIndex();
+    pedido.pasta = edtLocal_->text();
+
+    const FimExecucao fim = execucao_.executa(pedido);
+    emit execucaoEmAndamento(false);
+    switch (fim) {
+        case FimExecucao::SemReferencia:
+            cbRef_->setFocus();
+            break;
+        case FimExecucao::SemEntidade:
+            cbEnt_->setFocus();
+            break;
+        case FimExecucao::SemPasta:
+            edtLocal_->setFocus();
+            break;
+        case FimExecucao::PastaInexistente:
+            sbClick();
+            break;
+        default:
+            break;
+    }
+}
+
+void TFrmGerador::RzBitBtn2Click() {
+    if (!execucao_.emAndamento()) {
+        // Inside the main window the frame around the window is what closes.
+        if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            moldura->close();
+        } else {
+            close();
+        }
+        return;
+    }
+    execucao_.cancela();
+    apresentador_.mostra(mensagemCancelamento());
+}
+
+void TFrmGerador::sbClick() {
+    const QString escolhida = seletorPasta_(this, edtLocal_->text());
+    if (!escolhida.isEmpty()) {
+        edtLocal_->setText(comSeparador(escolhida));
+    }
+}
+
+// ---------------------------------------------------------------- the run's view
+
+void TFrmGerador::inicioGeracao() {
+    habilitaEscolhas(false);
+    lstArqs_->clear();
+    lblAviso_->clear();
+    emit execucaoEmAndamento(true);
+}
+
+void TFrmGerador::fimGeracao() {
+    habilitaEscolhas(true);
+    lblAviso_->clear();
+}
+
+int TFrmGerador::adicionaArquivo(const QString& arquivo, const QString& tipo) {
+    auto* item = new QTreeWidgetItem(lstArqs_, {arquivo, QString(), tipo});
+    lstArqs_->setItemWidget(item, Status, barraArquivo());
+    lstArqs_->itemWidget(item, Status)->hide();
+    lstArqs_->scrollToItem(item);
+    lstArqs_->setFocus();
+    return lstArqs_->indexOfTopLevelItem(item);
+}
+
+void TFrmGerador::atualizaArquivo(int linha, const FechamentoArquivo& fechamento) {
+    QTreeWidgetItem* item = lstArqs_->topLevelItem(linha);
+    if (!item) {
+        return;
+    }
+    if (QWidget* barra = lstArqs_->itemWidget(item, Status)) {
+        // Removing it only schedules its deletion; it must not cover the status meanwhile.
+        barra->hide();
+        lstArqs_->removeItemWidget(item, Status);
+    }
+    item->setIcon(Arquivo, iconeEstado(fechamento.estado));
+    item->setText(Status, textoEstado(fechamento.estado));
+    item->setText(Registros, QString::number(fechamento.registros));
+    item->setText(Data, fechamento.data);
+    item->setText(Tamanho, fechamento.tamanho);
+}
+
+void TFrmGerador::progressoArquivo(int linha, int feitos, int total) {
+    QTreeWidgetItem* item = lstArqs_->topLevelItem(linha);
+    auto* barra = item ? qobject_cast<QProgressBar*>(lstArqs_->itemWidget(item, Status)) : nullptr;
+    if (!barra) {
+        return;
+    }
+    barra->setRange(0, std::max(total, 1));
+    barra->setValue(std::min(feitos, std::max(total, 1)));
+    barra->show();
+}
+
+void TFrmGerador::progressoGeral(int feitos, int total) {
+    p3_->setRange(0, std::max(total, 1));
+    p3_->setValue(std::min(feitos, std::max(total, 1)));
+}
+
+void TFrmGerador::processaEventos() {
+    if (intervaloEventos_.devido()) {
+        QCoreApplication::processEvents();
+    }
+}
+
+void TFrmGerador::mostraMensagem(const Mensagem& mensagem) {
+    apresentador_.mostra(mensagem);
+}
+
+void TFrmGerador::imprimeLog(const MemTable& log) {
+    exibeRelatorio_(definicaoRelLog(), FonteTabelaMemoria(log));
+}
+
+void TFrmGerador::abreAguarde(const QString& legenda, std::optional<int> passos) {
+    aguarde_ = std::make_unique<AguardeVista>(this);
+    TfrmAguardeVista& janela = aguarde_->janela();
+    janela.setLegenda(QString(legenda).replace(u'\r', u'\n'));
+    if (passos) {
+        janela.setModoProgresso(true);
+        janela.setMaximo(*passos);
+        janela.setPosicao(0);
+    }
+    janela.mostra();
+    repaint();
+}
+
+void TFrmGerador::avancaAguarde(int feitos) {
+    if (aguarde_) {
+        aguarde_->janela().setPosicao(feitos);
+    }
+}
+
+void TFrmGerador::fechaAguarde() {
+    aguarde_.reset();
+}
+
+void TFrmGerador::imprimeInconsistencias(const std::vector<InconsistenciaVinculo>& linhas) {
+    exibeRelatorio_(definicaoRelInconsistencia(), fonteInconsistencias(linhas));
+}
+
+}  // namespace tceto
