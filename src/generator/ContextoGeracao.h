@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "generator/Periodos.h"
 
@@ -60,6 +61,10 @@ struct ContextoGeracao {
     // Set by the Cancel button while the view handles events; the generators stop after the
     // record in hand and no file is written after it.
     SinalCancelamento cancelado;
+    // The journal rows the renumbering should have numbered and that still have no number,
+    // counted once it has ended (also after a cancel); empty until then. The journal is locked
+    // over a period only when its numbering is whole.
+    std::optional<qint64> semNumeroNoDiario;
 };
 
 // C:\Temp\TO\ on Windows, the system's temporary folder's TO/ elsewhere.

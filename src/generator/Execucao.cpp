@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -117,6 +118,18 @@ void removeArquivosDoPeriodo(const QString& pasta, const std::vector<EntradaOrde
             QFile::remove(dir.filePath(nome));
         }
     }
+}
+
+// The lock date closes the period's journal as the court received it. Where the run numbers the
+// journal, that holds only when the numbering reached its end and left no row without a number: a
+// run cancelled before the numbering, or one that left rows unnumbered, leaves the lock where it
+// was, so that the next run can still number them.
+bool numeracaoInteira(const ContextoGeracao& contexto) {
+    const std::vector<EntradaOrdem> ordem = ordemGeradores(contexto.periodo.bim);
+    const bool numera = std::any_of(ordem.begin(), ordem.end(), [](const EntradaOrdem& e) {
+        return QLatin1String(e.gerador) == QLatin1String("MovimentoContabil");
+    });
+    return !numera || contexto.semNumeroNoDiario == 0;
 }
 
 QString textoDoErro(const std::exception_ptr& falha) {
@@ -330,6 +343,7 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
     contexto_.periodo = *periodo;
     contexto_.entidade = QString::number(*pedido.entidade);
     contexto_.cancelado = false;
+    contexto_.semNumeroNoDiario.reset();
     contexto_.orgaoReceita.clear();
     contexto_.unidadeReceita.clear();
     visao_.inicioGeracao();
@@ -438,7 +452,7 @@ FimExecucao Execucao::gera(FrameworkGerador& fw) {
         mostraErro(textoDoErro(falha));
         return FimExecucao::Erro;
     }
-    if (contexto_.periodo.travaDiario()) {
+    if (contexto_.periodo.travaDiario() && numeracaoInteira(contexto_)) {
         TRAVA_DIARIO(dm_, contexto_.periodo.fim);
     }
     return contexto_.cancelado ? FimExecucao::Cancelada : FimExecucao::Concluida;

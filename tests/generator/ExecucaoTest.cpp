@@ -31,6 +31,7 @@ using teste::VisaoTeste;
 
 // Stands in for every generator of the order table: opens its file, runs a query through the
 // framework (with the run's entity filter) and writes the file. `extra` runs before the close.
+// The journal's stands in for a numbering that left no row without a number.
 struct GeradoresFalsos {
     std::function<void(FrameworkGerador&, const QString& nome)> extra;
     QStringList chamados;
@@ -45,6 +46,10 @@ struct GeradoresFalsos {
                     nome, [this, nome, arquivo](FrameworkGerador& fw, RecursosGerador& recursos) {
                         EXPECT_NE(recursos.dm, nullptr);
                         chamados << nome;
+                        // The journal's numbering, whole, as the run needs it to lock the journal.
+                        if (nome == QLatin1String("MovimentoContabil")) {
+                            fw.contexto().semNumeroNoDiario = 0;
+                        }
                         const QString tipo = fw.contexto().tipoArq;
                         fw.CRIAR_ARQ(tipo, arquivo);
                         fw.SQL(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA"),
@@ -488,15 +493,20 @@ TEST_F(ExecucaoTeste, AFullDiskNeverPassesAsSuccess) {
     }
 }
 
-TEST_F(ExecucaoTeste, CancelCallsNoFurtherGeneratorButStillLocksTheJournal) {
+// A cancelled run locks the journal only over a whole numbering: cancelled before the journal's
+// generator, whose numbering then never ran, it leaves the lock where it was.
+TEST_F(ExecucaoTeste, CancelCallsNoFurtherGeneratorAndLocksTheJournalOnlyAfterItsNumbering) {
     // The window cancels through the run; the rest of the program sees (and may set) the data
     // module's flag: either way it is the one flag the generators obey.
     const struct {
         const char* nome;
         std::function<void()> cancela;
+        const char* gerador;
+        const char* trava;
     } casos[] = {
-        {"through the run", [this] { execucao->cancela(); }},
-        {"through the data module", [this] { dm->Cancelado = true; }},
+        {"through the run, before the journal", [this] { execucao->cancela(); }, "Funcao", ""},
+        {"through the data module, after the journal", [this] { dm->Cancelado = true; },
+         "MovimentoContabil", "30/04/2013"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -514,28 +524,37 @@ TEST_F(ExecucaoTeste, CancelCallsNoFurtherGeneratorButStillLocksTheJournal) {
         ASSERT_TRUE(log.open(QIODevice::WriteOnly));
         log.write("anterior");
         log.close();
+        // The generators up to the one that is cancelled, and the files of those before it.
+        QStringList chamados;
+        QStringList gravados{QStringLiteral("notas.txt")};
+        for (const EntradaOrdem& e : ordemGeradores(QStringLiteral("02"))) {
+            chamados << QString::fromLatin1(e.gerador);
+            if (chamados.last() == QLatin1String(c.gerador)) {
+                break;
+            }
+            gravados << QString::fromLatin1(e.arquivo);
+        }
+        gravados.sort(Qt::CaseInsensitive);
         falsos.chamados.clear();
         visao.m.mensagens.clear();
         falsos.extra = [&c](FrameworkGerador& fw, const QString& nome) {
-            if (nome == QLatin1String("Funcao")) {
+            if (nome == QLatin1String(c.gerador)) {
                 c.cancela();
                 fw.LOG(TipoProblema::Impeditivo, QStringLiteral("p"), QStringLiteral("c"));
             }
         };
         EXPECT_EQ(executa("02 - BIMESTRE"), FimExecucao::Cancelada);
-        EXPECT_EQ(falsos.chamados, (QStringList{QStringLiteral("Orgao"), QStringLiteral("Unidade"),
-                                                QStringLiteral("Funcao")}));
+        EXPECT_EQ(falsos.chamados, chamados);
         // The folder holds this run's files alone, and the user's.
-        EXPECT_EQ(
-            arquivosGravados(QStringLiteral("BIM022013")),
-            (QStringList{QStringLiteral("Orgao.xml"), QStringLiteral("UnidadeOrcamentaria.xml"),
-                         QStringLiteral("notas.txt")}));
-        EXPECT_FALSE(visao.m.linhas[2].fechamento);
+        QStringList noDisco = arquivosGravados(QStringLiteral("BIM022013"));
+        noDisco.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(noDisco, gravados);
+        EXPECT_FALSE(visao.m.linhas[size_t(chamados.size() - 1)].fechamento);
         EXPECT_TRUE(visao.m.mensagens.empty());
         QFile anterior(arquivoLog());
         ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
         EXPECT_EQ(anterior.readAll(), QByteArray("anterior"));
-        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/04/2013"));
+        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QString::fromLatin1(c.trava));
         EXPECT_TRUE(dm->Cancelado);
         EXPECT_TRUE(execucao->contexto().cancelado);
 
@@ -546,6 +565,19 @@ TEST_F(ExecucaoTeste, CancelCallsNoFurtherGeneratorButStillLocksTheJournal) {
         EXPECT_EQ(falsos.chamados.size(), 27);
         EXPECT_FALSE(dm->Cancelado);
     }
+}
+
+// A journal numbering that left rows without a number keeps the period open: the lock date stays
+// where it was, so that the next run can number them.
+TEST_F(ExecucaoTeste, RowsLeftWithoutANumberKeepTheJournalUnlocked) {
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'");
+    falsos.extra = [](FrameworkGerador& fw, const QString& nome) {
+        if (nome == QLatin1String("MovimentoContabil")) {
+            fw.contexto().semNumeroNoDiario = 3;
+        }
+    };
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Concluida);
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("28/02/2013"));
 }
 
 // A folder the run cannot write (a file holds its name: unlike a read-only folder, this stops the
@@ -683,14 +715,73 @@ TEST_F(ExecucaoTeste, ANotedLockComesBackWithoutMovingALaterOneBack) {
     }
 }
 
+// A lock date that cannot be noted before it is lifted stops the run before anything is written:
+// a run killed while the lock was lifted would leave nothing to put it back.
+TEST_F(ExecucaoTeste, ALockDateThatCannotBeNotedStopsTheRunWithTheLockUntouched) {
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-04-30'");
+    sql("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, BALCO) "
+        "VALUES (900003, 1, '2013-05-15', 10, '111110210000000000')");
+    // A folder in the place of the settings file: no one, the superuser included, writes it.
+    const QString parametros =
+        caminhoNativo(PegaCaminho(QStringLiteral("D")) + QStringLiteral("TCETOPARAM.INI"));
+    QFile::remove(parametros);
+    ASSERT_TRUE(QDir().mkpath(parametros)) << parametros.toStdString();
+
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Erro);
+    EXPECT_TRUE(falsos.chamados.isEmpty());
+    EXPECT_TRUE(ultimaMensagem().startsWith(
+        QStringLiteral("TCE-TO: A data de travamento do diário (30/04/2013) não pôde ser "
+                       "anotada")))
+        << ultimaMensagem().toStdString();
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/04/2013"));
+    EXPECT_EQ(um("SELECT BALCO FROM CONDIA_TCE WHERE SEQUENCIA = 900003"),
+              QStringLiteral("111110210000000000"));
+}
+
+// Runs the run tool for `periodo` and kills it in the middle of the renumbering: the lock date
+// noted and lifted, a first batch committed and the next held by a trigger that never returns.
+// False, with the reason added as a failure, when the run did not get there.
+bool mataNaRenumeracao(const test::InstalacaoTeste& inst, const QString& saida,
+                       const QString& periodo) {
+    const QString ferramenta =
+        qEnvironmentVariable("TCETO_BUILD_DIR") + QStringLiteral("/tests/tools/gerador_teste");
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(ferramenta, {QStringLiteral("--dir"), inst.raiz, QStringLiteral("--periodo"), periodo,
+                           QStringLiteral("--entidade"), QStringLiteral("1"),
+                           QStringLiteral("--saida"), saida, QStringLiteral("--responder-sim")});
+    if (!run.waitForStarted()) {
+        ADD_FAILURE() << "the run tool did not start";
+        return false;
+    }
+    const auto anotada = [&] {
+        return ParametrosGerador(inst.pastaDados + QLatin1Char('/')).travaSuspensa().has_value();
+    };
+    for (int i = 0; i < 1200 && run.state() == QProcess::Running && !anotada(); ++i) {
+        QThread::msleep(50);
+    }
+    if (!anotada()) {
+        ADD_FAILURE() << "no lock date was noted: " << run.readAll().data();
+        return false;
+    }
+    // The lock is lifted right after the note; the first batch takes well under a second.
+    QThread::sleep(3);
+    if (run.state() != QProcess::Running) {
+        ADD_FAILURE() << "the run ended before the kill: " << run.readAll().data();
+        return false;
+    }
+    run.kill();
+    return run.waitForFinished(20000);
+}
+
 // The run process is killed in the middle of the renumbering, its first batch committed and the
 // second held by a trigger that never returns: the next run puts the lock date back first and
 // says so.
 TEST_F(ExecucaoTeste, AKilledRunLeavesTheLockDateForTheNextRunToRestore) {
-    const QString ferramenta =
-        qEnvironmentVariable("TCETO_BUILD_DIR") + QStringLiteral("/tests/tools/gerador_teste");
-    if (!QFileInfo(ferramenta).isExecutable()) {
-        GTEST_SKIP() << "the run tool is not built beside the tests: " << ferramenta.toStdString();
+    if (!QFileInfo(qEnvironmentVariable("TCETO_BUILD_DIR") +
+                   QStringLiteral("/tests/tools/gerador_teste"))
+             .isExecutable()) {
+        GTEST_SKIP() << "the run tool is not built beside the tests";
     }
     sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'");
     // More rows than a batch in the bimester, all of one account of the chart.
@@ -707,26 +798,7 @@ TEST_F(ExecucaoTeste, AKilledRunLeavesTheLockDateForTheNextRunToRestore) {
         QString::number(kLoteRenumeracao) + ") THEN WHILE (1 = 1) DO N = N + 0; END END");
     // The embedded engine lets one process at a time open the file.
     dm->desconecta();
-
-    QProcess run;
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(ferramenta,
-              {QStringLiteral("--dir"), inst.raiz, QStringLiteral("--periodo"),
-               QStringLiteral("03"), QStringLiteral("--entidade"), QStringLiteral("1"),
-               QStringLiteral("--saida"), saida.path(), QStringLiteral("--responder-sim")});
-    ASSERT_TRUE(run.waitForStarted());
-    const auto anotada = [&] {
-        return ParametrosGerador(inst.pastaDados + QLatin1Char('/')).travaSuspensa().has_value();
-    };
-    for (int i = 0; i < 1200 && run.state() == QProcess::Running && !anotada(); ++i) {
-        QThread::msleep(50);
-    }
-    ASSERT_TRUE(anotada()) << run.readAll().data();
-    // The lock is lifted right after the note; the first batch takes well under a second.
-    QThread::sleep(3);
-    ASSERT_EQ(run.state(), QProcess::Running) << run.readAll().data();
-    run.kill();
-    ASSERT_TRUE(run.waitForFinished(20000));
+    ASSERT_TRUE(mataNaRenumeracao(inst, saida.path(), QStringLiteral("03")));
 
     dm->conecta();
     EXPECT_EQ(um("SELECT COALESCE(TRAVADIARIO, 'nula') FROM CADCLI"), QStringLiteral("nula"));
@@ -743,7 +815,66 @@ TEST_F(ExecucaoTeste, AKilledRunLeavesTheLockDateForTheNextRunToRestore) {
                              "28/02/2013 após uma geração interrompida."));
     // Restored before the run, which then moves it to the bimester's end.
     EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/06/2013"));
-    EXPECT_FALSE(anotada());
+    EXPECT_FALSE(ParametrosGerador(inst.pastaDados + QLatin1Char('/')).travaSuspensa());
+}
+
+// A 7th remittance killed after its first committed batch, with an entry across the batch size:
+// the next 7th remittance leaves one number per entry and no row without one.
+TEST_F(ExecucaoTeste, AKilledSeventhRemittanceLeavesNoEntryUnderTwoNumbers) {
+    if (!QFileInfo(qEnvironmentVariable("TCETO_BUILD_DIR") +
+                   QStringLiteral("/tests/tools/gerador_teste"))
+             .isExecutable()) {
+        GTEST_SKIP() << "the run tool is not built beside the tests";
+    }
+    // The seed's year numbered first: the entries below are all the remittance has to number,
+    // besides the closing ones.
+    comDiarioDestravado(*dm, [this] { renumeraDiario(*dm, *periodo(QStringLiteral("07"), 2013)); });
+    // Entries A and B of 1000 rows each, then C of 10: the first batch mark falls inside B. C
+    // holds the batch after it.
+    sql("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE C VARCHAR(18); BEGIN "
+        "SELECT FIRST 1 BALCO FROM CONPLA_TCE ORDER BY BALCO INTO :C; "
+        "WHILE (I < 2010) DO BEGIN "
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, BALCO, DEBIT, CREDI) "
+        "VALUES (800000 + :I, 1, '2013-05-15', 10, 'TESTE', "
+        "IIF(:I < 1000, 'A', IIF(:I < 2000, 'B', 'C')), :C, 1, 0); I = I + 1; END END");
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'");
+    sql("CREATE TRIGGER TESTE_PARA FOR CONDIA_TCE BEFORE UPDATE AS DECLARE N INTEGER = 0; BEGIN "
+        "IF (NEW.SEQ_SAGRES IS NOT NULL AND NEW.CHAVE = 'C') THEN "
+        "WHILE (1 = 1) DO N = N + 0; END");
+    dm->desconecta();
+    ASSERT_TRUE(mataNaRenumeracao(inst, saida.path(), QStringLiteral("07")));
+
+    dm->conecta();
+    sql("DROP TRIGGER TESTE_PARA");
+    dm->desconecta();
+    // The next run with the program's own generators.
+    QProcess proxima;
+    proxima.setProcessChannelMode(QProcess::MergedChannels);
+    proxima.start(
+        qEnvironmentVariable("TCETO_BUILD_DIR") + QStringLiteral("/tests/tools/gerador_teste"),
+        {QStringLiteral("--dir"), inst.raiz, QStringLiteral("--periodo"), QStringLiteral("07"),
+         QStringLiteral("--entidade"), QStringLiteral("1"), QStringLiteral("--saida"), saida.path(),
+         QStringLiteral("--responder-sim")});
+    ASSERT_TRUE(proxima.waitForFinished(120000));
+    const QByteArray saidaProxima = proxima.readAll();
+    EXPECT_EQ(proxima.exitCode(), 0) << saidaProxima.data();
+    EXPECT_TRUE(saidaProxima.contains("restaurada para 28/02/2013")) << saidaProxima.data();
+    dm->conecta();
+    // Entry, how many numbers it has, how many rows without one.
+    QStringList entradas;
+    Comando c(dm->conexaoAberta(),
+              QStringLiteral("SELECT CHAVE || ' ' || COUNT(DISTINCT SEQ_SAGRES) || ' ' || "
+                             "(COUNT(*) - COUNT(SEQ_SAGRES)) FROM CONDIA_TCE "
+                             "WHERE SEQUENCIA BETWEEN 800000 AND 802009 GROUP BY CHAVE"));
+    for (Cursor cur = c.abre(); cur.proximo();) {
+        entradas << cur.texto(0);
+    }
+    EXPECT_EQ(entradas, (QStringList{QStringLiteral("A 1 0"), QStringLiteral("B 1 0"),
+                                     QStringLiteral("C 1 0")}));
+    EXPECT_EQ(um("SELECT COUNT(DISTINCT SEQ_SAGRES) FROM CONDIA_TCE WHERE SEQUENCIA BETWEEN "
+                 "800000 AND 802009"),
+              QStringLiteral("3"));
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("31/12/2013"));
 }
 
 }  // namespace

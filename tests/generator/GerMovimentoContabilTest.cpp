@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "db/Comando.h"
 #include "db/ErroBanco.h"
 #include "db/TDM.h"
@@ -114,7 +116,7 @@ class MovimentoContabilFormas : public MovimentoContabil,
     }
 };
 
-// Small batches put the entries 3-4 and 1-2 across two write-backs: they keep one number.
+// Small batches, each closed where an entry ends.
 TEST_P(MovimentoContabilFormas,
        NumbersEachEntryOnceInClassDateEventKeyOrderAndWritesTheEntityRows) {
     ASSERT_TRUE(gera("03", "1"));
@@ -151,7 +153,6 @@ TEST_P(MovimentoContabilFormas,
            QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = 41 WHERE SEQUENCIA = 13"),
            QStringLiteral("ALTER SEQUENCE GEN_CONPLA_SAGRES_ID RESTART WITH 41"),
            linhaDiario(14, 1, "2013-12-31", 34, "ENCERRA", "R", "211", "0", "3")});
-    // Batches of two: the write-back between rows 3 and 4 falls inside their entry.
     ASSERT_TRUE(gera("07", "1"));
 
     EXPECT_EQ(numeros(),
@@ -192,7 +193,8 @@ TEST_P(MovimentoContabilFormas, ARefusedNumberEndsTheRenumberingWithItsBatchRoll
            QStringLiteral("CREATE TRIGGER T_RECUSA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
                           "IF (NEW.SEQUENCIA = 1 AND NEW.SEQ_SAGRES IS NOT NULL) THEN "
                           "EXCEPTION E_RECUSA; END")});
-    // Batches of two in numbering order: (6, 3) is written, (4, 1) is refused.
+    // Batches of two rows or more, closed where an entry ends, in numbering order: (6, 3, 4) is
+    // written, (1, 2) is refused.
     try {
         gera("03", "1");
         FAIL() << "the refused number did not end the renumbering";
@@ -200,7 +202,7 @@ TEST_P(MovimentoContabilFormas, ARefusedNumberEndsTheRenumberingWithItsBatchRoll
         EXPECT_TRUE(QString::fromUtf8(erro.what()).contains(QStringLiteral("recusado")))
             << erro.what();
     }
-    EXPECT_EQ(numeros(7), "1=- 2=- 3=2 4=- 5=- 6=1 7=-");
+    EXPECT_EQ(numeros(7), "1=- 2=- 3=2 4=2 5=- 6=1 7=-");
     EXPECT_FALSE(a.dm.Conexao.emTransacao());
     EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
     EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
@@ -271,8 +273,9 @@ TEST_F(MovimentoContabil, TheJournalStaysHeldWithoutKeepingOldRowVersionsAlive) 
     EXPECT_EQ(numeros(7), "1=3 2=3 3=2 4=2 5=7 6=1 7=4");
     EXPECT_GT(turnos, 0);
     EXPECT_EQ(recusas, turnos);
-    // Five batches of two rows; the last one sees the first one's transaction as cleanable.
-    EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT COUNT(DISTINCT TRANSACAO) FROM LOTE_VISTO"))), "5");
+    // Four batches, each closed where an entry ends; the last one sees the first one's
+    // transaction as cleanable.
+    EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT COUNT(DISTINCT TRANSACAO) FROM LOTE_VISTO"))), "4");
     EXPECT_EQ(
         L(a.coluna(QStringLiteral("SELECT IIF(MAX(MAIS_ANTIGA) > MIN(TRANSACAO), 'livre', 'presa') "
                                   "FROM LOTE_VISTO"))),
@@ -281,19 +284,56 @@ TEST_F(MovimentoContabil, TheJournalStaysHeldWithoutKeepingOldRowVersionsAlive) 
 
 // A number taken from the sequence by anyone else while this run holds the journal (another run
 // that got in between two batches) stops the renumbering before its next batch: the batches
-// written keep their numbers, the lock date comes back, no file.
+// written keep their numbers, the lock date comes back, no file. The hold's renewal sees it also
+// when the next batch takes no number of its own (an entry that already has one).
 TEST_F(MovimentoContabil, NumbersTakenByAnotherRunMeanwhileStopTheRenumbering) {
-    // Batches of two in numbering order: (6, 3) is written, and the sequence moves with it.
-    a.sql({QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31'"),
+    const struct {
+        const char* nome;
+        const char* bim;
+        QStringList diario;
+        int linhaDoOutro;
+        const char* depois;
+    } casos[] = {
+        // Batches of two or more in numbering order: (6, 3, 4) is written, then the sequence
+        // has moved.
+        {"the next batch takes a number", "03", {}, 3, "1=- 2=- 3=2 4=2 5=- 6=1 7=-"},
+        // (31, 32) is written; the next batch is row 34, whose entry has number 60 in row 33.
+        {"the next batch takes none",
+         "07",
+         {QStringLiteral("DELETE FROM CONDIA_TCE"),
+          linhaDiario(31, 1, "2013-05-10", 10, "EMP", "K1", "521", "1", "0"),
+          linhaDiario(32, 1, "2013-05-10", 10, "EMP", "K1", "711", "0", "1"),
+          linhaDiario(33, 1, "2013-05-11", 10, "EMP", "K2", "521", "1", "0", "60"),
+          linhaDiario(34, 1, "2013-05-11", 10, "EMP", "K2", "711", "0", "1")},
+         32,
+         "31=4 32=4 33=60 34=-"},
+    };
+    a.sql({QStringLiteral("CREATE TABLE OUTRA_LINHA (SEQUENCIA BIGINT)"),
            QStringLiteral("CREATE TRIGGER T_OUTRA FOR CONDIA_TCE AFTER UPDATE AS "
                           "DECLARE N BIGINT; BEGIN "
-                          "IF (NEW.SEQUENCIA = 3 AND NEW.SEQ_SAGRES IS NOT NULL) THEN "
-                          "N = GEN_ID(GEN_CONPLA_SAGRES_ID, 1); END")});
-    esperaOutraGeracao();
-    EXPECT_EQ(numeros(7), "1=- 2=- 3=2 4=- 5=- 6=1 7=-");
-    EXPECT_FALSE(a.dm.Conexao.emTransacao());
-    EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
-    EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
+                          "IF (NEW.SEQ_SAGRES IS NOT NULL AND "
+                          "EXISTS (SELECT 1 FROM OUTRA_LINHA O WHERE O.SEQUENCIA = NEW.SEQUENCIA)) "
+                          "THEN N = GEN_ID(GEN_CONPLA_SAGRES_ID, 1); END")});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        a.sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = NULL"));
+        a.sql(c.diario);
+        a.sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31'"));
+        a.sql(QStringLiteral("DELETE FROM OUTRA_LINHA"));
+        a.sql(QStringLiteral("INSERT INTO OUTRA_LINHA VALUES (%1)").arg(c.linhaDoOutro));
+        a.periodo(c.bim, "1");
+        try {
+            GerMovimentoContabil(a.dm, 2, forma).executa(a.fw);
+            ADD_FAILURE() << "the renumbering ran beside another";
+        } catch (const ErroBanco& erro) {
+            EXPECT_EQ(erro.texto(),
+                      QStringLiteral("Outra geração está em andamento nesta base de dados."));
+        }
+        EXPECT_EQ(numeros(c.diario.isEmpty() ? 7 : -1), c.depois);
+        EXPECT_FALSE(a.dm.Conexao.emTransacao());
+        EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
+        EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
+    }
 }
 
 // The database orders 'EMP' and 'EMP  ' as one value, so the rows of one entry come mixed: by
@@ -321,9 +361,9 @@ TEST_F(MovimentoContabil, RenumberingShowsItsWaitWindowsInOrder) {
     EXPECT_FALSE(a.visao.aguardeAberto);
 }
 
-// A cancel while the entries are numbered takes effect at the next row: what was numbered is
-// written back, the rest waits for the next run, no file is written and the lock comes back.
-TEST_P(MovimentoContabilFormas, ACancelDuringTheRenumberingStopsAtTheNextRow) {
+// A cancel while the entries are numbered lets the numbering end, the wait window saying so; the
+// rows left without a number are counted for the run all the same, and no file is written.
+TEST_P(MovimentoContabilFormas, ACancelDuringTheRenumberingLetsItEnd) {
     a.sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31'"));
     a.visao.aoProcessarEventos = [this] {
         if (a.visao.aguardeAberto && a.visao.aguardes.back().endsWith(u']')) {
@@ -331,12 +371,89 @@ TEST_P(MovimentoContabilFormas, ACancelDuringTheRenumberingStopsAtTheNextRow) {
         }
     };
     EXPECT_FALSE(gera("03", "1"));
-    // Row 6 comes first in class order; nothing after it was numbered.
-    EXPECT_EQ(numeros(), "1=- 2=- 3=- 4=- 5=- 6=1 7=- 8=- 9=- 10=- 11=5 12=- 13=-");
+    EXPECT_EQ(numeros(), "1=3 2=3 3=2 4=2 5=7 6=1 7=4 8=- 9=5 10=6 11=5 12=- 13=-");
+    EXPECT_EQ(a.contexto.semNumeroNoDiario, 0);
+    EXPECT_EQ(L(QStringList(a.visao.aguardes.begin(), a.visao.aguardes.end())),
+              L({"Aguarde Preparando Movimento...", "Aguarde Salvando Registros... [9]",
+                 "Aguarde Concluindo a numeração do diário... [9]",
+                 "Aguarde Concluindo a numeração do diário...", "Aguarde Pode Demorar!"}));
     EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
     EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
     EXPECT_FALSE(a.dm.Conexao.emTransacao());
     EXPECT_FALSE(a.visao.aguardeAberto);
+}
+
+// Entries that cross the batch size, in a 7th remittance whose numbering stops: by a refused
+// write, or by a cancel. Whatever the stop, the next run leaves one number per entry and no row
+// without one.
+TEST_P(MovimentoContabilFormas, AStoppedNumberingLeavesOneNumberPerEntryAfterTheNextRun) {
+    const struct {
+        const char* nome;
+        std::function<void()> prepara;
+        std::function<void()> depois;
+    } casos[] = {
+        {"a refused write",
+         [this] {
+             a.sql({QStringLiteral("CREATE EXCEPTION E_RECUSA 'recusado'"),
+                    QStringLiteral("CREATE TRIGGER T_RECUSA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
+                                   "IF (NEW.CHAVE = 'C' AND NEW.SEQ_SAGRES IS NOT NULL) THEN "
+                                   "EXCEPTION E_RECUSA; END")});
+         },
+         [this] { a.sql(QStringLiteral("DROP TRIGGER T_RECUSA")); }},
+        {"a cancel",
+         [this] {
+             a.visao.aoProcessarEventos = [this] {
+                 if (a.visao.aguardeAberto && a.visao.aguardes.back().endsWith(u']')) {
+                     a.fw.contexto().cancelado = true;
+                 }
+             };
+         },
+         [this] {
+             a.visao.aoProcessarEventos = {};
+             a.fw.contexto().cancelado = false;
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // Entries A and B of 1000 rows each, then C of 10: the first batch mark falls inside B.
+        a.sql({QStringLiteral("DELETE FROM CONDIA_TCE"),
+               QStringLiteral(
+                   "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2010) DO BEGIN "
+                   "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, BALCO, "
+                   "DEBIT, CREDI) VALUES (1000 + :I, 1, '2013-05-15', 10, 'EMP', "
+                   "IIF(:I < 1000, 'A', IIF(:I < 2000, 'B', 'C')), IIF(BIN_AND(:I, 1) = 0, "
+                   "'521', '711'), 1, 1); I = I + 1; END END")});
+        c.prepara();
+        a.periodo("07", "1");
+        try {
+            GerMovimentoContabil(a.dm, kLoteRenumeracao, forma).executa(a.fw);
+        } catch (const std::exception&) {
+        }
+        c.depois();
+        ASSERT_TRUE(gera("07", "1", kLoteRenumeracao));
+        // Entry, how many numbers it has, how many rows without one.
+        EXPECT_EQ(L(a.coluna(QStringLiteral(
+                      "SELECT CHAVE || ' ' || COUNT(DISTINCT SEQ_SAGRES) || ' ' || "
+                      "(COUNT(*) - COUNT(SEQ_SAGRES)) FROM CONDIA_TCE GROUP BY CHAVE"))),
+                  "A 1 0\nB 1 0\nC 1 0");
+        EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT COUNT(DISTINCT SEQ_SAGRES) FROM CONDIA_TCE"))),
+                  "3");
+    }
+}
+
+// A journal that an earlier stop left split, some rows of an entry numbered and the rest not: the
+// rest takes the entry's number, the keys compared as the database compares them, and the
+// sequence gives no number for it.
+TEST_P(MovimentoContabilFormas, AnEntryNumberedInPartKeepsItsNumberForTheRest) {
+    a.sql({QStringLiteral("DELETE FROM CONDIA_TCE"),
+           linhaDiario(41, 1, "2013-05-10", 10, "EMP", "K1", "521", "1", "0", "648"),
+           linhaDiario(42, 1, "2013-05-10", 10, "EMP  ", "K1", "711", "0", "1"),
+           linhaDiario(43, 2, "2013-05-10", 10, "EMP", "K1 ", "111", "1", "0"),
+           linhaDiario(44, 1, "2013-05-10", 10, "EMP", "K2", "111", "1", "0"),
+           linhaDiario(45, 1, "2013-05-10", 10, "EMP", "K2", "211", "0", "1"),
+           QStringLiteral("ALTER SEQUENCE GEN_CONPLA_SAGRES_ID RESTART WITH 700")});
+    ASSERT_TRUE(gera("07", "0"));
+    EXPECT_EQ(numeros(), "41=648 42=648 43=648 44=701 45=701");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formas, MovimentoContabilFormas,

@@ -5,6 +5,9 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
+
+#include <QHash>
 
 #include "core/Funcoes.h"
 #include "db/Comando.h"
@@ -33,24 +36,39 @@ std::vector<Value> dias(const Periodo& periodo) {
 
 // The class that orders the numbering: opening entries, then the year's movement, then the
 // closing entries. SISTEMA only orders the rows within an entry.
+const QString kTipo = QStringLiteral(
+    "CASE WHEN A.IE < 4 THEN '1' WHEN A.IE >= 4 AND A.IE < 32 THEN '2' "
+    "WHEN A.IE >= 32 THEN '3' ELSE '0' END");
+
+// The rows the numbering covers: the period's rows of an account of the court's chart.
+const QString kLinhasNumeradas =
+    QStringLiteral("FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO WHERE ") + kDias;
+
 const QString kSelecao =
+    QStringLiteral("SELECT A.SEQUENCIA, ") + kTipo +
     QStringLiteral(
-        "SELECT A.SEQUENCIA, "
-        "CASE WHEN A.IE < 4 THEN '1' WHEN A.IE >= 4 AND A.IE < 32 THEN '2' "
-        "WHEN A.IE >= 32 THEN '3' ELSE '0' END AS TIPO, "
-        "A.DATAE, A.EVENTO, A.CHAVE, "
+        " AS TIPO, A.DATAE, A.EVENTO, A.CHAVE, "
         "CASE WHEN P.GRUPO = 'O' THEN '1' WHEN P.GRUPO = 'C' THEN '4' WHEN P.GRUPO = 'P' THEN '3' "
         "ELSE '3' END AS SISTEMA, "
-        "A.SEQ_SAGRES "
-        "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO "
-        "WHERE ") +
-    kDias +
+        "A.SEQ_SAGRES ") +
+    kLinhasNumeradas +
     QStringLiteral(
         " AND (NOT A.BALCO IS NULL) AND (A.SEQ_SAGRES IS NULL) "
         "ORDER BY 2,3,4,5,6");
 
+// The entries of which only some rows have a number, with the lowest of them: what a stop in the
+// middle of an entry's numbering left (an older program wrote batches that ended inside an
+// entry). The database groups the rows, so the key compares as it compares it.
+const QString kEntradasPartidas =
+    QStringLiteral("SELECT TIPO, DATAE, EVENTO, CHAVE, MIN(SEQ_SAGRES) AS NUMERO FROM (SELECT ") +
+    kTipo + QStringLiteral(" AS TIPO, A.DATAE, A.EVENTO, A.CHAVE, A.SEQ_SAGRES ") +
+    kLinhasNumeradas +
+    QStringLiteral(
+        ") GROUP BY 1, 2, 3, 4 HAVING COUNT(SEQ_SAGRES) > 0 AND COUNT(SEQ_SAGRES) < COUNT(*)");
+
 const QString kAguardePreparando = QStringLiteral("Aguarde\rPreparando Movimento...");
 const QString kAguardeSalvando = QStringLiteral("Aguarde\rSalvando Registros...");
+const QString kAguardeConcluindo = QStringLiteral("Aguarde\rConcluindo a numeração do diário...");
 
 const QString kProximoNumero = QStringLiteral(
     "SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, 1)AS INTEGER) AS COD FROM RDB$DATABASE");
@@ -111,13 +129,56 @@ bool mesmoValorDaChave(const Value& a, const Value& b) {
 const std::array<QString, 4> kCamposChave = {QStringLiteral("TIPO"), QStringLiteral("DATAE"),
                                              QStringLiteral("EVENTO"), QStringLiteral("CHAVE")};
 
+using ChaveEntrada = std::array<Value, 4>;
+
+// One text for an entry's key, equal for the keys mesmoValorDaChave takes as one entry.
+QString textoChave(const ChaveEntrada& chave) {
+    QString texto;
+    for (const Value& v : chave) {
+        if (v.isNull()) {
+            texto += u'\x1';
+        } else if (const QString* t = v.text()) {
+            texto += semBrancosFinais(*t);
+        } else if (const std::optional<QDateTime> instante = v.toDateTime()) {
+            texto += QString::number(instante->toMSecsSinceEpoch());
+        } else {
+            texto += v.toText();
+        }
+        texto += u'\x1f';
+    }
+    return texto;
+}
+
+// The 7th remittance keeps the numbers the year's rows have: an entry that has some rows numbered
+// and the rest not keeps its number for the rest. Each such entry by its key's text, with the
+// number.
+QHash<QString, qint32> entradasPartidas(TDM& dm, const Periodo& periodo) {
+    QHash<QString, qint32> partidas;
+    if (periodo.bim != QLatin1String("07")) {
+        // A bimester has just cleared every number of its period.
+        return partidas;
+    }
+    Comando consulta(dm.conexaoAberta(), kEntradasPartidas);
+    consulta.defineTodos(dias(periodo));
+    Cursor cursor = consulta.abre();
+    while (cursor.proximo()) {
+        partidas.insert(
+            textoChave({cursor.valor(0), cursor.valor(1), cursor.valor(2), cursor.valor(3)}),
+            qint32(cursor.inteiro(4).value_or(0)));
+    }
+    return partidas;
+}
+
 // The rows to number, in the numbering's order, with no more of each than the numbering needs:
-// the row's key in the journal and whether it opens an entry. A 7th remittance of a large
-// journal numbers a million rows; the rows held whole took hundreds of megabytes.
+// the row's key in the journal, whether it opens an entry, and for the few entries that already
+// have a number, that number. A 7th remittance of a large journal numbers a million rows; the
+// rows held whole took hundreds of megabytes.
 class LinhasANumerar {
   public:
+    explicit LinhasANumerar(QHash<QString, qint32> partidas) : partidas_(std::move(partidas)) {}
+
     // Takes the next row, given its SEQUENCIA and its entry key's values.
-    void adiciona(const Value& sequencia, std::array<Value, 4> chave) {
+    void adiciona(const Value& sequencia, ChaveEntrada chave) {
         const std::optional<qint64> s = sequencia.toInt64();
         if (!s) {
             throw std::runtime_error("a journal row without SEQUENCIA");
@@ -127,6 +188,12 @@ class LinhasANumerar {
             mesmaEntrada = mesmoValorDaChave(chave[i], anterior_[i]);
         }
         if (!mesmaEntrada) {
+            if (!partidas_.isEmpty()) {
+                const auto numero = partidas_.constFind(textoChave(chave));
+                if (numero != partidas_.constEnd()) {
+                    existentes_.emplace(sequencias_.size(), *numero);
+                }
+            }
             anterior_ = std::move(chave);
         }
         sequencias_.push_back(*s);
@@ -136,11 +203,18 @@ class LinhasANumerar {
     size_t tamanho() const { return sequencias_.size(); }
     qint64 sequencia(size_t linha) const { return sequencias_[linha]; }
     bool abreEntrada(size_t linha) const { return abremEntrada_[linha]; }
+    // The number the entry that row `linha` opens already has elsewhere in the journal.
+    std::optional<qint32> numeroExistente(size_t linha) const {
+        const auto it = existentes_.find(linha);
+        return it == existentes_.end() ? std::nullopt : std::make_optional(it->second);
+    }
 
   private:
+    QHash<QString, qint32> partidas_;
     std::vector<qint64> sequencias_;
     std::vector<bool> abremEntrada_;
-    std::array<Value, 4> anterior_;
+    ChaveEntrada anterior_;
+    std::unordered_map<size_t, qint32> existentes_;
 };
 
 // The numbers given since the last write-back, and how they reach the database. A batch the
@@ -288,18 +362,27 @@ class GravacaoLote {
     std::map<size_t, Comando> comandos_;
 };
 
-// The rows the file is to carry that have no entry number after the renumbering: rows another
-// user added meanwhile.
-qint64 semNumero(TDM& dm, const Periodo& periodo, qint64 entidade) {
+// The rows without a number after the renumbering: those the numbering covers (the run's lock
+// must wait for them), and those of the file (rows another user added meanwhile), which the
+// court would receive as entry 0.
+struct SemNumero {
+    qint64 noDiario = 0;
+    qint64 noArquivo = 0;
+};
+
+SemNumero semNumero(TDM& dm, const Periodo& periodo, qint64 entidade) {
     dm.qrAux1.defineSql(
-        QStringLiteral("SELECT COUNT(*) AS QTD FROM CONDIA_TCE A "
-                       "INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO WHERE ") +
-        kDias + QStringLiteral(" AND A.SEQ_SAGRES IS NULL AND A.IE <= ? AND (? = 0 OR A.UG = ?)"));
-    std::vector<Value> p = dias(periodo);
-    p.insert(p.end(), {Value(qint32(limiteIE(periodo))), Value(entidade), Value(entidade)});
+        QStringLiteral("SELECT COUNT(*) AS QTD, "
+                       "SUM(IIF(A.IE <= ? AND (? = 0 OR A.UG = ?), 1, 0)) AS ARQ ") +
+        kLinhasNumeradas + QStringLiteral(" AND A.SEQ_SAGRES IS NULL"));
+    std::vector<Value> p{Value(qint32(limiteIE(periodo))), Value(entidade), Value(entidade)};
+    for (Value& v : dias(periodo)) {
+        p.push_back(std::move(v));
+    }
     dm.qrAux1.defineParametros(std::move(p));
     dm.qrAux1.abre();
-    const qint64 n = dm.qrAux1.inteiro(QStringLiteral("QTD")).value_or(0);
+    const SemNumero n{dm.qrAux1.inteiro(QStringLiteral("QTD")).value_or(0),
+                      dm.qrAux1.inteiro(QStringLiteral("ARQ")).value_or(0)};
     dm.qrAux1.fecha();
     return n;
 }
@@ -413,11 +496,12 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
     PosseDoDiario posse(dm.conexaoAberta());
     // Only the form that writes through the table's change log holds the rows whole.
     std::optional<ConsultaTabela> tabela;
-    LinhasANumerar linhas;
+    std::optional<LinhasANumerar> linhas;
     {
-        // Two statements that may take long: the clearing and the reading of the rows.
+        // Statements that may take long: the clearing and the reading of the rows.
         const auto preparando = aguarde(kAguardePreparando);
         limpaNumeros(dm, periodo);
+        linhas.emplace(entradasPartidas(dm, periodo));
         if (forma == GravacaoNumeros::Tabela) {
             tabela.emplace([&dm]() -> Conexao& { return dm.conexaoAberta(); });
             tabela->defineSql(kSelecao);
@@ -432,9 +516,9 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
                 chave[i] = tabela->fieldIndexOrThrow(kCamposChave[i]);
             }
             for (int r = 0; r < tabela->rowCount(); ++r) {
-                linhas.adiciona(tabela->valueAt(r, sequencia),
-                                {tabela->valueAt(r, chave[0]), tabela->valueAt(r, chave[1]),
-                                 tabela->valueAt(r, chave[2]), tabela->valueAt(r, chave[3])});
+                linhas->adiciona(tabela->valueAt(r, sequencia),
+                                 {tabela->valueAt(r, chave[0]), tabela->valueAt(r, chave[1]),
+                                  tabela->valueAt(r, chave[2]), tabela->valueAt(r, chave[3])});
             }
         } else {
             Comando selecao(dm.conexaoAberta(), kSelecao);
@@ -446,9 +530,9 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
                 chave[i] = cursor.indice(kCamposChave[i]);
             }
             while (cursor.proximo()) {
-                linhas.adiciona(cursor.valor(sequencia),
-                                {cursor.valor(chave[0]), cursor.valor(chave[1]),
-                                 cursor.valor(chave[2]), cursor.valor(chave[3])});
+                linhas->adiciona(cursor.valor(sequencia),
+                                 {cursor.valor(chave[0]), cursor.valor(chave[1]),
+                                  cursor.valor(chave[2]), cursor.valor(chave[3])});
             }
         }
     }
@@ -456,35 +540,46 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
     GravacaoLote lote(dm, tabela ? &*tabela : nullptr, forma, fw);
     qint32 numero = 0;
     int noLote = 0;
-    auto salvando = aguarde(kAguardeSalvando, int(linhas.tamanho()));
+    const int total = int(linhas->tamanho());
+    auto salvando = aguarde(kAguardeSalvando, total);
+    bool concluindo = false;
     try {
-        for (size_t i = 0; i < linhas.tamanho(); ++i) {
+        for (size_t i = 0; i < linhas->tamanho(); ++i) {
+            // A batch ends only where an entry ends: a stop between two batches leaves every
+            // entry numbered whole or not at all.
+            if (noLote >= tamanhoLote && linhas->abreEntrada(i)) {
+                lote.grava();
+                noLote = 0;
+            }
             if (noLote == 0) {
                 posse.renova();
                 // A batch takes its numbers in the transaction that writes them: each number
                 // taken in a transaction of its own would cost a commit of its own.
                 dm.Transacao.iniciaSeInativa();
             }
-            if (linhas.abreEntrada(i)) {
-                numero = proximoNumero(dm);
-                posse.anota(numero);
-            }
-            lote.anota(i, linhas.sequencia(i), numero);
-            if (++noLote == tamanhoLote) {
-                lote.grava();
-                noLote = 0;
-            }
-            if (fw) {
-                salvando->avanca(int(i) + 1);
-                // A cancel stops the numbering here: the rows numbered so far are written back
-                // below, the rest stay without a number until the next run numbers them.
-                if (!fw->pausa()) {
-                    break;
+            if (linhas->abreEntrada(i)) {
+                if (const std::optional<qint32> existente = linhas->numeroExistente(i)) {
+                    numero = *existente;
+                } else {
+                    numero = proximoNumero(dm);
+                    posse.anota(numero);
                 }
+            }
+            lote.anota(i, linhas->sequencia(i), numero);
+            ++noLote;
+            if (fw) {
+                // A cancel lets the numbering end: stopped halfway, it would leave the rest of the
+                // period without numbers under a run that went on to lock it.
+                if (!fw->pausa() && !concluindo) {
+                    concluindo = true;
+                    salvando.reset();
+                    salvando.emplace(fw->visao(), kAguardeConcluindo, total);
+                }
+                salvando->avanca(int(i) + 1);
             }
         }
         salvando.reset();
-        const auto gravando = aguarde(kAguardeSalvando);
+        const auto gravando = aguarde(concluindo ? kAguardeConcluindo : kAguardeSalvando);
         lote.grava();
     } catch (...) {
         // The lock's restore must not run in the batch's transaction.
@@ -506,22 +601,24 @@ void GerMovimentoContabil::inicia(FrameworkGerador& fw) {
     cabecalho_.emplace(contexto);
     comDiarioDestravado(
         dm_, [this, &periodo, &fw]() { renumeraDiario(dm_, periodo, tamanhoLote_, &fw, forma_); });
-    if (fw.cancelado()) {
-        return;
-    }
 
-    qint64 faltam = 0;
+    SemNumero faltam;
     {
         // The first reading of the rows just numbered cleans up the earlier versions the last
         // batches left: on a large period it may take a moment.
         const AguardeGeracao aguarde(fw.visao(), legendaPodeDemorar());
         faltam = semNumero(dm_, periodo, contexto.entidade.toLongLong());
     }
-    if (faltam > 0) {
+    // Counted also after a cancel: a cancelled run still locks a whole numbering.
+    fw.contexto().semNumeroNoDiario = faltam.noDiario;
+    if (fw.cancelado()) {
+        return;
+    }
+    if (faltam.noArquivo > 0) {
         fw.LOG(TipoProblema::Impeditivo,
                QStringLiteral("%1 lançamento(s) do diário do período ficaram sem número de "
                               "lançamento e irão com numeroLancamento zero!!!")
-                   .arg(faltam),
+                   .arg(faltam.noArquivo),
                QStringLiteral("Verifique se o diário não está em uso por outro usuário e gere os "
                               "arquivos novamente."));
     }

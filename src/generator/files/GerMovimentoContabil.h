@@ -27,18 +27,19 @@ inline constexpr GravacaoNumeros kGravacaoNumeros = GravacaoNumeros::UpdatePrepa
 // sequence GEN_CONPLA_SAGRES_ID, one number per entry: rows of equal class (from IE), date, event
 // and key, of every entity, share one; event and key compare as the database compares them,
 // trailing blanks ignored. A bimester clears and renumbers all its rows; the 7th remittance
-// clears only the closing entries and numbers every row of the year still without a number. The
-// caller lifts the journal lock around it.
+// clears only the closing entries and numbers every row of the year still without a number,
+// the rows of an entry that already has a number elsewhere taking that number. The caller lifts
+// the journal lock around it.
 //
-// The numbers go back to the database every `tamanhoLote` rows and at the end, each batch in the
-// data module's transaction slot. A batch the database refuses, even in part, is rolled back and
-// ends the renumbering with an error, as does any other error; the batches committed before it
-// keep their numbers. So does another run that holds the journal or takes numbers from the
-// sequence meanwhile ("Outra geração está em andamento nesta base de dados.").
+// The numbers go back to the database in batches of `tamanhoLote` rows or more, each closed at the
+// end of the entry in hand, each in the data module's transaction slot. A batch the database
+// refuses, even in part, is rolled back and ends the renumbering with an error, as does any other
+// error; the batches committed before it keep their numbers, every entry whole. So does another
+// run that holds the journal or takes numbers from the sequence meanwhile ("Outra geração está
+// em andamento nesta base de dados.").
 //
-// With a run's framework the steps show their wait windows, the window handles its events
-// between rows, and a cancel ends the numbering after the row in hand (what was numbered is
-// written back).
+// With a run's framework the steps show their wait windows and the window handles its events
+// between rows. A cancel lets the numbering run to its end, the wait window saying so.
 void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote = kLoteRenumeracao,
                     FrameworkGerador* fw = nullptr, GravacaoNumeros forma = kGravacaoNumeros);
 
@@ -53,9 +54,9 @@ class GerMovimentoContabil : public GeradorArquivo {
 
     const Layout& layout() const override;
 
-    // Renumbers the period's entries and tells of the rows left without a number. A cancel
-    // during the numbering stops the file (no file written, the journal renumbered all the
-    // same).
+    // Renumbers the period's entries, counts the rows left without a number for the run and
+    // tells of those of the file. A cancel during the numbering stops the file (no file written,
+    // the journal renumbered and counted all the same).
     void inicia(FrameworkGerador& fw) override;
     std::vector<ConsultaGerador> consultas(const ContextoGeracao& contexto) const override;
     void preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) override;
