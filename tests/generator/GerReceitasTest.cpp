@@ -294,8 +294,8 @@ TEST_F(ArrecadacaoReceitas, MonthlyRevenueByAccountWithDeductionsAndTheirProblem
     const std::vector<Caso> casos = {
         // Every account of the levels has its record, revenue or not. The deduction codes
         // overwrite the months of 9171.12 (its March receipt included) and add their own; a
-        // code without deductions still gets its record. Of the two receipts without a
-        // deducted item up to June, only the entity's own is a problem.
+        // code without deductions still gets its record. Both receipts without a deducted
+        // item up to June are problems, the other entity's included.
         {"10",
          {mensal(k10, kReceitaCorrente, "1000000000000000", "100.00|0.00|0.00|0.00|145.00|120.00",
                  "000"),
@@ -316,7 +316,7 @@ TEST_F(ArrecadacaoReceitas, MonthlyRevenueByAccountWithDeductionsAndTheirProblem
           mensal(k10, kDeducao, "9180000000000000", kZeros, "105"),
           mensal(k10, kDeducao, "9190000000000000", kZeros, "105")},
          9,
-         {problema(11)}},
+         {problema(11), problema(12)}},
         {"20",
          {mensal(k20, kReceitaCorrente, "1000000000000000", "0.00|0.00|0.00|0.00|999.00|0.00",
                  "000"),
@@ -332,7 +332,7 @@ TEST_F(ArrecadacaoReceitas, MonthlyRevenueByAccountWithDeductionsAndTheirProblem
           mensal(k20, kDeducao, "9000000000000000", kZeros, "105"),
           mensal(k20, kDeducao, "9171120000000000", kZeros, "105")},
          4,
-         {problema(12)}},
+         {problema(11), problema(12)}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.entidade);
@@ -359,7 +359,7 @@ TEST_F(ArrecadacaoReceitas, MonthlyRevenueOfTheLastBimesterCoversTheWholeYear) {
         k10 +
         "6|2013|04|0401|62120000000000000|1722010000000000||0.00|0.00|0.00|0.00|0.00|0.00|"
         "0.00|0.00|0.00|0.00|0.00|70.00|000"));
-    EXPECT_EQ(ambiente->problemas(), QStringList({problema(11), problema(13)}));
+    EXPECT_EQ(ambiente->problemas(), QStringList({problema(11), problema(12), problema(13)}));
 }
 
 }  // namespace

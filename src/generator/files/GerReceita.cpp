@@ -85,10 +85,10 @@ SqlMontado GerReceita::consultaProblemas(const ContextoGeracao& contexto) {
     SqlMontado s;
     s << "SELECT A.NLANC FROM RECEIT A INNER JOIN RECDIS B ON B.FICHA = A.FICHA WHERE (B.CODRE "
          "LIKE '95%') AND (EXTRACT(MONTH FROM A.DTLAN) <= ";
+    // No entity condition, on purpose: a receipt of any entity left without its deducted item is
+    // reported in whichever entity's file is sent.
     s.valor(Value(qint32(contexto.periodo.mes2.toInt())))
-        // Another entity's receipts are not this entity's file's problems.
-        << ") AND (A.FICHADEDUZ IS NULL) AND (B.EMPRESA = ";
-    s.valor(valorEntidade(contexto)) << ") ORDER BY A.NLANC";
+        << ") AND (A.FICHADEDUZ IS NULL) ORDER BY A.NLANC";
     return s;
 }
 
