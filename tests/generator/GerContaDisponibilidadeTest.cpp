@@ -117,6 +117,45 @@ TEST_F(BancoContaDisponibilidade, AccountsMovedInThePeriodUnderTheRevenueUnit) {
     }
 }
 
+// Register accounts equal in every column the court reads are one account for it: one record,
+// in the place of the lowest local number, which a bank code that is no number names.
+TEST(ContaDisponibilidade, AccountsEqualInTheCourtsColumnsMakeOneRecord) {
+    teste::AmbienteGerador a(false);
+    a.executa(kDados.mid(0, 4));
+    // '3-3' and '1-1' share every court column; '2-2' differs in its class alone.
+    a.executa({
+        "INSERT INTO DESCON VALUES ('3-3', 10, '001', '0591-2', '311201', '11111020100000000', "
+        "'0005987-0', '001', '001', '2', '1')",
+        "INSERT INTO DESCON VALUES ('2-2', 10, '001', '0591-2', '311201', '11111020100000000', "
+        "'0005987-0', '001', '001', '2', '2')",
+        "INSERT INTO DESCON VALUES ('1-1', 10, '001', '0591-2', '311201', '11111020100000000', "
+        "'0005987-0', '001', '001', '2', '1')",
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, CONTA) VALUES (1, 10, '2013-05-03', '3-3')",
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, CONTA) VALUES (2, 10, '2013-05-04', '2-2')",
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, CONTA) VALUES (3, 10, '2013-06-04', '1-1')",
+    });
+    a.contexto.orgaoReceita = QStringLiteral("02");
+    a.contexto.unidadeReceita = QStringLiteral("0401");
+    a.periodo("03", "10");
+    {
+        GerContaDisponibilidade g;
+        ASSERT_TRUE(executaGerador(a.fw, g));
+        const QString comum = QStringLiteral(
+            "01234567000195|3|2013|02|0401|11111020100000000|001000000|001|05912|"
+            "0005987-0|2|");
+        EXPECT_EQ(a.registros("ContaDisponibilidade"), (QStringList{comum + "1", comum + "2"}));
+    }
+    a.executa({"UPDATE DESCON SET BANCO = 'X' WHERE CLASS_AL = '1'"});
+    GerContaDisponibilidade g;
+    try {
+        executaGerador(a.fw, g);
+        ADD_FAILURE() << "no stop";
+    } catch (const ErroConversao& erro) {
+        EXPECT_EQ(QString::fromUtf8(erro.what()),
+                  QStringLiteral("'X' não é um número inteiro válido (Conta: 1-1)"));
+    }
+}
+
 // A bank or agency that is not a whole number ends the run; no file is written.
 TEST(ContaDisponibilidade, ABankOrAgencyWithoutANumberStopsTheFile) {
     teste::AmbienteGerador a(false);

@@ -9,11 +9,12 @@
 namespace tceto {
 namespace {
 
-// The journal only selects: an account counts once it has a row in the period, found through
-// the journal's account index and no further than its first row (a join would read every row
-// of the account in the period, to be folded away again). A cash account (local chart 3111...)
-// has no bank and no agency, whatever its register says.
-const QString kConsulta = QStringLiteral(
+// The court's columns of the register's accounts moved in the period. The journal only selects:
+// an account counts once it has a row in the period, found through the journal's account index
+// and no further than its first row (a join would read every row of the account in the period,
+// to be folded away again). A cash account (local chart 3111...) has no bank and no agency,
+// whatever its register says.
+const QString kContas = QStringLiteral(
     "SELECT A.EMPRESA, B.CGC AS CODUNDGESTORA, "
     "(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, A.BALCO_TCE AS CODCONTABALANCETE, "
     "COALESCE(C.VINCULO_TCE, '001000000') AS CODRECVINCULADO, "
@@ -26,6 +27,13 @@ const QString kConsulta = QStringLiteral(
     "INNER JOIN VINCODIGO C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO "
     "WHERE EXISTS (SELECT 1 FROM CONDIA_TCE P WHERE P.CONTA = A.CONTA");
 
+// Register accounts that the court's columns cannot tell apart (one court account number for
+// two local accounts, say) are one account for the court: one record, named by the lowest of
+// their local numbers.
+const QString kColunasDoTribunal = QStringLiteral(
+    "EMPRESA, CODUNDGESTORA, EXERCICIO, CODCONTABALANCETE, CODRECVINCULADO, CODBANCO, "
+    "CODAGENCIABANCO, NUMCONTACORRENTE, TIPO, CLASSIFICACAO");
+
 const QString kCorrecao =
     QStringLiteral("Clique no botão \"Tipo Conta Banc.\" no Módulo Gerador e informe!!!");
 
@@ -37,12 +45,13 @@ const Layout& GerContaDisponibilidade::layout() const {
 
 std::vector<ConsultaGerador> GerContaDisponibilidade::consultas(
     const ContextoGeracao& contexto) const {
-    SqlMontado sql(kConsulta);
+    SqlMontado sql(QStringLiteral("SELECT ") + kColunasDoTribunal +
+                   QStringLiteral(", MIN(CONTA) AS CONTA FROM (") + kContas);
     // The period is the journal row's, inside the EXISTS.
     FiltroPeriodo(contexto.periodo).noPeriodo(sql, QStringLiteral("P.DATAE"), false);
-    sql << ")";
+    sql << ") ) CONTAS GROUP BY " << kColunasDoTribunal;
     // By the register's account, so that the file's bytes never depend on how rows are stored.
-    sql << " ORDER BY A.CONTA";
+    sql << " ORDER BY CONTA";
     // Every bimester keeps to the chosen entity; the consolidated remittance covers them all.
     return {sql.consulta(contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true)};
 }
@@ -51,8 +60,9 @@ void GerContaDisponibilidade::preenche(const MemTable& linha, MemTable& registro
                                        FrameworkGerador& fw) {
     const ContextoGeracao& contexto = fw.contexto();
     const QString conta = textoColuna(linha, "NUMCONTACORRENTE");
-    const QString banco = codigoBanco(textoColuna(linha, "CODBANCO"), conta);
-    const QString agencia = codigoAgencia(textoColuna(linha, "CODAGENCIABANCO"), conta);
+    const QString contaLocal = textoColuna(linha, "CONTA");
+    const QString banco = codigoBanco(textoColuna(linha, "CODBANCO"), contaLocal);
+    const QString agencia = codigoAgencia(textoColuna(linha, "CODAGENCIABANCO"), contaLocal);
 
     CabecalhoArquivo(contexto).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
     registro.setValue(QStringLiteral("idOrgao"), FormataCampo(u'S', contexto.orgaoReceita, 2));
