@@ -21,20 +21,31 @@ constexpr Troca kTrocas[] = {
     {'i', "\xEE\xED\xEC\xEF"},
     {'o', "\xF4\xF5\xF3\xF2\xF6\xBA\xB0"},
     {'u', "\xFB\xFA\xF9\xFC"},
-    {'c', "\xE7\x87"},
+    {'c', "\xE7"},
     {'A', "\xC0\xC2\xC3\xC1\xC4"},
     {'E', "\xCA\xC9\xC8\xCB&"},
     {'I', "\xCD\xCC\xCF"},
     {'O', "\xD4\xD5\xD3\xD2\xD6"},
     {'U', "\xDB\xDA\xD9\xDC"},
     {'C', "\xC7"},
+    // A line break inside a value would break the file's CRLF lines.
     {' ',
      "*?!@#\xB4`\xA8^~\">"
-     "<\xA7\xA2\xAC\xA3\xB3\xB2\xB9'\x0C,"},
-    // Word processors put the code page's 80-9F characters into pasted text; under the files'
-    // ISO-8859-1 declaration they read as control characters. Dashes and the letters with a
-    // caron keep their plain form, quotes go as the quotes above, the rest become blanks; a line
-    // break inside a value would break the file's CRLF lines.
+     "<\xA7\xA2\xAC\xA3\xB3\xB2\xB9'\x0C,\r\n"},
+};
+
+// Word processors put the code page's 80-9F characters into pasted text; under the files'
+// ISO-8859-1 declaration they read as control characters. Each has a plain form below 80 that
+// the table above then folds as it folds the plain character: dashes and the letters with a
+// caron keep it, the quotes and the other punctuation go as their plain marks, the rest become
+// blanks. The double dagger stands for "ç", as it did in the old DOS code page.
+constexpr Troca kFormasSimples[] = {
+    {'"', "\x84\x93\x94"},
+    {'\'', "\x8B\x91\x92\x9B"},
+    {',', "\x82"},
+    {'^', "\x88"},
+    {'~', "\x98"},
+    {'*', "\x95"},
     {'-', "\x96\x97"},
     {'S', "\x8A"},
     {'s', "\x9A"},
@@ -42,20 +53,32 @@ constexpr Troca kTrocas[] = {
     {'z', "\x9E"},
     {'Y', "\x9F"},
     {'f', "\x83"},
-    {' ',
-     "\x80\x81\x82\x84\x85\x86\x88\x89\x8B\x8C\x8D\x8F"
-     "\x90\x91\x92\x93\x94\x95\x98\x99\x9B\x9C\x9D\r\n"},
+    {'c', "\x87"},
+    {' ', "\x80\x81\x85\x86\x89\x8C\x8D\x8F\x90\x99\x9C\x9D"},
 };
 
-constexpr std::array<unsigned char, 256> montaTabela() {
+template <size_t N>
+constexpr std::array<unsigned char, 256> tabelaDe(const Troca (&trocas)[N]) {
     std::array<unsigned char, 256> t{};
     for (int b = 0; b < 256; ++b) {
         t[b] = static_cast<unsigned char>(b);
     }
-    for (const Troca& troca : kTrocas) {
+    for (const Troca& troca : trocas) {
         for (const char* p = troca.de; *p != '\0'; ++p) {
             t[static_cast<unsigned char>(*p)] = static_cast<unsigned char>(troca.por);
         }
+    }
+    return t;
+}
+
+constexpr std::array<unsigned char, 256> kSimples = tabelaDe(kFormasSimples);
+
+// Both steps in one table.
+constexpr std::array<unsigned char, 256> montaTabela() {
+    const std::array<unsigned char, 256> trocas = tabelaDe(kTrocas);
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        t[b] = trocas[kSimples[b]];
     }
     return t;
 }
@@ -374,6 +397,13 @@ QByteArray RemoveAcentos(QByteArrayView texto) {
         *dst++ = static_cast<char>(kTabela[static_cast<unsigned char>(c)]);
     }
     return out;
+}
+
+QByteArray formaSimples(QByteArray bytes) {
+    for (char& c : bytes) {
+        c = static_cast<char>(kSimples[static_cast<unsigned char>(c)]);
+    }
+    return bytes;
 }
 
 QString RemoveAcentos(QStringView texto) {

@@ -49,6 +49,12 @@ bool TextoSemTroca(QStringView valor, int tamanho);
 QByteArray RemoveAcentos(QByteArrayView texto);
 QString RemoveAcentos(QStringView texto);
 
+// The code page's 80-9F characters (the curly quotes, dashes and other marks that text pasted
+// from a word processor brings) in their plain form below 80, one byte for one: quotes as
+// quotes, dashes as "-", and the rest as RemoveAcentos first takes them. Every other byte is
+// kept. For the texts that no formatting touches.
+QByteArray formaSimples(QByteArray bytes);
+
 // The characters "0" to "9" of texto, in their order.
 QString SoNumeros(QStringView texto);
 

@@ -10,6 +10,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/Funcoes.h"
 #include "core/Win1252.h"
 #include "data/MemTable.h"
 
@@ -138,8 +139,10 @@ void escreveTextoEscapado(Saida& saida, QStringView texto) {
         return;
     }
     // The code page maps only ASCII characters to ASCII bytes, so escaping after the conversion
-    // sees the same three characters.
-    const QByteArray bytes = paraWin1252(texto);
+    // sees the same three characters. Its 80-9F marks, which a value that no formatting touched
+    // (a declaration's text, say) may bring from a word processor, take their plain form: under
+    // the file's ISO-8859-1 declaration they would read as control characters.
+    const QByteArray bytes = formaSimples(paraWin1252(texto));
     for (qsizetype ini = 0; ini < bytes.size(); ini += kPedaco) {
         const qsizetype fim = std::min(bytes.size(), ini + kPedaco);
         char* p = saida.reserva((fim - ini) * kMaiorEscape);

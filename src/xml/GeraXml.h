@@ -32,7 +32,8 @@ QString elementoRegistro(QStringView nomeArquivo);
 // per record named by elementoRegistro(nome) with one line per field named by its display label,
 // "</Sicap>"; every line ends in CRLF and the bytes are Windows-1252 ("?" for what the code page
 // lacks). "&", "<" and ">" in values are escaped and the control characters XML forbids become
-// blanks, so that no value can make the file malformed.
+// blanks, so that no value can make the file malformed; the code page's 80-9F marks take their
+// plain form (formaSimples), so that none reads as a control character under the declaration.
 //
 // Records go in the table's current order; the table's filter is cleared first. Two files have a
 // rule of their own: "Empenho" leaves out an empty dataContrato, and "Receita" skips the records

@@ -251,6 +251,28 @@ TEST(RemoveAcentos, TabelaCompleta) {
     EXPECT_EQ(mudados, 106);
 }
 
+// The marks word processors paste, for the texts no formatting touches: each of 80-9F has a plain
+// form below 80, which the text formatting then folds as it folds that plain character.
+TEST(RemoveAcentos, MarcasDe80a9FNaFormaSimples) {
+    QByteArray de;
+    for (int b = 0x80; b <= 0x9F; ++b) {
+        de.append(static_cast<char>(b));
+    }
+    const QByteArray por(
+        "  ,f\"  c^ S'  Z "
+        " ''\"\"*--~ s'  zY");
+    ASSERT_EQ(por.size(), 32);
+    EXPECT_EQ(formaSimples(de), por);
+    EXPECT_EQ(RemoveAcentos(por), RemoveAcentos(de));
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray um(1, static_cast<char>(b));
+        if (!de.contains(um)) {
+            EXPECT_EQ(formaSimples(um), um) << b;
+        }
+    }
+    EXPECT_EQ(formaSimples(paraWin1252(u"“aspas” – fim")), QByteArray("\"aspas\" - fim"));
+}
+
 TEST(Funcoes, SoNumeros) {
     EXPECT_EQ(SoNumeros(u"a1b2-3"), QStringLiteral("123"));
     EXPECT_EQ(SoNumeros(u""), QString());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "generator/GerTeste.h"
 #include "generator/GerTesteDm.h"
 #include "generator/Registro.h"
@@ -107,6 +109,26 @@ TEST_F(PublicacoesForaDaExecucao, DeclarationsKeepTheirOrderWhenARowIsWrittenAga
     a.confereOrdemAposReescrita(
         rgf, {"DELETE FROM TCEAL_PUBL WHERE TIPO = 'RGF' AND DATA = '2013-07-30'",
               kDados[kDados.size() - 5]});
+}
+
+// A declaration's text pasted from a word processor, which no formatting touches: its curly
+// quotes and dash reach the file in their plain form, never as the code page's 80-9F bytes that
+// the file's ISO-8859-1 declaration reads as control characters. Its accents stay.
+TEST(PublicacoesForaDaExecucaoTexto, PastedQuotesAndDashesReachTheFileInPlainForm) {
+    teste::AmbienteGerador a(false);
+    a.executa(kDados.mid(0, 3));
+    a.executa(
+        {"INSERT INTO TCEAL_PUBL VALUES ('RGF', '3', '2013', '2013-07-30', 'Mural', "
+         "'“Relatório” publicado – fim')"});
+    a.periodo("03", "10");
+    GerDeclaracaoPublicacaoRGF rgf;
+    ASSERT_TRUE(executaGerador(a.fw, rgf));
+    const QByteArray xml = a.arquivo(QStringLiteral("DeclaracaoPublicacaoRGF.xml"));
+    EXPECT_TRUE(xml.contains("\r\n<Texto>\"Relat\xF3rio\" publicado - fim</Texto>\r\n"))
+        << xml.data();
+    EXPECT_FALSE(std::any_of(xml.begin(), xml.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F;
+    }));
 }
 
 TEST(PublicacoesForaDaExecucaoErro, ASecondPlanLawRowFailsThePlanAndBudgetLawFile) {

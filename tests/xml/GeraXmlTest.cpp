@@ -115,19 +115,21 @@ INSTANTIATE_TEST_SUITE_P(
                        return t;
                    }},
         // Markup characters escaped, a forbidden control character and a line break blanked,
-        // Windows-1252 bytes,
-        // "?" for a character outside the code page (one for a surrogate pair), a null integer
-        // as an empty element, a date field.
-        CasoGolden{"Orgao.xml", "Orgao.xml",
-                   [] {
-                       MemTable t({FieldDef::text(QStringLiteral("nome"), 100),
-                                   FieldDef::integer(QStringLiteral("bimestre")),
-                                   FieldDef::integer(QStringLiteral("exercicio")),
-                                   FieldDef::date(QStringLiteral("data"))});
-                       adiciona(t, {Value(QStringLiteral(u"Gestão & <Saúde> € 漢 😀\u0007|\r\nfim")),
-                                    Value(3), Value(), Value(QDate(2013, 5, 1))});
-                       return t;
-                   }}),
+        // Windows-1252 bytes, the code page's 80-9F marks in their plain form (a blank for the
+        // euro sign, quotes for curly quotes, "-" for a dash), "?" for a character outside the
+        // code page (one for a surrogate pair), a null integer as an empty element, a date
+        // field.
+        CasoGolden{
+            "Orgao.xml", "Orgao.xml",
+            [] {
+                MemTable t({FieldDef::text(QStringLiteral("nome"), 100),
+                            FieldDef::integer(QStringLiteral("bimestre")),
+                            FieldDef::integer(QStringLiteral("exercicio")),
+                            FieldDef::date(QStringLiteral("data"))});
+                adiciona(t, {Value(QStringLiteral(u"Gestão & <Saúde> € “x” – 漢 😀\u0007|\r\nfim")),
+                             Value(3), Value(), Value(QDate(2013, 5, 1))});
+                return t;
+            }}),
     [](const ::testing::TestParamInfo<CasoGolden>& info) {
         QString nome = QString::fromLatin1(info.param.golden);
         nome.remove(QStringLiteral(".xml"));
