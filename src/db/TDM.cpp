@@ -1,5 +1,7 @@
 #include "db/TDM.h"
 
+#include "db/TrataErro.h"
+
 namespace tceto {
 
 ErroBibliotecaCliente::ErroBibliotecaCliente(Mensagem mensagem, const QString& motivo)
@@ -113,7 +115,13 @@ void TDM::conecta() {
             *mensagem,
             QStringLiteral("Não foi possível carregar a biblioteca %1.").arg(config_.biblioteca));
     }
-    Conexao.conecta(config_.parametros());
+    try {
+        Conexao.conecta(config_.parametros());
+    } catch (const ErroBanco& erro) {
+        // The engine speaks English and of its own internals; whoever reads the message needs
+        // the file and the setting to look at.
+        throw ErroBanco(textoFalhaConexao(erro, config_.banco), erro.codigos());
+    }
 }
 
 void TDM::desconecta() noexcept {

@@ -1,10 +1,13 @@
 #include "db/TrataErro.h"
 
+#include <firebird/Interface.h>
+
 #include "core/Win1252.h"
 #include "db/ClienteFirebird.h"
 #include "db/Comando.h"
 #include "db/Conexao.h"
 #include "db/ConfigConexao.h"
+#include "db/ErroBanco.h"
 
 namespace tceto {
 
@@ -137,6 +140,36 @@ std::optional<BloqueioBanco> consultaBloqueioBanco() {
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+QString textoFalhaConexao(const ErroBanco& erro, const QString& nomeBanco) {
+    // A name that no folder can have (a text pasted into the setting) is shown by its ends: the
+    // start tells the setting's folder, the end the exercise's file.
+    constexpr qsizetype kPonta = 100;
+    const QString banco =
+        nomeBanco.size() <= 3 * kPonta
+            ? nomeBanco
+            : nomeBanco.left(kPonta) + QStringLiteral("...") + nomeBanco.right(kPonta);
+    const QString configuracao = QStringLiteral(
+        "Verifique a pasta informada em Caminho_Base_Dados e o ano informado em "
+        "Ano, no arquivo ZORV.INI.");
+    QString texto;
+    if (erro.temCodigo(isc_already_opened)) {
+        texto = QStringLiteral("A base de dados está aberta por outro programa:\r") + banco +
+                QStringLiteral(
+                    "\r\rOutro programa usa a base de dados sem passar pelo servidor. "
+                    "Feche esse programa e tente novamente.");
+    } else if (erro.texto().contains(QLatin1String("length exceeds predefined limit"))) {
+        // The engine refuses the name before it looks for any file.
+        texto = QStringLiteral("O caminho da base de dados não é válido:\r") + banco +
+                QStringLiteral("\r\r") + configuracao;
+    } else if (erro.temCodigo(isc_io_error)) {
+        texto = QStringLiteral("A base de dados não foi encontrada ou não pode ser lida:\r") +
+                banco + QStringLiteral("\r\r") + configuracao;
+    } else {
+        texto = QStringLiteral("Não foi possível abrir a base de dados:\r") + banco;
+    }
+    return texto + QStringLiteral("\r\rMensagem do banco de dados:\r") + erro.texto();
 }
 
 void TrataErro(const QString& mensagem, ApresentadorMensagens& apresentador) {

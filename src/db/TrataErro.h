@@ -9,6 +9,8 @@
 
 namespace tceto {
 
+class ErroBanco;
+
 // The maintenance lock columns of the parameter row, as the lock check reads them.
 struct BloqueioBanco {
     QString bloqueado;  // BLOQBANCO: "S" when locked
@@ -32,6 +34,11 @@ QList<Mensagem> TrataErro(const QString& mensagem, const ConsultaBloqueio& consu
 // (never the main connection, which may be the one in trouble), reads the first row's lock
 // columns and is closed again. Any failure on the way makes the check fail.
 std::optional<BloqueioBanco> consultaBloqueioBanco();
+
+// The text of a failed connection to the exercise's database banco: in Portuguese, what kept it
+// from opening, the file and what to check, then the engine's own text as it came (the support
+// reads that one).
+QString textoFalhaConexao(const ErroBanco& erro, const QString& banco);
 
 // Shows the boxes for a database error, one after another, checking the lock when needed.
 void TrataErro(const QString& mensagem, ApresentadorMensagens& apresentador);

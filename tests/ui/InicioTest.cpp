@@ -3,6 +3,7 @@
 #include <QStatusBar>
 
 #include <csignal>
+#include <optional>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -227,12 +229,99 @@ TEST_F(Inicio, MissingClientLibraryIsReportedAndEndsTheProgram) {
     EXPECT_EQ(p.janela().textoExercicio(), QString());
 }
 
-TEST_F(Inicio, UnreachableDatabaseIsReportedAndEndsTheProgram) {
-    defineZorv("Ano", QStringLiteral("1999"));
-    Programa p(kArgs, apresentador_);
-    p.criaJanela();
-    EXPECT_FALSE(p.conecta());
-    EXPECT_EQ(apresentador_.caixas, QList{falhaConexao()});
+// Another program's embedded engine holding the database: the engine of a second isql, with a lock
+// folder of its own, attached until the object goes.
+class OutroMotor {
+  public:
+    explicit OutroMotor(const QString& banco) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), trava_.path());
+        isql_.setProcessEnvironment(ambiente);
+        isql_.setProcessChannelMode(QProcess::MergedChannels);
+        isql_.start(QStringLiteral("isql-fb"),
+                    {QStringLiteral("-u"), QStringLiteral("XQTZORV8"), QStringLiteral("-p"),
+                     QStringLiteral("wuxt"), banco});
+        isql_.write("SELECT 'ANEXADO' FROM RDB$DATABASE;\n");
+        while (!saida_.contains("\nANEXADO") && isql_.waitForReadyRead(20000)) {
+            saida_ += isql_.readAll();
+        }
+    }
+    ~OutroMotor() {
+        isql_.closeWriteChannel();
+        if (!isql_.waitForFinished(20000)) {
+            isql_.kill();
+            isql_.waitForFinished();
+        }
+    }
+    bool anexado() const { return saida_.contains("\nANEXADO"); }
+    const QByteArray& saida() const { return saida_; }
+
+  private:
+    QTemporaryDir trava_;
+    QProcess isql_;
+    QByteArray saida_;
+};
+
+// Wrong settings, or a database another program holds, are told in Portuguese: what kept the
+// database from opening, its file (by its ends when the name is absurdly long) and what to check,
+// then the engine's own text; the program then ends as on any failed connection.
+TEST_F(Inicio, ADatabaseThatCannotBeOpenedIsExplainedAndEndsTheProgram) {
+    const QString pasta =
+        IniFile(instalacao_.zorvIni).readString(u"ZORV", u"Caminho_Base_Dados", QString());
+    const QString configuracao = QStringLiteral(
+        "\r\rVerifique a pasta informada em Caminho_Base_Dados e o ano informado "
+        "em Ano, no arquivo ZORV.INI.");
+    const struct {
+        const char* nome;
+        QString ano;
+        QString pasta;
+        bool outroPrograma;
+        QString banco;
+        QString explicacao;
+        QString conselho;
+        const char* doMotor;
+    } casos[] = {
+        {"missing", QStringLiteral("1999"), pasta, false,
+         pasta + QStringLiteral("ARQ1999/ZORV1999.FDB"),
+         QStringLiteral("A base de dados não foi encontrada ou não pode ser lida:\r"), configuracao,
+         "I/O error during \"open\" operation for file"},
+        {"absurd path", QStringLiteral("2013"), pasta + QString(70000, u'x') + u'/', false,
+         pasta + QString(70000, u'x') + QStringLiteral("/ARQ2013/ZORV2013.FDB"),
+         QStringLiteral("O caminho da base de dados não é válido:\r"), configuracao,
+         "length exceeds predefined limit"},
+        {"another engine", QStringLiteral("2013"), pasta, true, instalacao_.banco,
+         QStringLiteral("A base de dados está aberta por outro programa:\r"),
+         QStringLiteral("\r\rOutro programa usa a base de dados sem passar pelo servidor. Feche "
+                        "esse programa e tente novamente."),
+         "Database already opened with engine instance, incompatible with current"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        defineZorv("Ano", caso.ano);
+        defineZorv("Caminho_Base_Dados", caso.pasta);
+        std::optional<OutroMotor> outro;
+        if (caso.outroPrograma) {
+            outro.emplace(instalacao_.banco);
+            ASSERT_TRUE(outro->anexado()) << outro->saida().data();
+        }
+        test::ApresentadorGravador apresentador;
+        Programa p(kArgs, apresentador);
+        p.criaJanela();
+        EXPECT_FALSE(p.conecta());
+        ASSERT_EQ(apresentador.caixas.size(), 2);
+        EXPECT_EQ(apresentador.caixas[1], falhaConexao());
+        EXPECT_EQ(apresentador.caixas[0].titulo, QStringLiteral("Erro"));
+        const QString& texto = apresentador.caixas[0].texto;
+        EXPECT_TRUE(texto.startsWith(caso.explicacao + caso.banco.left(60)))
+            << texto.left(300).toStdString();
+        const QString fim = caso.banco.right(30) + caso.conselho +
+                            QStringLiteral("\r\rMensagem do banco de dados:\r");
+        const qsizetype motor = texto.indexOf(fim);
+        ASSERT_GE(motor, 0) << texto.left(300).toStdString();
+        EXPECT_TRUE(texto.mid(motor + fim.size()).contains(QLatin1String(caso.doMotor)))
+            << texto.mid(motor + fim.size()).left(300).toStdString();
+        EXPECT_LT(texto.size(), 1000);
+    }
 }
 
 TEST_F(Inicio, RefusedChangeOfTheParameterRowIsExplainedAndKept) {

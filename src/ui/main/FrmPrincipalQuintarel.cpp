@@ -389,6 +389,11 @@ bool TFrmPrincipalQuintarel::FormShow() {
         apresentador_.mostra(erro.mensagem());
         apresentador_.mostra(falhaConexao);
         return false;
+    } catch (const ErroBanco& erro) {
+        // What to mend before the next start: the file and the setting, as the data module told.
+        apresentador_.mostra(mensagemErro(erro.texto()));
+        apresentador_.mostra(falhaConexao);
+        return false;
     } catch (const std::exception&) {
         apresentador_.mostra(falhaConexao);
         return false;
