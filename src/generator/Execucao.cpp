@@ -53,25 +53,6 @@ Mensagem interrompida(const QString& texto) {
     return mensagemErro(texto, QStringLiteral("Geração Interrompida!!!"));
 }
 
-// A file set with a file missing, or with none at all, is no file set to send: the run ends as
-// an error and the journal stays unlocked. A cancelled run writes no more files and is not one.
-std::exception_ptr falhaDeGravacao(const FrameworkGerador& fw, const ContextoGeracao& contexto) {
-    if (contexto.cancelado) {
-        return nullptr;
-    }
-    if (fw.arquivosGravados() == 0 && !fw.arquivosNaoGravados().isEmpty()) {
-        return std::make_exception_ptr(ErroGravacaoArquivos(
-            QStringLiteral("Nenhum arquivo pôde ser gravado em %1.").arg(contexto.caminho)));
-    }
-    if (!fw.arquivosNaoGravados().isEmpty()) {
-        return std::make_exception_ptr(ErroGravacaoArquivos(
-            QStringLiteral("Os arquivos a seguir não puderam ser gravados em %1: %2.\rGere os "
-                           "arquivos novamente.")
-                .arg(contexto.caminho, fw.arquivosNaoGravados().join(QStringLiteral(", ")))));
-    }
-    return nullptr;
-}
-
 // Writes and removes a probe file in an existing folder. Empty when it could; else the system's
 // reason.
 QString provaArquivo(const QString& pasta) {
@@ -132,16 +113,6 @@ bool numeracaoInteira(const ContextoGeracao& contexto) {
     return !numera || contexto.semNumeroNoDiario == 0;
 }
 
-QString textoDoErro(const std::exception_ptr& falha) {
-    try {
-        std::rethrow_exception(falha);
-    } catch (const std::exception& erro) {
-        return QString::fromUtf8(erro.what());
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido.");
-    }
-}
-
 }  // namespace
 
 void DadosTDM::consultaGeral(const QString& sql, const std::vector<Value>& parametros) {
@@ -156,6 +127,37 @@ MemTable& DadosTDM::cdsGeral() {
 
 MemTable& DadosTDM::cdsLog() {
     return dm_.CdsLog;
+}
+
+// A file set with a file missing, or with none at all, is no file set to send: the run ends as
+// an error and the journal stays unlocked.
+std::exception_ptr falhaDeGravacao(const FrameworkGerador& fw, const ContextoGeracao& contexto) {
+    if (contexto.cancelado) {
+        return nullptr;
+    }
+    if (fw.arquivosGravados() == 0 && !fw.arquivosNaoGravados().isEmpty()) {
+        return std::make_exception_ptr(ErroGravacaoArquivos(
+            QStringLiteral("Nenhum arquivo pôde ser gravado em %1.").arg(contexto.caminho)));
+    }
+    if (!fw.arquivosNaoGravados().isEmpty()) {
+        return std::make_exception_ptr(ErroGravacaoArquivos(
+            QStringLiteral("Os arquivos a seguir não puderam ser gravados em %1: %2.\rGere os "
+                           "arquivos novamente.")
+                .arg(contexto.caminho, fw.arquivosNaoGravados().join(QStringLiteral(", ")))));
+    }
+    return nullptr;
+}
+
+Mensagem mensagemFalha(const std::exception_ptr& falha) {
+    QString texto;
+    try {
+        std::rethrow_exception(falha);
+    } catch (const std::exception& erro) {
+        texto = QString::fromUtf8(erro.what());
+    } catch (...) {
+        texto = QStringLiteral("Erro desconhecido.");
+    }
+    return mensagemErro(texto, QString::fromUtf16(kTituloAplicacao));
 }
 
 Mensagem mensagemSemReferencia() {
@@ -274,7 +276,7 @@ FimExecucao Execucao::executa(const PedidoExecucao& pedido) {
     } catch (...) {
         // A database error in the checks, or a settings folder that cannot be used.
         encerraGeracao();
-        mostraErro(textoDoErro(std::current_exception()));
+        mostra(mensagemFalha(std::current_exception()));
         fim = FimExecucao::Erro;
     }
     encerraGeracao();
@@ -449,7 +451,7 @@ FimExecucao Execucao::gera(FrameworkGerador& fw) {
         }
     }
     if (falha) {
-        mostraErro(textoDoErro(falha));
+        mostra(mensagemFalha(falha));
         return FimExecucao::Erro;
     }
     if (contexto_.periodo.travaDiario() && numeracaoInteira(contexto_)) {

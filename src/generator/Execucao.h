@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -110,6 +111,14 @@ class Execucao {
     bool emAndamento_ = false;
     bool iniciada_ = false;
 };
+
+// What ends a run after its generators were called, besides an error one of them threw: the
+// files the writer could not write (none written, or the names of those missing). Null when every
+// file was written, and for a cancelled run, which writes no more files.
+std::exception_ptr falhaDeGravacao(const FrameworkGerador& fw, const ContextoGeracao& contexto);
+// The message a run ends with on a failure: a generator's error, a database error, or the one
+// above.
+Mensagem mensagemFalha(const std::exception_ptr& falha);
 
 // The messages of a run's stops and ends.
 Mensagem mensagemSemReferencia();

@@ -877,4 +877,64 @@ TEST_F(ExecucaoTeste, AKilledSeventhRemittanceLeavesNoEntryUnderTwoNumbers) {
     EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("31/12/2013"));
 }
 
+// The run tool's calls of single generators (the files no run writes): each writes a file of its
+// own, so one that fails is reported as a run reports it and the next is still called; either
+// failure, a generator's error or a file the writer could not write, makes the tool exit 1.
+TEST_F(ExecucaoTeste, TheRunToolGoesOnAfterAFailedGeneratorAndExitsWithAnError) {
+    const QString ferramenta =
+        qEnvironmentVariable("TCETO_BUILD_DIR") + QStringLiteral("/tests/tools/gerador_teste");
+    if (!QFileInfo(ferramenta).isExecutable()) {
+        GTEST_SKIP() << "the run tool is not built beside the tests: " << ferramenta.toStdString();
+    }
+    // A second plan law makes the plan file's query fail.
+    sql("INSERT INTO PPA_CADASTRO (CODLEI, MODULO, LEI, DTLEI, DTPUBL, DTINIALT) "
+        "VALUES (9, 'PPA', '9/2013', '2013-01-02', '2013-01-03', '2013-01-04')");
+    dm->desconecta();
+    const QString pasta = saida.filePath(QStringLiteral("BIM032013"));
+    const struct {
+        const char* geradores;
+        const char* bloqueado;  // a folder of this name keeps the file from being written
+        const char* naoGravado;
+        const char* gravado;
+        const char* mensagem;
+    } casos[] = {
+        {"PPALOA,DeclaracaoPublicacaoRGF", nullptr, "PpaLoa.xml", "DeclaracaoPublicacaoRGF.xml",
+         "TCE-TO: multiple rows in singleton select"},
+        {"DeclaracaoPublicacaoRREO,DeclaracaoPublicacaoRGF", "DeclaracaoPublicacaoRREO.xml",
+         "DeclaracaoPublicacaoRREO.xml", "DeclaracaoPublicacaoRGF.xml",
+         "TCE-TO: Os arquivos a seguir não puderam ser gravados em "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.geradores);
+        QDir(pasta).removeRecursively();
+        if (c.bloqueado) {
+            ASSERT_TRUE(QDir().mkpath(pasta + QLatin1Char('/') + QString::fromLatin1(c.bloqueado)));
+        }
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(ferramenta, {QStringLiteral("--dir"), inst.raiz, QStringLiteral("--periodo"),
+                               QStringLiteral("03"), QStringLiteral("--entidade"),
+                               QStringLiteral("1"), QStringLiteral("--saida"), saida.path(),
+                               QStringLiteral("--geradores"), QString::fromLatin1(c.geradores)});
+        ASSERT_TRUE(run.waitForFinished(120000));
+        const QString texto = QString::fromUtf8(run.readAll());
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << texto.toStdString();
+        EXPECT_EQ(run.exitCode(), 1) << texto.toStdString();
+        QStringList mensagens;
+        for (const QString& linha : texto.split(QLatin1Char('\n'))) {
+            if (linha.startsWith(QLatin1String("TCE-TO: "))) {
+                mensagens << linha;
+            }
+        }
+        // The run's end message comes last.
+        ASSERT_FALSE(mensagens.isEmpty()) << texto.toStdString();
+        EXPECT_TRUE(mensagens.last().startsWith(QString::fromUtf8(c.mensagem)))
+            << texto.toStdString();
+        EXPECT_FALSE(
+            QFileInfo(pasta + QLatin1Char('/') + QString::fromLatin1(c.naoGravado)).isFile());
+        EXPECT_TRUE(QFileInfo(pasta + QLatin1Char('/') + QString::fromLatin1(c.gravado)).isFile())
+            << texto.toStdString();
+    }
+}
+
 }  // namespace

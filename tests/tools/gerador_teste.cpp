@@ -20,7 +20,8 @@
 //   --grava-consultas writes every statement the run issues, with its bound values and its
 //   stretch, to ARQ (one a line) for the benchmark to replay. --geradores calls the named
 //   generators, as the period's run would call them, instead of a run (for the files no run
-//   writes).
+//   writes); a generator that fails is reported as the run reports it, the next one is called,
+//   and the exit status is 1.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -263,7 +264,9 @@ class VisaoTexto : public VisaoExecucao {
     qint64 inicioRenumeracao_ = 0;
 };
 
-// Calls the named generators as a run of the period would, without the run around them.
+// Calls the named generators as a run of the period would, without the run around them. Each
+// writes a file of its own: one that fails is reported as the run reports it, and the next is
+// called all the same. False when one failed, a file was not written or a name is unknown.
 bool executaGeradores(TDM& dm, VisaoTexto& visao, const QStringList& nomes,
                       const QString& periodoBim, qint64 entidade, const QString& pasta) {
     const Periodo p = *bench::periodoDoExercicio(dm, periodoBim);
@@ -276,16 +279,26 @@ bool executaGeradores(TDM& dm, VisaoTexto& visao, const QStringList& nomes,
     RecursosGerador recursos{&dm};
     visao.inicioGeracao();
     fw.iniciaExecucao(static_cast<int>(nomes.size()));
+    bool ok = true;
     for (const QString& nome : nomes) {
         const FuncaoGerador* gerador = registroPadrao().procura(nome);
         if (!gerador) {
             saida() << "gerador desconhecido: " << nome << Qt::endl;
             return false;
         }
-        (*gerador)(fw, recursos);
+        try {
+            (*gerador)(fw, recursos);
+        } catch (...) {
+            visao.mostraMensagem(mensagemFalha(std::current_exception()));
+            ok = false;
+        }
+    }
+    if (const std::exception_ptr falha = falhaDeGravacao(fw, contexto)) {
+        visao.mostraMensagem(mensagemFalha(falha));
+        ok = false;
     }
     visao.fimGeracao();
-    return true;
+    return ok;
 }
 
 // Where the window's entity list, ordered by name, would show the entity; it is remembered for
@@ -413,6 +426,7 @@ int main(int argc, char* argv[]) {
     if (!geradores.isEmpty()) {
         const bool ok = executaGeradores(dm, visao, geradores, periodo, *entidade, saidaPasta);
         observaComandos({});
+        visao.fecha();
         visao.imprimeTrechos();
         visao.imprimeLacos();
         return ok ? 0 : 1;
