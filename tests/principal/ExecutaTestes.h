@@ -3,7 +3,8 @@
 namespace tceto::test {
 
 // Runs the tests InitGoogleTest selected. A run that skipped a test and failed none exits with
-// kCodigoPulado, which ctest shows as skipped instead of passed.
+// kCodigoPulado, which ctest shows as skipped instead of passed; under continuous integration it
+// fails instead, naming each skipped test and its reason.
 constexpr int kCodigoPulado = 77;
 int executaTestes();
 
