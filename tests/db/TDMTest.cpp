@@ -219,6 +219,59 @@ TEST_F(DataModule, LiftsAndRestoresTheJournalLockThroughTheParameterRow) {
               QStringList{"0"});
 }
 
+// A change must reach exactly the row that was read. Located by fields that are no key, the
+// matching rows are counted first: with two rows alike the change is refused before anything is
+// written (it would change both, and a save that is not all or nothing keeps what went through).
+// Located by the key, the statement's own count of rows tells: a row removed meanwhile refuses
+// the change instead of passing as saved.
+TEST_F(DataModule, AChangeThatWouldReachNoRowOrSeveralIsRefused) {
+    outraConexao(
+        "INSERT INTO TCEAL_GRUPO (GRUPO, DESCRICAO, TCE) VALUES ('V1', 'dupla', 'S');"
+        "INSERT INTO TCEAL_GRUPO (GRUPO, DESCRICAO, TCE) VALUES ('V2', 'dupla', 'S');"
+        "INSERT INTO TCEAL_GRUPO (GRUPO, DESCRICAO, TCE) VALUES ('U1', 'uma', 'S');"
+        "INSERT INTO TCEAL_GRUPO (GRUPO, DESCRICAO, TCE) VALUES ('U2', 'outra', 'S')");
+    QStringList erros;
+    dm.CdsGeral.defineReconciliacao([&](const Change&, const QString& erro) {
+        erros << erro;
+        return ReconcileAction::Keep;
+    });
+    const struct {
+        const char* prefixo;
+        QStringList chave;      // empty: the primary key
+        const char* removidas;  // by another user after the read
+    } casos[] = {
+        {"V", {"DESCRICAO"}, nullptr},
+        {"U", {}, "DELETE FROM TCEAL_GRUPO WHERE GRUPO STARTING WITH 'U'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.prefixo);
+        const QString prefixo = QString::fromLatin1(c.prefixo);
+        const QString linhas = QStringLiteral(
+                                   "SELECT GRUPO || ':' || TCE FROM TCEAL_GRUPO WHERE GRUPO "
+                                   "STARTING WITH '%1' ORDER BY GRUPO")
+                                   .arg(prefixo);
+        const QStringList antes = outraConexao(linhas);
+        dm.CdsGeral.defineSql("SELECT A.* FROM TCEAL_GRUPO A WHERE A.GRUPO STARTING WITH ?");
+        dm.CdsGeral.defineParametros({Value(prefixo)});
+        dm.CdsGeral.defineCamposChave(c.chave);
+        dm.CdsGeral.abre();
+        ASSERT_EQ(dm.CdsGeral.recordCount(), 2);
+        if (c.removidas) {
+            outraConexao(QString::fromLatin1(c.removidas));
+        }
+        erros.clear();
+        dm.CdsGeral.edit();
+        dm.CdsGeral.setValue("TCE", Value("N"));
+        dm.CdsGeral.post();
+        EXPECT_EQ(dm.CdsGeral.aplicaAlteracoes(), 1);
+        dm.CdsGeral.cancelUpdates();
+        dm.CdsGeral.deleteRecord();
+        EXPECT_EQ(dm.CdsGeral.aplicaAlteracoes(), 1);
+        EXPECT_EQ(erros, QStringList(2, "Registro não encontrado ou alterado por outro usuário."));
+        EXPECT_EQ(outraConexao(linhas), c.removidas ? QStringList() : antes);
+    }
+}
+
 // The shared slot: begun only when the connection has no transaction, statements and applied
 // changes run in it, and it is always emptied by its end.
 TEST_F(DataModule, TheTransactionSlotGovernsWhatTheChainsWrite) {

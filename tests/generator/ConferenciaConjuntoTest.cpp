@@ -198,6 +198,9 @@ const CasoForma kCasosForma[] = {
      "a primeira linha não é a declaração ISO-8859-1"},
     {"BareLineFeed", [](QByteArray b) { return b.replace(b.indexOf("\r\n<bimestre>"), 1, ""); },
      "linha 4 não termina em CRLF"},
+    {"BareCarriageReturn",
+     [](QByteArray b) { return b.replace(b.indexOf("\r\n<bimestre>") + 1, 1, ""); },
+     "linha 4 não termina em CRLF"},
     {"LastLineWithoutCrlf", [](QByteArray b) { return b.chopped(2); }, "última linha sem CRLF"},
     {"FieldsOutOfOrder",
      [](QByteArray b) {
