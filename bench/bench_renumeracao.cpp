@@ -1,14 +1,13 @@
-// The journal renumbering in each of the forms its write-back may take, on one database: every
-// form clears and numbers the period's entries as a run does (one sequence value per entry,
-// batches of 1500 rows, each one committed transaction, each row found by SEQUENCIA) and differs
-// only in how a batch reaches the database. The fastest is the measure the run's renumbering is
-// held to.
+// The journal renumbering in each of the forms its write-back may take: every form clears and
+// numbers the period's entries as a run does (one sequence value per entry, batches of 1500 rows
+// or more closed where an entry ends, each one committed transaction) and differs only in how a
+// batch reaches the database. Each pass starts from the run's own starting state: a fresh copy of
+// the database as the installation holds it (in period 07 of a journal never numbered, a fresh
+// 7th remittance), copied back before the pass, untimed.
 //
-// bench_renumeracao --dir DIR --periodo NN [--repeticoes K] [--sem-numeros]
-//   DIR holds ZORV.INI and TCETO.INI, as for gerador_teste; the database is changed (journal
-//   numbers), so give it a copy. One untimed pass first warms the database's pages (and, in
-//   period 07, numbers the year). With --sem-numeros every pass starts from a period without
-//   numbers (cleared untimed before it): period 07 on a journal never numbered. Each form runs K
+// bench_renumeracao --dir DIR --periodo NN [--repeticoes K]
+//   DIR holds ZORV.INI and TCETO.INI, as for gerador_teste, with an embedded database file; the
+//   file is overwritten by its own copy before each pass, so give it a copy. Each form runs K
 //   times, the forms taking turns; its best time is reported.
 // Prints one line per form, "<form> segundos=S", then
 // "renumeracao: mais-rapida=<form> segundos=S programa=P" with P the form the run uses.
@@ -16,14 +15,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <array>
 #include <exception>
 #include <limits>
+#include <stdexcept>
 
 #include "Ferramenta.h"
 #include "core/Caminhos.h"
-#include "db/Comando.h"
 #include "db/TDM.h"
 #include "generator/AcertosBanco.h"
 #include "generator/Periodos.h"
@@ -44,18 +45,17 @@ struct Forma {
 };
 
 constexpr Forma kFormas[] = {
-    {"tabela", GravacaoNumeros::Tabela},
-    {"update-preparado", GravacaoNumeros::UpdatePreparado},
-    {"execute-block", GravacaoNumeros::Blocos},
+    {"motor", GravacaoNumeros::Motor},
+    {"por-linha", GravacaoNumeros::PorLinha},
 };
 
-void limpaPeriodo(TDM& dm, const Periodo& periodo) {
-    comDiarioDestravado(dm, [&dm, &periodo]() {
-        Comando limpa(dm.conexaoAberta(), QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL "
-                                                         "WHERE DATAE >= ? AND DATAE < ?"));
-        limpa.defineTodos({Value(periodo.inicio), Value(periodo.fim.addDays(1))});
-        limpa.executa();
-    });
+// Puts the database file back as it was before the first pass.
+void restaura(TDM& dm, const QString& banco, const QString& original) {
+    dm.desconecta();
+    if (!QFile::remove(banco) || !QFile::copy(original, banco)) {
+        throw std::runtime_error("a cópia do banco não pôde ser restaurada");
+    }
+    dm.conecta();
 }
 
 qint64 renumera(TDM& dm, const Periodo& periodo, GravacaoNumeros forma) {
@@ -67,8 +67,7 @@ qint64 renumera(TDM& dm, const Periodo& periodo, GravacaoNumeros forma) {
 }
 
 int uso(const QString& motivo) {
-    return bench::uso(motivo,
-                      "bench_renumeracao --dir DIR --periodo NN [--repeticoes K] [--sem-numeros]");
+    return bench::uso(motivo, "bench_renumeracao --dir DIR --periodo NN [--repeticoes K]");
 }
 
 }  // namespace
@@ -77,13 +76,10 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QString dir, bim;
     int repeticoes = 1;
-    bool semNumeros = false;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == QLatin1String("--sem-numeros")) {
-            semNumeros = true;
-        } else if (i + 1 >= args.size()) {
+        if (i + 1 >= args.size()) {
             return uso(QStringLiteral("falta o valor de ") + a);
         } else if (a == QLatin1String("--dir")) {
             dir = args[++i];
@@ -101,25 +97,37 @@ int main(int argc, char* argv[]) {
 
     definePastaExecutavel(QDir(dir).absolutePath());
     TDM dm;
+    QString original;
     try {
         dm.conecta();
         const std::optional<Periodo> p = bench::periodoDoExercicio(dm, bim);
         if (!p || !p->fim.isValid()) {
             return uso(QStringLiteral("período sem diário: ") + bim);
         }
+        const QString banco = dm.config().banco;
+        if (!QFileInfo(banco).isFile()) {
+            return uso(QStringLiteral("o banco não é um arquivo local: ") + banco);
+        }
+        original = banco + QStringLiteral(".original");
+        dm.desconecta();
+        QFile::remove(original);
+        if (!QFile::copy(banco, original)) {
+            throw std::runtime_error("o banco não pôde ser copiado");
+        }
+        dm.conecta();
 
-        renumera(dm, *p, kGravacaoNumeros);
         constexpr size_t kQuantas = std::size(kFormas);
         std::array<qint64, kQuantas> melhor;
         melhor.fill(std::numeric_limits<qint64>::max());
         for (int passo = 0; passo < repeticoes; ++passo) {
             for (size_t f = 0; f < kQuantas; ++f) {
-                if (semNumeros) {
-                    limpaPeriodo(dm, *p);
-                }
+                restaura(dm, banco, original);
                 melhor[f] = std::min(melhor[f], renumera(dm, *p, kFormas[f].forma));
             }
         }
+        restaura(dm, banco, original);
+        dm.desconecta();
+        QFile::remove(original);
 
         size_t maisRapida = 0;
         QString programa;
@@ -142,6 +150,9 @@ int main(int argc, char* argv[]) {
                 << Qt::endl;
     } catch (const std::exception& erro) {
         QTextStream(stderr) << "bench_renumeracao: " << erro.what() << Qt::endl;
+        if (!original.isEmpty()) {
+            QFile::remove(original);
+        }
         return 1;
     }
     return 0;

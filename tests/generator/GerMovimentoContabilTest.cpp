@@ -338,7 +338,7 @@ TEST_F(MovimentoContabil, NumbersTakenByAnotherRunMeanwhileStopTheRenumbering) {
 
 // The database orders 'EMP' and 'EMP  ' as one value, so the rows of one entry come mixed: by
 // system first, then whatever the storage gives. One entry, one number, whatever blanks trail,
-// however the rows are read (held whole for the table's change log, or only their keys).
+// whichever way the numbers are written.
 TEST_P(MovimentoContabilFormas, KeysThatDifferOnlyByTrailingBlanksAreOneEntry) {
     a.sql({QStringLiteral("DELETE FROM CONDIA_TCE"),
            linhaDiario(21, 1, "2013-05-10", 10, "EMPENHO ", "K ", "521", "1", "0"),
@@ -415,13 +415,14 @@ TEST_P(MovimentoContabilFormas, AStoppedNumberingLeavesOneNumberPerEntryAfterThe
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        // Entries A and B of 1000 rows each, then C of 10: the first batch mark falls inside B.
+        // Entry A of 1000 rows, B of 3500 and C of 10: the first batch mark falls inside B, which
+        // goes whole into the first batch, larger than one block of the engine's form.
         a.sql({QStringLiteral("DELETE FROM CONDIA_TCE"),
                QStringLiteral(
-                   "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2010) DO BEGIN "
+                   "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 4510) DO BEGIN "
                    "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, BALCO, "
                    "DEBIT, CREDI) VALUES (1000 + :I, 1, '2013-05-15', 10, 'EMP', "
-                   "IIF(:I < 1000, 'A', IIF(:I < 2000, 'B', 'C')), IIF(BIN_AND(:I, 1) = 0, "
+                   "IIF(:I < 1000, 'A', IIF(:I < 4500, 'B', 'C')), IIF(BIN_AND(:I, 1) = 0, "
                    "'521', '711'), 1, 1); I = I + 1; END END")});
         c.prepara();
         a.periodo("07", "1");
@@ -457,19 +458,9 @@ TEST_P(MovimentoContabilFormas, AnEntryNumberedInPartKeepsItsNumberForTheRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formas, MovimentoContabilFormas,
-                         ::testing::Values(GravacaoNumeros::Tabela,
-                                           GravacaoNumeros::UpdatePreparado,
-                                           GravacaoNumeros::Blocos),
+                         ::testing::Values(GravacaoNumeros::Motor, GravacaoNumeros::PorLinha),
                          [](const ::testing::TestParamInfo<GravacaoNumeros>& info) {
-                             switch (info.param) {
-                                 case GravacaoNumeros::Tabela:
-                                     return "Tabela";
-                                 case GravacaoNumeros::UpdatePreparado:
-                                     return "UpdatePreparado";
-                                 case GravacaoNumeros::Blocos:
-                                     break;
-                             }
-                             return "Blocos";
+                             return info.param == GravacaoNumeros::Motor ? "Motor" : "PorLinha";
                          });
 
 }  // namespace

@@ -1,15 +1,13 @@
 #include "generator/files/GerMovimentoContabil.h"
 
-#include <algorithm>
+#include <QHash>
 #include <array>
-#include <map>
-#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
-#include <QHash>
-
 #include "core/Funcoes.h"
+#include "core/Win1252.h"
 #include "db/Comando.h"
 #include "db/ErroBanco.h"
 #include "db/TDM.h"
@@ -50,7 +48,7 @@ const QString kSelecao =
         " AS TIPO, A.DATAE, A.EVENTO, A.CHAVE, "
         "CASE WHEN P.GRUPO = 'O' THEN '1' WHEN P.GRUPO = 'C' THEN '4' WHEN P.GRUPO = 'P' THEN '3' "
         "ELSE '3' END AS SISTEMA, "
-        "A.SEQ_SAGRES ") +
+        "A.SEQ_SAGRES, A.RDB$DB_KEY AS LINHA ") +
     kLinhasNumeradas +
     QStringLiteral(
         " AND (NOT A.BALCO IS NULL) AND (A.SEQ_SAGRES IS NULL) "
@@ -177,12 +175,13 @@ class LinhasANumerar {
   public:
     explicit LinhasANumerar(QHash<QString, qint32> partidas) : partidas_(std::move(partidas)) {}
 
-    // Takes the next row, given its SEQUENCIA and its entry key's values.
-    void adiciona(const Value& sequencia, ChaveEntrada chave) {
+    // Takes the next row, given its SEQUENCIA, its RDB$DB_KEY and its entry key's values.
+    void adiciona(const Value& sequencia, const QByteArray& linha, ChaveEntrada chave) {
         const std::optional<qint64> s = sequencia.toInt64();
-        if (!s) {
-            throw std::runtime_error("a journal row without SEQUENCIA");
+        if (!s || linha.size() != kTamanhoDbKey) {
+            throw std::runtime_error("a journal row without SEQUENCIA or RDB$DB_KEY");
         }
+        linhas_.append(linha);
         bool mesmaEntrada = !sequencias_.empty();
         for (size_t i = 0; i < chave.size() && mesmaEntrada; ++i) {
             mesmaEntrada = mesmoValorDaChave(chave[i], anterior_[i]);
@@ -202,6 +201,10 @@ class LinhasANumerar {
 
     size_t tamanho() const { return sequencias_.size(); }
     qint64 sequencia(size_t linha) const { return sequencias_[linha]; }
+    // The row's RDB$DB_KEY, as the engine gives it.
+    QByteArrayView dbKey(size_t linha) const {
+        return QByteArrayView(linhas_).sliced(qsizetype(linha) * kTamanhoDbKey, kTamanhoDbKey);
+    }
     bool abreEntrada(size_t linha) const { return abremEntrada_[linha]; }
     // The number the entry that row `linha` opens already has elsewhere in the journal.
     std::optional<qint32> numeroExistente(size_t linha) const {
@@ -210,156 +213,14 @@ class LinhasANumerar {
     }
 
   private:
+    static constexpr qsizetype kTamanhoDbKey = 8;
+
     QHash<QString, qint32> partidas_;
     std::vector<qint64> sequencias_;
+    QByteArray linhas_;
     std::vector<bool> abremEntrada_;
     ChaveEntrada anterior_;
     std::unordered_map<size_t, qint32> existentes_;
-};
-
-// The numbers given since the last write-back, and how they reach the database. A batch the
-// database refuses in part ends the renumbering: its rows would go to the court with no entry
-// number while the run went on as if nothing had happened.
-class GravacaoLote {
-  public:
-    // `tabela`: the rows read whole, for the form that writes through the table's change log.
-    GravacaoLote(TDM& dm, ConsultaTabela* tabela, GravacaoNumeros forma, FrameworkGerador* fw)
-        : dm_(dm),
-          tabela_(tabela),
-          forma_(forma),
-          fw_(fw),
-          campoNumero_(forma == GravacaoNumeros::Tabela
-                           ? tabela->fieldIndexOrThrow(QStringLiteral("SEQ_SAGRES"))
-                           : -1) {}
-
-    // Row `linha` of the numbering, whose SEQUENCIA is `sequencia`, takes the number.
-    void anota(size_t linha, qint64 sequencia, qint32 numero) {
-        if (forma_ == GravacaoNumeros::Tabela) {
-            tabela_->moveTo(int(linha));
-            tabela_->edit();
-            tabela_->setValue(campoNumero_, Value(numero));
-            tabela_->post();
-        } else {
-            pendentes_.push_back({sequencia, numero});
-        }
-    }
-
-    // Writes the batch in the data module's transaction slot and commits it.
-    void grava() {
-        try {
-            dm_.Transacao.iniciaSeInativa();
-            if (forma_ == GravacaoNumeros::Tabela) {
-                aplicaTabela();
-            } else {
-                for (size_t i = 0; i < pendentes_.size();) {
-                    const size_t n = forma_ == GravacaoNumeros::Blocos
-                                         ? std::min<size_t>(kLinhasPorBloco, pendentes_.size() - i)
-                                         : 1;
-                    executa(i, n);
-                    i += n;
-                    // The statements of a batch take longer than the window may wait; a cancel
-                    // is only noted here and acted on after the batch.
-                    if (fw_) {
-                        fw_->pausa();
-                    }
-                }
-                pendentes_.clear();
-            }
-            dm_.Transacao.commit();
-        } catch (...) {
-            dm_.Transacao.rollback();
-            pendentes_.clear();
-            throw;
-        }
-    }
-
-  private:
-    void aplicaTabela() {
-        tabela_->post();
-        // The first refusal's text is what the user is shown.
-        auto recusa = std::make_shared<std::optional<QString>>();
-        tabela_->defineReconciliacao([recusa](const Change&, const QString& erro) {
-            if (!*recusa) {
-                *recusa = erro;
-            }
-            return ReconcileAction::Keep;
-        });
-        if (tabela_->changeCount() > 0) {
-            tabela_->aplicaAlteracoes();
-        }
-        if (*recusa) {
-            throw std::runtime_error(textoRecusa(**recusa).toStdString());
-        }
-    }
-
-    // Rows [inicio, inicio + n) of the batch in one statement: an UPDATE for one row, a block of
-    // them that counts the rows it reached otherwise.
-    void executa(size_t inicio, size_t n) {
-        Comando& comando = comandoPara(n);
-        std::vector<Value> valores;
-        valores.reserve(2 * n);
-        for (size_t i = inicio; i < inicio + n; ++i) {
-            valores.emplace_back(pendentes_[i].numero);
-            valores.emplace_back(pendentes_[i].sequencia);
-        }
-        comando.defineTodos(valores);
-        std::uint64_t alcancadas = 0;
-        try {
-            if (n == 1 && forma_ == GravacaoNumeros::UpdatePreparado) {
-                alcancadas = comando.executa(dm_.Transacao.transacao());
-            } else {
-                Cursor cursor = comando.abre(dm_.Transacao.transacao());
-                alcancadas = cursor.proximo() ? std::uint64_t(cursor.inteiro(0).value_or(0)) : 0;
-            }
-        } catch (const ErroBanco& erro) {
-            throw std::runtime_error(textoRecusa(erro.texto()).toStdString());
-        }
-        // A row removed meanwhile: its number would not be in the journal.
-        if (alcancadas != n) {
-            throw std::runtime_error(
-                textoRecusa(
-                    QStringLiteral("Registro não encontrado ou alterado por outro usuário."))
-                    .toStdString());
-        }
-    }
-
-    Comando& comandoPara(size_t n) {
-        auto it = comandos_.find(n);
-        if (it != comandos_.end()) {
-            return it->second;
-        }
-        QString sql;
-        if (n == 1 && forma_ == GravacaoNumeros::UpdatePreparado) {
-            sql = QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = ? WHERE SEQUENCIA = ?");
-        } else {
-            QStringList entradas;
-            QString corpo;
-            for (size_t i = 0; i < n; ++i) {
-                entradas << QStringLiteral("N%1 INTEGER = ?, S%1 BIGINT = ?").arg(i);
-                corpo += QStringLiteral(
-                             "UPDATE CONDIA_TCE SET SEQ_SAGRES = :N%1 WHERE SEQUENCIA = :S%1; "
-                             "QTD = QTD + ROW_COUNT; ")
-                             .arg(i);
-            }
-            sql = QStringLiteral(
-                      "EXECUTE BLOCK (%1) RETURNS (QTD INTEGER) AS BEGIN QTD = 0; %2SUSPEND; END")
-                      .arg(entradas.join(QStringLiteral(", ")), corpo);
-        }
-        return comandos_.emplace(n, Comando(dm_.conexaoAberta(), sql)).first->second;
-    }
-
-    struct Pendente {
-        qint64 sequencia;
-        qint32 numero;
-    };
-
-    TDM& dm_;
-    ConsultaTabela* tabela_;
-    GravacaoNumeros forma_;
-    FrameworkGerador* fw_;
-    int campoNumero_;
-    std::vector<Pendente> pendentes_;
-    std::map<size_t, Comando> comandos_;
 };
 
 // The rows without a number after the renumbering: those the numbering covers (the run's lock
@@ -441,10 +302,11 @@ class PosseDoDiario {
         confere(valorAtual() == ultimo_);
     }
 
-    // A number this run has just taken from the sequence.
-    void anota(qint64 numero) {
-        confere(numero == ultimo_ + 1);
-        ultimo_ = numero;
+    // The numbers this run has just taken from the sequence: `quantos` of them, from `primeiro`
+    // to `ultimo`.
+    void anota(qint64 primeiro, qint64 ultimo, qint64 quantos) {
+        confere(primeiro == ultimo_ + 1 && ultimo - primeiro + 1 == quantos);
+        ultimo_ = ultimo;
     }
 
   private:
@@ -485,6 +347,175 @@ class PosseDoDiario {
     qint64 ultimo_ = 0;
 };
 
+// The numbers of one batch and how they reach the database, each batch one committed
+// transaction in the data module's slot. A batch the database refuses in part ends the
+// renumbering: its rows would go to the court with no entry number while the run went on as if
+// nothing had happened.
+class GravacaoLote {
+  public:
+    GravacaoLote(TDM& dm, const LinhasANumerar& linhas, PosseDoDiario& posse, GravacaoNumeros forma)
+        : dm_(dm), linhas_(linhas), posse_(posse), forma_(forma) {}
+
+    // Row `linha` of the numbering joins the batch; the batch's transaction is open.
+    void anota(size_t linha) {
+        if (forma_ == GravacaoNumeros::Motor) {
+            anotaNoBloco(linha);
+            return;
+        }
+        if (linhas_.abreEntrada(linha)) {
+            if (const std::optional<qint32> existente = linhas_.numeroExistente(linha)) {
+                numero_ = *existente;
+            } else {
+                numero_ = proximoNumero(dm_);
+                posse_.anota(numero_, numero_, 1);
+            }
+        }
+        pendentes_.push_back({linhas_.sequencia(linha), numero_});
+    }
+
+    // Writes the batch and commits it.
+    void grava() {
+        try {
+            dm_.Transacao.iniciaSeInativa();
+            if (forma_ == GravacaoNumeros::Motor) {
+                executaBloco();
+            } else {
+                for (const Pendente& p : pendentes_) {
+                    executa(porLinha(), {Value(p.numero), Value(p.sequencia)}, 1, false);
+                }
+                pendentes_.clear();
+            }
+            dm_.Transacao.commit();
+        } catch (...) {
+            dm_.Transacao.rollback();
+            marcas_.clear();
+            existentes_.clear();
+            pendentes_.clear();
+            throw;
+        }
+    }
+
+  private:
+    // The engine's form: per row one mark ('N' a new entry, 'E' an entry with a number already,
+    // 'S' the entry of the row before) and its RDB$DB_KEY.
+    void anotaNoBloco(size_t linha) {
+        if (!linhas_.abreEntrada(linha)) {
+            marcas_ += 'S';
+        } else if (const std::optional<qint32> existente = linhas_.numeroExistente(linha)) {
+            marcas_ += 'E';
+            existentes_ += QByteArray::number(*existente).rightJustified(10, '0');
+        } else {
+            marcas_ += 'N';
+        }
+        marcas_ += linhas_.dbKey(linha);
+        // A batch larger than a block (a large entry at its end) goes on in another block, in the
+        // same transaction.
+        if (marcas_.size() >= kLinhasPorBloco * kBytesPorLinha) {
+            dm_.Transacao.iniciaSeInativa();
+            executaBloco();
+        }
+    }
+
+    void executaBloco() {
+        if (marcas_.isEmpty()) {
+            return;
+        }
+        const qint64 linhas = marcas_.size() / kBytesPorLinha;
+        if (!bloco_) {
+            bloco_.emplace(dm_.conexaoAberta(), QString::fromLatin1(kBloco));
+        }
+        // The marks and keys travel as bytes: the text's Windows-1252 form is the bytes themselves.
+        Cursor cursor = executa(
+            *bloco_,
+            {Value(deWin1252(marcas_)), Value(QString::fromLatin1(existentes_)), Value(numero_)},
+            linhas, true);
+        const std::optional<qint64> novos = cursor.inteiro(2);
+        if (novos.value_or(0) > 0) {
+            posse_.anota(*cursor.inteiro(0), *cursor.inteiro(1), *novos);
+        }
+        numero_ = qint32(cursor.inteiro(4).value_or(numero_));
+        marcas_.clear();
+        existentes_.clear();
+    }
+
+    Comando& porLinha() {
+        if (!porLinha_) {
+            porLinha_.emplace(
+                dm_.conexaoAberta(),
+                QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = ? WHERE SEQUENCIA = ?"));
+        }
+        return *porLinha_;
+    }
+
+    // Runs a statement of the batch that must reach `linhas` rows: an UPDATE of one, or the
+    // block, which tells how many it reached in its fourth column.
+    Cursor executa(Comando& comando, const std::vector<Value>& valores, qint64 linhas, bool bloco) {
+        comando.defineTodos(valores);
+        qint64 alcancadas = 0;
+        Cursor cursor;
+        try {
+            if (bloco) {
+                cursor = comando.abre(dm_.Transacao.transacao());
+                alcancadas = cursor.proximo() ? cursor.inteiro(3).value_or(0) : 0;
+            } else {
+                alcancadas = qint64(comando.executa(dm_.Transacao.transacao()));
+            }
+        } catch (const ErroBanco& erro) {
+            throw std::runtime_error(textoRecusa(erro.texto()).toStdString());
+        }
+        // A row removed meanwhile: its number would not be in the journal.
+        if (alcancadas != linhas) {
+            throw std::runtime_error(
+                textoRecusa(
+                    QStringLiteral("Registro não encontrado ou alterado por outro usuário."))
+                    .toStdString());
+        }
+        return cursor;
+    }
+
+    // Walks the rows of its marks in the numbering's order, takes one number from the sequence
+    // per new entry and writes each row where its RDB$DB_KEY points. Returns the first and last
+    // numbers taken, how many, the rows written and the number of the last row.
+    static constexpr const char* kBloco =
+        "EXECUTE BLOCK (LINHAS VARCHAR(32000) CHARACTER SET OCTETS = ?, "
+        "EXISTENTES VARCHAR(32000) CHARACTER SET NONE = ?, ATUAL INTEGER = ?) "
+        "RETURNS (PRIMEIRO INTEGER, ULTIMO INTEGER, NOVOS INTEGER, ESCRITAS INTEGER, "
+        "NUMERO INTEGER) AS "
+        "DECLARE P INTEGER = 1; DECLARE Q INTEGER = 1; DECLARE T INTEGER; "
+        "DECLARE M CHAR(1) CHARACTER SET OCTETS; DECLARE K CHAR(8) CHARACTER SET OCTETS; "
+        "BEGIN "
+        "NUMERO = ATUAL; NOVOS = 0; ESCRITAS = 0; T = OCTET_LENGTH(LINHAS); "
+        "WHILE (P < T) DO BEGIN "
+        "M = SUBSTRING(LINHAS FROM P FOR 1); K = SUBSTRING(LINHAS FROM P + 1 FOR 8); "
+        "IF (M = 'N') THEN BEGIN "
+        "NUMERO = GEN_ID(GEN_CONPLA_SAGRES_ID, 1); NOVOS = NOVOS + 1; "
+        "IF (PRIMEIRO IS NULL) THEN PRIMEIRO = NUMERO; ULTIMO = NUMERO; END "
+        "ELSE IF (M = 'E') THEN BEGIN "
+        "NUMERO = CAST(SUBSTRING(EXISTENTES FROM Q FOR 10) AS INTEGER); Q = Q + 10; END "
+        "UPDATE CONDIA_TCE SET SEQ_SAGRES = :NUMERO WHERE RDB$DB_KEY = :K; "
+        "ESCRITAS = ESCRITAS + ROW_COUNT; P = P + 9; END "
+        "SUSPEND; END";
+    // A mark and an 8-byte RDB$DB_KEY; the parameter holds 32000 bytes.
+    static constexpr qsizetype kBytesPorLinha = 9;
+    static constexpr qsizetype kLinhasPorBloco = 3000;
+
+    struct Pendente {
+        qint64 sequencia;
+        qint32 numero;
+    };
+
+    TDM& dm_;
+    const LinhasANumerar& linhas_;
+    PosseDoDiario& posse_;
+    GravacaoNumeros forma_;
+    qint32 numero_ = 0;
+    QByteArray marcas_;
+    QByteArray existentes_;
+    std::vector<Pendente> pendentes_;
+    std::optional<Comando> bloco_;
+    std::optional<Comando> porLinha_;
+};
+
 }  // namespace
 
 void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkGerador* fw,
@@ -494,55 +525,47 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
         return fw ? std::make_optional<AguardeGeracao>(fw->visao(), legenda, passos) : std::nullopt;
     };
     PosseDoDiario posse(dm.conexaoAberta());
-    // Only the form that writes through the table's change log holds the rows whole.
-    std::optional<ConsultaTabela> tabela;
     std::optional<LinhasANumerar> linhas;
     {
         // Statements that may take long: the clearing and the reading of the rows.
         const auto preparando = aguarde(kAguardePreparando);
         limpaNumeros(dm, periodo);
         linhas.emplace(entradasPartidas(dm, periodo));
-        if (forma == GravacaoNumeros::Tabela) {
-            tabela.emplace([&dm]() -> Conexao& { return dm.conexaoAberta(); });
-            tabela->defineSql(kSelecao);
-            tabela->defineParametros(dias(periodo));
-            tabela->defineTabelaAtualizacao(QStringLiteral("CONDIA_TCE"));
-            tabela->defineCamposChave({QStringLiteral("SEQUENCIA")});
-            tabela->defineModoAtualizacao(ModoAtualizacao::SoChave);
-            tabela->abre();
-            const int sequencia = tabela->fieldIndexOrThrow(QStringLiteral("SEQUENCIA"));
-            std::array<int, 4> chave{};
-            for (size_t i = 0; i < chave.size(); ++i) {
-                chave[i] = tabela->fieldIndexOrThrow(kCamposChave[i]);
-            }
-            for (int r = 0; r < tabela->rowCount(); ++r) {
-                linhas->adiciona(tabela->valueAt(r, sequencia),
-                                 {tabela->valueAt(r, chave[0]), tabela->valueAt(r, chave[1]),
-                                  tabela->valueAt(r, chave[2]), tabela->valueAt(r, chave[3])});
-            }
-        } else {
-            Comando selecao(dm.conexaoAberta(), kSelecao);
-            selecao.defineTodos(dias(periodo));
-            Cursor cursor = selecao.abre();
-            const int sequencia = cursor.indice(u"SEQUENCIA");
-            std::array<int, 4> chave{};
-            for (size_t i = 0; i < chave.size(); ++i) {
-                chave[i] = cursor.indice(kCamposChave[i]);
-            }
-            while (cursor.proximo()) {
-                linhas->adiciona(cursor.valor(sequencia),
-                                 {cursor.valor(chave[0]), cursor.valor(chave[1]),
-                                  cursor.valor(chave[2]), cursor.valor(chave[3])});
-            }
+        Comando selecao(dm.conexaoAberta(), kSelecao);
+        selecao.defineTodos(dias(periodo));
+        Cursor cursor = selecao.abre();
+        const int sequencia = cursor.indice(u"SEQUENCIA");
+        const int linha = cursor.indice(u"LINHA");
+        std::array<int, 4> chave{};
+        for (size_t i = 0; i < chave.size(); ++i) {
+            chave[i] = cursor.indice(kCamposChave[i]);
+        }
+        while (cursor.proximo()) {
+            linhas->adiciona(cursor.valor(sequencia), cursor.bytes(linha),
+                             {cursor.valor(chave[0]), cursor.valor(chave[1]),
+                              cursor.valor(chave[2]), cursor.valor(chave[3])});
         }
     }
 
-    GravacaoLote lote(dm, tabela ? &*tabela : nullptr, forma, fw);
-    qint32 numero = 0;
+    GravacaoLote lote(dm, *linhas, posse, forma);
     int noLote = 0;
     const int total = int(linhas->tamanho());
     auto salvando = aguarde(kAguardeSalvando, total);
     bool concluindo = false;
+    // Between two batches the window handles its events and shows how far the numbering is.
+    const auto entreLotes = [&](size_t feitas) {
+        if (!fw) {
+            return;
+        }
+        // A cancel lets the numbering end: stopped halfway, it would leave the rest of the period
+        // without numbers under a run that went on to lock it.
+        if (!fw->pausa() && !concluindo) {
+            concluindo = true;
+            salvando.reset();
+            salvando.emplace(fw->visao(), kAguardeConcluindo, total);
+        }
+        salvando->avanca(int(feitas));
+    };
     try {
         for (size_t i = 0; i < linhas->tamanho(); ++i) {
             // A batch ends only where an entry ends: a stop between two batches leaves every
@@ -550,6 +573,7 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
             if (noLote >= tamanhoLote && linhas->abreEntrada(i)) {
                 lote.grava();
                 noLote = 0;
+                entreLotes(i);
             }
             if (noLote == 0) {
                 posse.renova();
@@ -557,26 +581,8 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
                 // taken in a transaction of its own would cost a commit of its own.
                 dm.Transacao.iniciaSeInativa();
             }
-            if (linhas->abreEntrada(i)) {
-                if (const std::optional<qint32> existente = linhas->numeroExistente(i)) {
-                    numero = *existente;
-                } else {
-                    numero = proximoNumero(dm);
-                    posse.anota(numero);
-                }
-            }
-            lote.anota(i, linhas->sequencia(i), numero);
+            lote.anota(i);
             ++noLote;
-            if (fw) {
-                // A cancel lets the numbering end: stopped halfway, it would leave the rest of the
-                // period without numbers under a run that went on to lock it.
-                if (!fw->pausa() && !concluindo) {
-                    concluindo = true;
-                    salvando.reset();
-                    salvando.emplace(fw->visao(), kAguardeConcluindo, total);
-                }
-                salvando->avanca(int(i) + 1);
-            }
         }
         salvando.reset();
         const auto gravando = aguarde(concluindo ? kAguardeConcluindo : kAguardeSalvando);

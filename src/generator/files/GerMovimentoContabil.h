@@ -14,14 +14,14 @@ class TDM;
 // Rows numbered between two write-backs of the journal's entry numbers.
 inline constexpr int kLoteRenumeracao = 1500;
 
-// How a batch's numbers reach the journal, each row found by SEQUENCIA, each batch one committed
-// transaction; the journal ends the same whichever is used. Through the query's own table (its
-// change log applied), one prepared UPDATE run per row, or blocks of statements (EXECUTE BLOCK)
-// of kLinhasPorBloco rows. bench/bench_renumeracao measures them; the renumbering uses the
-// fastest.
-enum class GravacaoNumeros { Tabela, UpdatePreparado, Blocos };
-inline constexpr int kLinhasPorBloco = 100;
-inline constexpr GravacaoNumeros kGravacaoNumeros = GravacaoNumeros::UpdatePreparado;
+// How a batch's numbers reach the journal, each batch one committed transaction; the journal ends
+// the same whichever is used. Inside the engine (the renumbering's): one EXECUTE BLOCK per batch
+// walks its rows in the numbering's order, takes one number from the sequence per entry and
+// writes each row found by its RDB$DB_KEY. Row by row: one query of the sequence per entry and one
+// prepared UPDATE per row found by SEQUENCIA, the form the engine's replaced, which
+// bench/bench_renumeracao measures beside it.
+enum class GravacaoNumeros { Motor, PorLinha };
+inline constexpr GravacaoNumeros kGravacaoNumeros = GravacaoNumeros::Motor;
 
 // Gives the journal's entries of a period (CONDIA_TCE.SEQ_SAGRES) their numbers anew, from the
 // sequence GEN_CONPLA_SAGRES_ID, one number per entry: rows of equal class (from IE), date, event
