@@ -156,6 +156,14 @@ QHash<QString, qint32> entradasPartidas(TDM& dm, const Periodo& periodo) {
         // A bimester has just cleared every number of its period.
         return partidas;
     }
+    // A year without any number yet (a first 7th remittance) has no entry to look for, and the
+    // grouping of the year's rows costs about as much as their reading.
+    Comando algum(dm.conexaoAberta(), QStringLiteral("SELECT FIRST 1 1 FROM CONDIA_TCE A WHERE ") +
+                                          kDias + QStringLiteral(" AND A.SEQ_SAGRES IS NOT NULL"));
+    algum.defineTodos(dias(periodo));
+    if (!algum.abre().proximo()) {
+        return partidas;
+    }
     Comando consulta(dm.conexaoAberta(), kEntradasPartidas);
     consulta.defineTodos(dias(periodo));
     Cursor cursor = consulta.abre();
