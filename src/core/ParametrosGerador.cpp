@@ -10,6 +10,7 @@ const QString kSecao = QStringLiteral("PCETO");
 const QString kCaminho = QStringLiteral("CAMINHO");
 const QString kUnidade = QStringLiteral("UNIDADE");
 const QString kTravaSuspensa = QStringLiteral("TRAVADIARIOSUSPENSA");
+const QString kConexaoTrava = QStringLiteral("TRAVADIARIOCONEXAO");
 // Written by the program only, so one fixed form that no locale changes.
 const QString kFormatoTrava = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 }  // namespace
@@ -47,13 +48,26 @@ std::optional<QDateTime> ParametrosGerador::travaSuspensa() const {
     return trava.isValid() ? std::optional<QDateTime>(trava) : std::nullopt;
 }
 
-bool ParametrosGerador::anotaTravaSuspensa(const QDateTime& trava) {
+std::optional<qint64> ParametrosGerador::conexaoTravaSuspensa() const {
+    bool ok = false;
+    const qint64 conexao = ini_.readString(kSecao, kConexaoTrava).trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(conexao) : std::nullopt;
+}
+
+bool ParametrosGerador::anotaTravaSuspensa(const QDateTime& trava, std::optional<qint64> conexao) {
     ini_.setString(kSecao, kTravaSuspensa, trava.toString(kFormatoTrava));
+    if (conexao) {
+        ini_.setString(kSecao, kConexaoTrava, QString::number(*conexao));
+    } else {
+        ini_.removeKey(kSecao, kConexaoTrava);
+    }
     return ini_.save();
 }
 
 bool ParametrosGerador::removeTravaSuspensa() {
-    return !ini_.removeKey(kSecao, kTravaSuspensa) || ini_.save();
+    const bool havia = ini_.removeKey(kSecao, kTravaSuspensa);
+    const bool haviaConexao = ini_.removeKey(kSecao, kConexaoTrava);
+    return !(havia || haviaConexao) || ini_.save();
 }
 
 }  // namespace tceto

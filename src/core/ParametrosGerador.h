@@ -11,7 +11,7 @@ namespace tceto {
 // The generator's own settings, TCETOPARAM.INI in the exercise's data folder, section PCETO:
 // the last output folder (CAMINHO) and the position of the last chosen entity in the entity
 // list (UNIDADE), and the note of a journal lock date lifted by a run that has not yet put it
-// back (TRAVADIARIOSUSPENSA).
+// back (TRAVADIARIOSUSPENSA), with the database connection of that run (TRAVADIARIOCONEXAO).
 class ParametrosGerador {
   public:
     // pastaDados: the data folder as PegaCaminho("D") gives it. The file is read at once.
@@ -35,9 +35,14 @@ class ParametrosGerador {
     // leaves it here, so that the next start or run can restore it. Nothing when there is no
     // note or it cannot be read as a date.
     std::optional<QDateTime> travaSuspensa() const;
-    // Notes the date (written through a temporary file and renamed, so that a crash leaves the
-    // old file or the new one); false when the file cannot be written.
-    [[nodiscard]] bool anotaTravaSuspensa(const QDateTime& trava);
+    // The database connection (CURRENT_CONNECTION) of the run that wrote the note: while it is
+    // still a run in progress, the note is that run's and not an interrupted one's. Nothing when
+    // the note does not name one.
+    std::optional<qint64> conexaoTravaSuspensa() const;
+    // Notes the date and the connection (written through a temporary file and renamed, so that a
+    // crash leaves the old file or the new one); false when the file cannot be written.
+    [[nodiscard]] bool anotaTravaSuspensa(const QDateTime& trava,
+                                          std::optional<qint64> conexao = std::nullopt);
     // Drops the note; false when the file cannot be written.
     [[nodiscard]] bool removeTravaSuspensa();
 

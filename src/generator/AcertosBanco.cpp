@@ -1,11 +1,15 @@
 #include "generator/AcertosBanco.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTime>
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include "core/Caminhos.h"
 #include "core/ParametrosGerador.h"
+#include "db/Comando.h"
 #include "db/TDM.h"
 
 namespace tceto {
@@ -45,7 +49,132 @@ ParametrosGerador parametros() {
     return ParametrosGerador(PegaCaminho(QStringLiteral("D")));
 }
 
+// The mark of a connection that runs a generation, and its two values.
+const QString kMarcaGeracao = QStringLiteral("TCETO_GERACAO");
+const QString kPedindo = QStringLiteral("P");
+const QString kGerando = QStringLiteral("G");
+// How long a run waits for a younger connection that asks at the same time to give up: it only
+// has to read the monitoring tables once more.
+constexpr qint64 kEsperaMaximaMs = 1500;
+
+// Sets this connection's mark (nothing drops it); returns the connection's id.
+qint64 marca(Conexao& conexao, const Value& valor) {
+    Comando comando(conexao,
+                    QStringLiteral("SELECT CURRENT_CONNECTION, RDB$SET_CONTEXT(?, ?, ?) FROM "
+                                   "RDB$DATABASE"));
+    comando.defineTodos({Value(QStringLiteral("USER_SESSION")), Value(kMarcaGeracao), valor});
+    Transacao transacao = conexao.iniciaTransacaoInterna();
+    qint64 id = 0;
+    {
+        Cursor cursor = comando.abre(&transacao);
+        if (cursor.proximo()) {
+            id = cursor.inteiro(0).value_or(0);
+        }
+    }
+    transacao.commit();
+    return id;
+}
+
+struct Marca {
+    qint64 conexao;
+    QString valor;
+};
+
+// The other connections' marks as the engine sees them now: the monitoring tables are read once
+// per transaction, so each look is a transaction of its own.
+std::vector<Marca> marcasDeOutras(Conexao& conexao) {
+    Comando comando(
+        conexao,
+        QStringLiteral("SELECT MON$ATTACHMENT_ID, MON$VARIABLE_VALUE FROM MON$CONTEXT_VARIABLES "
+                       "WHERE MON$VARIABLE_NAME = ? AND MON$TRANSACTION_ID IS NULL AND "
+                       "MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+    comando.defineTodos({Value(kMarcaGeracao)});
+    Transacao transacao = conexao.iniciaTransacaoInterna();
+    std::vector<Marca> marcas;
+    {
+        Cursor cursor = comando.abre(&transacao);
+        while (cursor.proximo()) {
+            marcas.push_back({cursor.inteiro(0).value_or(0), cursor.texto(1).trimmed()});
+        }
+    }
+    transacao.rollback();
+    return marcas;
+}
+
+qint64 conexaoAtual(Conexao& conexao) {
+    Cursor cursor =
+        Comando(conexao, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).abre();
+    return cursor.proximo() ? cursor.inteiro(0).value_or(0) : 0;
+}
+
+// Whether the connection that wrote a note of the lock is another run still in progress.
+bool geracaoEmAndamento(TDM& dm, qint64 conexao) {
+    for (const Marca& marca : marcasDeOutras(dm.conexaoAberta())) {
+        if (marca.conexao == conexao) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+QString textoOutraGeracao() {
+    return QStringLiteral("Outra geração está em andamento nesta base de dados.");
+}
+
+ReservaGeracao::ReservaGeracao(TDM& dm) : dm_(dm) {
+    try {
+        Conexao& conexao = dm_.conexaoAberta();
+        marcada_ = true;
+        const qint64 propria = marca(conexao, Value(kPedindo));
+        QElapsedTimer espera;
+        espera.start();
+        for (;;) {
+            bool cede = false;
+            bool aguarda = false;
+            for (const Marca& outra : marcasDeOutras(conexao)) {
+                if (outra.valor == kPedindo && outra.conexao > propria) {
+                    aguarda = true;
+                } else {
+                    cede = true;
+                }
+            }
+            if (cede || (aguarda && espera.hasExpired(kEsperaMaximaMs))) {
+                libera();
+                return;
+            }
+            if (!aguarda) {
+                break;
+            }
+            QThread::msleep(20);
+        }
+        marca(conexao, Value(kGerando));
+        obtida_ = true;
+    } catch (...) {
+        libera();
+        throw;
+    }
+}
+
+ReservaGeracao::~ReservaGeracao() {
+    libera();
+}
+
+void ReservaGeracao::libera() noexcept {
+    if (!marcada_) {
+        return;
+    }
+    marcada_ = false;
+    obtida_ = false;
+    try {
+        if (dm_.Conexao.conectada()) {
+            marca(dm_.Conexao, Value());
+        }
+    } catch (...) {
+        // A connection that cannot be reached any more has taken its mark with it.
+    }
+}
 
 void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita) {
     std::optional<Value> salva;
@@ -54,7 +183,8 @@ void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita) {
         releCliente(dm);
         if (const std::optional<Value> trava = travaAtual(dm)) {
             const std::optional<QDateTime> data = trava->toDateTime();
-            if (!data || !parametros().anotaTravaSuspensa(*data)) {
+            if (!data ||
+                !parametros().anotaTravaSuspensa(*data, conexaoAtual(dm.conexaoAberta()))) {
                 throw ErroTravaDiario(
                     QStringLiteral("A data de travamento do diário (%1) não pôde ser anotada em "
                                    "TCETOPARAM.INI. Verifique se a pasta de dados permite "
@@ -92,6 +222,10 @@ std::optional<Mensagem> restauraTravaInterrompida(TDM& dm) {
     ParametrosGerador nota = parametros();
     const std::optional<QDateTime> suspensa = nota.travaSuspensa();
     if (!suspensa) {
+        return std::nullopt;
+    }
+    if (const std::optional<qint64> dono = nota.conexaoTravaSuspensa();
+        dono && geracaoEmAndamento(dm, *dono)) {
         return std::nullopt;
     }
     releCliente(dm);

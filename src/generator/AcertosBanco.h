@@ -24,6 +24,37 @@ class ErroTravaDiario : public std::runtime_error {
     QString mensagem_;
 };
 
+// Why a run stops when another run is in progress on the same database.
+QString textoOutraGeracao();
+
+// The database for one run at a time, whichever workstation or server process each runs from.
+// A run marks its connection with a session context variable, which the engine drops with the
+// connection, also when the process dies, and reads the other connections' marks in the
+// monitoring tables (which show a user the connections made with the same user name, all of them
+// to the database's owner). Claiming takes two steps, so that two runs that start at the same
+// instant never both go on: a run marks its connection as asking, then looks. A run in progress,
+// or one asking from an older connection, keeps it: this one gives up. A younger connection
+// asking is waited for, a moment at most, since it looks too and gives up. No other mark: the
+// run goes on and marks its connection as running. Nothing else is written meanwhile.
+class ReservaGeracao {
+  public:
+    explicit ReservaGeracao(TDM& dm);
+    // Drops the mark (a connection already gone has dropped it).
+    ~ReservaGeracao();
+    ReservaGeracao(const ReservaGeracao&) = delete;
+    ReservaGeracao& operator=(const ReservaGeracao&) = delete;
+
+    // Whether the database is this run's; when not, another run keeps it and nothing was changed.
+    bool obtida() const { return obtida_; }
+
+  private:
+    void libera() noexcept;
+
+    TDM& dm_;
+    bool marcada_ = false;
+    bool obtida_ = false;
+};
+
 // Runs `escrita` with the journal lock (CADCLI.TRAVADIARIO, through DM.CdsCliente) lifted, and
 // puts the former date back afterwards, also when `escrita` fails. Each change is committed on
 // its own. A lifting that the database refuses is told to the user by the data module and the
@@ -31,14 +62,16 @@ class ErroTravaDiario : public std::runtime_error {
 // throws ErroTravaDiario.
 //
 // Before the lock is lifted its date is noted in the data folder's TCETOPARAM.INI (see
-// ParametrosGerador), and the note goes once the date is back: a process killed in between
-// leaves the note for restauraTravaInterrompida. A note that cannot be written stops everything
-// before the lock is touched.
+// ParametrosGerador) with the connection that lifted it, and the note goes once the date is
+// back: a process killed in between leaves the note for restauraTravaInterrompida. A note that
+// cannot be written stops everything before the lock is touched.
 void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita);
 
 // Puts back the lock date that an interrupted run left noted (a later lock stays as it is) and
-// drops the note. Returns the message that tells the user, when a date was put back. Called when
-// the program starts and when a run begins, before anything writes to the journal.
+// drops the note. A note whose connection is still a run in progress (see ReservaGeracao) is that
+// run's: it stays, and the lock is left to that run. Returns the message that tells the user,
+// when a date was put back. Called when the program starts and when a run begins, once the
+// database is the run's, before anything writes to the journal.
 std::optional<Mensagem> restauraTravaInterrompida(TDM& dm);
 
 // The bank account code that the court's chart spells with 17 characters, rewritten in the

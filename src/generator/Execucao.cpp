@@ -209,6 +209,10 @@ Mensagem mensagemPastaSemGravacao(const QString& pasta, const QString& razao) {
                         QStringLiteral("!\rErro: ") + razao);
 }
 
+Mensagem mensagemOutraGeracao() {
+    return interrompida(textoOutraGeracao());
+}
+
 Mensagem mensagemSucesso() {
     return mensagemInformacao(QStringLiteral("Arquivos gerados com sucesso!"),
                               QStringLiteral("OK"));
@@ -329,6 +333,13 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
         return FimExecucao::PastaInexistente;
     }
 
+    // Another run in progress on this database keeps it: this one stops before it writes
+    // anything, its settings included (the settings file holds the other run's note of the lock).
+    const ReservaGeracao reserva(dm_);
+    if (!reserva.obtida()) {
+        mostra(mensagemOutraGeracao());
+        return FimExecucao::Interrompida;
+    }
     const QString pastaDados = PegaCaminho(QStringLiteral("D"));
     {
         ParametrosGerador parametros(pastaDados);

@@ -132,6 +132,7 @@ Mensagem mensagemSemExercicio();
 Mensagem mensagemExercicioDivergente(const QString& exercicio, const QString& anoConfiguracao);
 // The period folder cannot be created or written: the run stops before any generator.
 Mensagem mensagemPastaSemGravacao(const QString& pasta, const QString& razao);
+Mensagem mensagemOutraGeracao();
 Mensagem mensagemSucesso();
 Mensagem mensagemErrosIndicativos();
 Mensagem mensagemErrosImpeditivos();

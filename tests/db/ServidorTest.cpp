@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
+#include <algorithm>
+#include <iostream>
+#include <map>
 
+#include "core/Ini.h"
+#include "core/ParametrosGerador.h"
 #include "db/Comando.h"
 #include "db/ErroBanco.h"
 #include "support/TestDatabase.h"
@@ -48,61 +54,90 @@ QStringList escutasNaPorta3050() {
     return escutas;
 }
 
+// A private server on 127.0.0.1 for one test, its security database holding one user, and the
+// machine's turn at port 3050 held meanwhile. After `inicia` the test may have been skipped or
+// failed: the caller checks.
+struct ServidorPrivado {
+    QLockFile vez{QDir::tempPath() + QStringLiteral("/tceto-servidor-firebird-3050.lock")};
+    QString pasta;
+    ServidorFirebird servidor;
+
+    void inicia(const QString& usuario, const QString& senha) {
+        // Test programs of several build trees may run at once: one server at a time on this
+        // port.
+        ASSERT_TRUE(vez.tryLock(900000)) << "another run kept the server test's lock";
+        pasta = test::pastaTemporaria() + QStringLiteral("/servidor");
+        QProcess preparo;
+        preparo.start(QStringLiteral("bash"),
+                      {QStringLiteral(TCETO_SOURCE_DIR "/tests/db/server/prepara-servidor"), pasta,
+                       usuario, senha});
+        ASSERT_TRUE(preparo.waitForFinished(900000));
+        const QString saida = QString::fromLocal8Bit(preparo.readAllStandardOutput()).trimmed();
+        // A machine that cannot run a server skips the test (which fails it under CI).
+        if (preparo.exitCode() == 77) {
+            GTEST_SKIP() << "server mode not tested: " << saida.toStdString();
+        }
+        ASSERT_EQ(preparo.exitCode(), 0)
+            << saida.toStdString() << preparo.readAllStandardError().toStdString();
+        if (!escutasNaPorta3050().isEmpty()) {
+            GTEST_SKIP() << "server mode not tested: port 3050 is taken by another program";
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FIREBIRD"), pasta + QStringLiteral("/root"));
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), pasta + QStringLiteral("/lock"));
+        servidor.processo.setProcessEnvironment(env);
+        servidor.processo.setProcessChannelMode(QProcess::MergedChannels);
+        servidor.processo.start(QStringLiteral("/usr/sbin/firebird"), QStringList());
+        ASSERT_TRUE(servidor.processo.waitForStarted());
+    }
+
+    // Connects, waiting for the server to listen.
+    void conecta(Conexao& conexao, const ParametrosConexao& parametros) {
+        QString ultimoErro;
+        for (int tentativa = 0; tentativa < 100 && !conexao.conectada(); ++tentativa) {
+            try {
+                conexao.conecta(parametros);
+            } catch (const ErroBanco& e) {
+                ultimoErro = e.texto();
+                ASSERT_EQ(servidor.processo.state(), QProcess::Running)
+                    << servidor.processo.readAll().toStdString();
+                QThread::msleep(200);
+            }
+        }
+        ASSERT_TRUE(conexao.conectada()) << ultimoErro.toStdString();
+    }
+};
+
+bool parou() {
+    return ::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure();
+}
+
+QString senhaAleatoria() {
+    return QString::number(QRandomGenerator::system()->generate64(), 16);
+}
+
 // The same connection code against a Firebird server on the loopback address: "host:path" and
 // "inet://host/path", the server's own checks of the credentials.
 TEST(ServidorFirebird, ConnectsThroughALoopbackServer) {
-    // Test programs of several build trees may run at once: one server at a time on this port.
-    QLockFile vez(QDir::tempPath() + QStringLiteral("/tceto-servidor-firebird-3050.lock"));
-    ASSERT_TRUE(vez.tryLock(900000)) << "another run kept the server test's lock";
-    const QString pasta = test::pastaTemporaria() + QStringLiteral("/servidor");
     const QString usuario = QStringLiteral("TESTE_SERVIDOR");
-    const QString senha = QString::number(QRandomGenerator::system()->generate64(), 16);
-
-    QProcess preparo;
-    preparo.start(QStringLiteral("bash"),
-                  {QStringLiteral(TCETO_SOURCE_DIR "/tests/db/server/prepara-servidor"), pasta,
-                   usuario, senha});
-    ASSERT_TRUE(preparo.waitForFinished(900000));
-    const QString saida = QString::fromLocal8Bit(preparo.readAllStandardOutput()).trimmed();
-    // A machine that cannot run a server skips the test (which fails it under CI).
-    if (preparo.exitCode() == 77) {
-        GTEST_SKIP() << "server mode not tested: " << saida.toStdString();
+    const QString senha = senhaAleatoria();
+    ServidorPrivado s;
+    s.inicia(usuario, senha);
+    if (parou()) {
+        return;
     }
-    ASSERT_EQ(preparo.exitCode(), 0)
-        << saida.toStdString() << preparo.readAllStandardError().toStdString();
-    if (!escutasNaPorta3050().isEmpty()) {
-        GTEST_SKIP() << "server mode not tested: port 3050 is taken by another program";
-    }
-
-    ServidorFirebird servidor;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("FIREBIRD"), pasta + QStringLiteral("/root"));
-    env.insert(QStringLiteral("FIREBIRD_LOCK"), pasta + QStringLiteral("/lock"));
-    servidor.processo.setProcessEnvironment(env);
-    servidor.processo.setProcessChannelMode(QProcess::MergedChannels);
-    servidor.processo.start(QStringLiteral("/usr/sbin/firebird"), QStringList());
-    ASSERT_TRUE(servidor.processo.waitForStarted());
-
     test::garanteFirebirdLock();
     QString erro;
     auto cliente = ClienteFirebird::carrega(ClienteFirebird::bibliotecaPadrao(), &erro);
     ASSERT_TRUE(cliente) << erro.toStdString();
-    const QString banco = pasta + QStringLiteral("/servidor.fdb");
+    const QString banco = s.pasta + QStringLiteral("/servidor.fdb");
     const ParametrosConexao parametros{QStringLiteral("localhost:") + banco, usuario, senha, {}};
 
     Conexao conexao(cliente);
-    QString ultimoErro;
-    for (int tentativa = 0; tentativa < 100 && !conexao.conectada(); ++tentativa) {
-        try {
-            conexao.conecta(parametros);
-        } catch (const ErroBanco& e) {
-            ultimoErro = e.texto();
-            ASSERT_EQ(servidor.processo.state(), QProcess::Running)
-                << servidor.processo.readAll().toStdString();
-            QThread::msleep(200);
-        }
+    s.conecta(conexao, parametros);
+    if (parou()) {
+        return;
     }
-    ASSERT_TRUE(conexao.conectada()) << ultimoErro.toStdString();
     for (const QString& escuta : escutasNaPorta3050()) {
         EXPECT_EQ(escuta, QStringLiteral("0100007F:0BEA")) << "listening beyond the loopback";
     }
@@ -135,6 +170,281 @@ TEST(ServidorFirebird, ConnectsThroughALoopbackServer) {
         EXPECT_FALSE(e.texto().contains(errada.senha));
     }
     EXPECT_FALSE(recusada.conectada());
+}
+
+// ---- two runs on one database under the server ----
+
+// One program folder (ZORV.INI and TCETO.INI, where the executable would be) of a workstation
+// whose database is on the server and whose data folder is the shared one in `dados`.
+void escreveProgramaServidor(const QString& pasta, const QString& demo, const QString& usuario,
+                             const QString& senha) {
+    QDir().mkpath(pasta);
+    QFile zorv(pasta + QStringLiteral("/ZORV.INI"));
+    ASSERT_TRUE(zorv.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    zorv.write(QStringLiteral("[ZORV]\r\nAno=2013\r\nServidor=127.0.0.1\r\nSO_Servidor=LINUX\r\n"
+                              "Caminho_Base_Dados=%1/\r\nDiretorio_Servidor=%1/\r\n"
+                              "TERMINAL_SERVICES=N\r\n")
+                   .arg(demo)
+                   .toUtf8());
+    zorv.close();
+    QFile tceto(pasta + QStringLiteral("/TCETO.INI"));
+    QFile::remove(tceto.fileName());
+    ASSERT_TRUE(tceto.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(tceto.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    tceto.write(QStringLiteral("[CONEXAO]\r\nUSUARIO=%1\r\nSENHA=%2\r\nPAPEL=RoleName\r\n")
+                    .arg(usuario, senha)
+                    .toUtf8());
+}
+
+struct Pedido {
+    QString periodo;
+    int entidade;
+};
+
+// What a run tells, without its timings: the messages, the file rows, the report's lines.
+QStringList semTempos(const QString& saida) {
+    QStringList linhas;
+    for (const QString& linha : saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        static const char* const kTempos[] = {
+            "aguarde: ", "trecho: ", "laco: ", "eventos: ", "preparo: "};
+        if (std::none_of(std::begin(kTempos), std::end(kTempos),
+                         [&](const char* p) { return linha.startsWith(QLatin1String(p)); })) {
+            linhas << linha;
+        }
+    }
+    return linhas;
+}
+
+// One run of the test tool from a program folder, its output folder of its own.
+struct RunFerramenta {
+    QProcess processo;
+    QElapsedTimer relogio;
+    qint64 duracaoMs = -1;
+    QString saida;
+
+    void inicia(const QString& ferramenta, const QString& programa, const Pedido& pedido,
+                const QString& pastaSaida) {
+        QDir(pastaSaida).removeRecursively();
+        QDir().mkpath(pastaSaida);
+        processo.setProcessChannelMode(QProcess::MergedChannels);
+        relogio.start();
+        processo.start(ferramenta, {QStringLiteral("--dir"), programa, QStringLiteral("--periodo"),
+                                    pedido.periodo, QStringLiteral("--entidade"),
+                                    QString::number(pedido.entidade), QStringLiteral("--saida"),
+                                    pastaSaida, QStringLiteral("--responder-sim")});
+    }
+    // Waits for the end; false when it did not come.
+    bool espera() { return esperaTodos(this, 1); }
+
+    // Waits for the runs' ends, each timed when it comes; false when one did not come.
+    static bool esperaTodos(RunFerramenta* runs, int quantos) {
+        QElapsedTimer limite;
+        limite.start();
+        for (int faltam = quantos; faltam > 0 && !limite.hasExpired(900000);) {
+            faltam = 0;
+            for (int i = 0; i < quantos; ++i) {
+                RunFerramenta& r = runs[i];
+                if (r.duracaoMs >= 0) {
+                    continue;
+                }
+                if (r.processo.state() == QProcess::NotRunning || r.processo.waitForFinished(5)) {
+                    r.duracaoMs = r.relogio.elapsed();
+                    r.saida = QString::fromUtf8(r.processo.readAll());
+                } else {
+                    ++faltam;
+                }
+            }
+        }
+        bool todos = true;
+        for (int i = 0; i < quantos; ++i) {
+            if (runs[i].duracaoMs < 0) {
+                runs[i].processo.kill();
+                runs[i].processo.waitForFinished(5000);
+                todos = false;
+            }
+        }
+        return todos;
+    }
+};
+
+// The period's last day, the lock a run of it leaves.
+QString fimDoPeriodo(const QString& periodo) {
+    static const std::map<QString, QString> kFim = {
+        {QStringLiteral("01"), QStringLiteral("2013-02-28")},
+        {QStringLiteral("02"), QStringLiteral("2013-04-30")},
+        {QStringLiteral("03"), QStringLiteral("2013-06-30")},
+        {QStringLiteral("04"), QStringLiteral("2013-08-31")},
+        {QStringLiteral("05"), QStringLiteral("2013-10-31")},
+        {QStringLiteral("06"), QStringLiteral("2013-12-31")},
+        {QStringLiteral("07"), QStringLiteral("2013-12-31")},
+    };
+    return kFim.at(periodo);
+}
+
+QString um(Conexao& conexao, const QString& sql) {
+    Cursor c = Comando(conexao, sql).abre();
+    return c.proximo() ? c.texto(0) : QString();
+}
+
+// Two workstations (two program folders sharing the data folder) start runs on one database
+// under a server, a moment apart: one run goes on and ends as it would alone; the other stops at
+// once with its message and changes nothing (no folder, no settings, no lock date, no number);
+// afterwards every entry of the journal has one number and the lock is the finishing run's.
+//
+// TCETO_SERVIDOR_TENTATIVAS=N runs N trials spread over 0 to 5 s apart, and
+// TCETO_SERVIDOR_BANCO=FILE runs them on a copy of FILE (a large database, whose runs last long
+// enough for the later starts) instead of the seed database.
+TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
+    const QString ferramenta =
+        qEnvironmentVariable("TCETO_BUILD_DIR") + QStringLiteral("/tests/tools/gerador_teste");
+    if (!QFileInfo(ferramenta).isExecutable()) {
+        GTEST_SKIP() << "the run tool is not built beside the tests: " << ferramenta.toStdString();
+    }
+    const QString usuario = QStringLiteral("XQTZORV8");
+    const QString senha = senhaAleatoria();
+    ServidorPrivado s;
+    s.inicia(usuario, senha);
+    if (parou()) {
+        return;
+    }
+    const test::InstalacaoTeste inst = test::criaInstalacaoTeste(true);
+    const QString bancoGrande = qEnvironmentVariable("TCETO_SERVIDOR_BANCO");
+    if (!bancoGrande.isEmpty()) {
+        QFile::remove(inst.banco);
+        ASSERT_TRUE(QFile::copy(bancoGrande, inst.banco));
+        QFile(inst.banco).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    const QString demo = QFileInfo(inst.pastaDados).absolutePath();
+    const QString raiz = test::pastaTemporaria() + QStringLiteral("/duas-estacoes");
+    const QString programas[2] = {raiz + QStringLiteral("/estacao-a"),
+                                  raiz + QStringLiteral("/estacao-b")};
+    for (const QString& programa : programas) {
+        escreveProgramaServidor(programa, demo, usuario, senha);
+        if (parou()) {
+            return;
+        }
+    }
+
+    test::garanteFirebirdLock();
+    QString erro;
+    auto cliente = ClienteFirebird::carrega(ClienteFirebird::bibliotecaPadrao(), &erro);
+    ASSERT_TRUE(cliente) << erro.toStdString();
+    Conexao conexao(cliente);
+    s.conecta(conexao, {QStringLiteral("127.0.0.1:") + inst.banco, usuario, senha, {}});
+    if (parou()) {
+        return;
+    }
+
+    struct Tentativa {
+        Pedido primeiro;
+        Pedido segundo;
+        int atrasoMs;
+    };
+    std::vector<Tentativa> tentativas = {
+        {{QStringLiteral("03"), 1}, {QStringLiteral("03"), 1}, 0},
+        {{QStringLiteral("07"), 1}, {QStringLiteral("03"), 2}, 0},
+        {{QStringLiteral("03"), 2}, {QStringLiteral("05"), 1}, 400},
+        {{QStringLiteral("07"), 2}, {QStringLiteral("07"), 1}, 900},
+    };
+    const int pedidas = qEnvironmentVariableIntValue("TCETO_SERVIDOR_TENTATIVAS");
+    if (pedidas > 0) {
+        const Pedido pedidos[] = {{QStringLiteral("03"), 1},
+                                  {QStringLiteral("07"), 1},
+                                  {QStringLiteral("05"), 2},
+                                  {QStringLiteral("03"), 2},
+                                  {QStringLiteral("07"), 2}};
+        tentativas.clear();
+        for (int i = 0; i < pedidas; ++i) {
+            tentativas.push_back({pedidos[i % 5], pedidos[(i * 3 + 1) % 5],
+                                  pedidas > 1 ? i * 5000 / (pedidas - 1) : 0});
+        }
+    }
+
+    // Each request alone, for what a run that goes on must tell; the first also imports the
+    // court's links, which two first runs would both try.
+    std::map<QString, QStringList> sozinho;
+    for (const Tentativa& t : tentativas) {
+        for (const Pedido& p : {t.primeiro, t.segundo}) {
+            const QString chave = p.periodo + QLatin1Char('/') + QString::number(p.entidade);
+            if (sozinho.count(chave)) {
+                continue;
+            }
+            RunFerramenta run;
+            run.inicia(ferramenta, programas[0], p, raiz + QStringLiteral("/saida-sozinho"));
+            ASSERT_TRUE(run.espera());
+            ASSERT_EQ(run.processo.exitCode(), 0) << run.saida.toStdString();
+            sozinho[chave] = semTempos(run.saida);
+        }
+    }
+
+    const QString kOutra = QStringLiteral(
+        "Geração Interrompida!!!: Outra geração está em andamento nesta base de dados.");
+    qint64 maiorParada = 0;
+    int numero = 0;
+    for (const Tentativa& t : tentativas) {
+        ++numero;
+        const std::string rotulo = QStringLiteral("trial %1: %2/%3 then %4/%5 %6 ms later")
+                                       .arg(numero)
+                                       .arg(t.primeiro.periodo)
+                                       .arg(t.primeiro.entidade)
+                                       .arg(t.segundo.periodo)
+                                       .arg(t.segundo.entidade)
+                                       .arg(t.atrasoMs)
+                                       .toStdString();
+        SCOPED_TRACE(rotulo);
+        Comando(conexao, QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'")).executa();
+        const QString parametros = inst.pastaDados + QStringLiteral("/TCETOPARAM.INI");
+        QFile::remove(parametros);
+        for (const QString& programa : programas) {
+            QFile::remove(programa + QStringLiteral("/LOG_TCEAL.XML"));
+        }
+
+        RunFerramenta runs[2];
+        const QString saidas[2] = {raiz + QStringLiteral("/saida-a"),
+                                   raiz + QStringLiteral("/saida-b")};
+        runs[0].inicia(ferramenta, programas[0], t.primeiro, saidas[0]);
+        QThread::msleep(t.atrasoMs);
+        runs[1].inicia(ferramenta, programas[1], t.segundo, saidas[1]);
+        ASSERT_TRUE(RunFerramenta::esperaTodos(runs, 2));
+
+        const int vencedor = runs[0].processo.exitCode() == 0 ? 0 : 1;
+        const int parado = 1 - vencedor;
+        const Pedido& pedido = vencedor == 0 ? t.primeiro : t.segundo;
+        EXPECT_EQ(runs[vencedor].processo.exitCode(), 0) << runs[vencedor].saida.toStdString();
+        EXPECT_EQ(semTempos(runs[vencedor].saida),
+                  sozinho[pedido.periodo + QLatin1Char('/') + QString::number(pedido.entidade)]);
+        EXPECT_EQ(runs[parado].processo.exitCode(), 1);
+        EXPECT_EQ(semTempos(runs[parado].saida), QStringList{kOutra})
+            << runs[parado].saida.toStdString();
+        maiorParada = std::max(maiorParada, runs[parado].duracaoMs);
+        std::cout << rotulo << ": run " << (vencedor == 0 ? "1" : "2") << " went on ("
+                  << runs[vencedor].duracaoMs << " ms), run " << (parado == 0 ? "1" : "2")
+                  << " stopped after " << runs[parado].duracaoMs << " ms" << std::endl;
+
+        // The stopped run wrote nothing: no period folder, no problem log, and the settings
+        // are the finishing run's.
+        EXPECT_TRUE(QDir(saidas[parado]).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(programas[parado] + QStringLiteral("/LOG_TCEAL.XML")));
+        EXPECT_EQ(IniFile(parametros).readString(u"PCETO", u"CAMINHO"), saidas[vencedor]);
+        EXPECT_EQ(um(conexao, QStringLiteral("SELECT CAST(CAST(TRAVADIARIO AS DATE) AS "
+                                             "VARCHAR(10)) FROM CADCLI")),
+                  fimDoPeriodo(pedido.periodo));
+        // One number per entry: the rows of an entry (class, date, event and key, as the
+        // numbering groups them) are all numbered alike or all left without a number.
+        EXPECT_EQ(
+            um(conexao,
+               QStringLiteral(
+                   "SELECT COUNT(*) FROM (SELECT 1 AS X FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P "
+                   "ON "
+                   "P.BALCO = A.BALCO GROUP BY CASE WHEN A.IE < 4 THEN '1' WHEN A.IE < 32 THEN "
+                   "'2' WHEN A.IE >= 32 THEN '3' ELSE '0' END, A.DATAE, A.EVENTO, A.CHAVE "
+                   "HAVING COUNT(DISTINCT A.SEQ_SAGRES) > 1 OR (COUNT(A.SEQ_SAGRES) > 0 AND "
+                   "COUNT(A.SEQ_SAGRES) < COUNT(*)))")),
+            QStringLiteral("0"));
+        EXPECT_FALSE(ParametrosGerador(inst.pastaDados + QLatin1Char('/')).travaSuspensa());
+    }
+    std::cout << tentativas.size() << " trials; the longest stop took " << maiorParada << " ms"
+              << std::endl;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
+#include <thread>
 
 #include "core/Caminhos.h"
 #include "core/ParametrosGerador.h"
@@ -679,13 +681,19 @@ TEST_F(ExecucaoTeste, JournalLockOnlyMovesForward) {
 TEST_F(ExecucaoTeste, ALiftedLockIsNotedUntilItIsBack) {
     sql("UPDATE CADCLI SET TRAVADIARIO = '2013-04-30 10:00'");
     std::optional<QDateTime> durante;
+    std::optional<qint64> conexaoDaNota;
     comDiarioDestravado(*dm, [&] {
-        durante = ParametrosGerador(PegaCaminho(QStringLiteral("D"))).travaSuspensa();
+        const ParametrosGerador nota(PegaCaminho(QStringLiteral("D")));
+        durante = nota.travaSuspensa();
+        conexaoDaNota = nota.conexaoTravaSuspensa();
         EXPECT_EQ(um("SELECT COALESCE(TRAVADIARIO, 'nula') FROM CADCLI"), QStringLiteral("nula"));
     });
     ASSERT_TRUE(durante.has_value());
     EXPECT_EQ(durante->toString(QStringLiteral("dd/MM/yyyy HH:mm")),
               QStringLiteral("30/04/2013 10:00"));
+    // The note names the connection that lifted the lock, which tells a run in progress from an
+    // interrupted one.
+    EXPECT_EQ(conexaoDaNota, um("SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toLongLong());
     EXPECT_FALSE(ParametrosGerador(PegaCaminho(QStringLiteral("D"))).travaSuspensa());
     EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/04/2013 10:00:00"));
 }
@@ -772,6 +780,153 @@ bool mataNaRenumeracao(const test::InstalacaoTeste& inst, const QString& saida,
     }
     run.kill();
     return run.waitForFinished(20000);
+}
+
+// ---- one run at a time ----
+
+// A connection's mark as a claiming run leaves it (nothing: no mark).
+void marcaConexao(TDM& tdm, std::optional<const char*> valor) {
+    Comando c(tdm.conexaoAberta(),
+              QStringLiteral("SELECT RDB$SET_CONTEXT(?, ?, ?) FROM RDB$DATABASE"));
+    c.defineTodos({Value(QStringLiteral("USER_SESSION")), Value(QStringLiteral("TCETO_GERACAO")),
+                   valor ? Value(QString::fromLatin1(*valor)) : Value()});
+    Cursor cursor = c.abre();
+    ASSERT_TRUE(cursor.proximo());
+}
+
+qint64 conexaoDe(TDM& tdm) {
+    Cursor c =
+        Comando(tdm.conexaoAberta(), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))
+            .abre();
+    return c.proximo() ? c.inteiro(0).value_or(0) : 0;
+}
+
+// Another workstation's run holds the database and has lifted the lock: this run stops at once
+// and changes nothing, not even the settings file that holds that run's note, and a start of the
+// program leaves the note to that run. Once that run is over, its note is an interrupted run's.
+TEST_F(ExecucaoTeste, ARunInProgressElsewhereStopsThisOneBeforeItChangesAnything) {
+    TDM outra;
+    outra.conecta();
+    auto reserva = std::make_unique<ReservaGeracao>(outra);
+    ASSERT_TRUE(reserva->obtida());
+    ParametrosGerador nota(PegaCaminho(QStringLiteral("D")));
+    ASSERT_TRUE(
+        nota.anotaTravaSuspensa(QDateTime(QDate(2013, 2, 28), QTime(0, 0)), conexaoDe(outra)));
+    sql("UPDATE CADCLI SET TRAVADIARIO = NULL");
+    sql("UPDATE CONDIA_TCE SET SEQ_SAGRES = 77 WHERE SEQUENCIA = 900001");
+    const auto conteudo = [&] {
+        QFile f(nota.arquivo());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray antes = conteudo();
+
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Interrompida);
+    EXPECT_EQ(visao.mensagens(),
+              QStringList{QStringLiteral("Geração Interrompida!!!: Outra geração está em "
+                                         "andamento nesta base de dados.")});
+    EXPECT_TRUE(falsos.chamados.isEmpty());
+    EXPECT_TRUE(visao.m.linhas.empty());
+    EXPECT_FALSE(QFileInfo::exists(saida.filePath(QStringLiteral("BIM032013"))));
+    EXPECT_EQ(conteudo(), antes);
+    EXPECT_FALSE(restauraTravaInterrompida(*dm).has_value());
+    EXPECT_EQ(conteudo(), antes);
+    EXPECT_EQ(um("SELECT COALESCE(TRAVADIARIO, 'nula') FROM CADCLI"), QStringLiteral("nula"));
+    EXPECT_EQ(um("SELECT SEQ_SAGRES FROM CONDIA_TCE WHERE SEQUENCIA = 900001"),
+              QStringLiteral("77"));
+
+    // Its connection is still there, but its run has ended without putting the date back.
+    reserva.reset();
+    visao.m.mensagens.clear();
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Concluida) << ultimaMensagem().toStdString();
+    ASSERT_FALSE(visao.mensagens().isEmpty());
+    EXPECT_EQ(visao.mensagens().first(),
+              QStringLiteral("Atenção: A data de travamento do diário foi restaurada para "
+                             "28/02/2013 após uma geração interrompida."));
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/06/2013"));
+}
+
+// Claims made at once: each run marks its connection as asking ("P") before it looks, and is
+// marked as running ("G") once the database is its. The older connection's claim wins.
+TEST_F(ExecucaoTeste, OfTwoClaimsAtOnceOnlyOneGoesOn) {
+    TDM velha;
+    velha.conecta();
+    TDM nova;
+    nova.conecta();
+    ASSERT_LT(conexaoDe(velha), conexaoDe(nova));
+    const struct {
+        const char* caso;
+        TDM* marcada;
+        const char* marca;
+        TDM* pede;
+        int desisteAposMs;  // when the marked connection gives up its claim; -1 never
+        bool obtida;
+    } casos[] = {
+        {"no other run", nullptr, nullptr, &nova, -1, true},
+        {"a run in progress", &velha, "G", &nova, -1, false},
+        {"a run in progress on a younger connection", &nova, "G", &velha, -1, false},
+        {"an older connection asking", &velha, "P", &nova, -1, false},
+        {"a younger connection asking, which gives up", &nova, "P", &velha, 300, true},
+        {"a younger connection asking that never decides", &nova, "P", &velha, -1, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.marcada) {
+            marcaConexao(*c.marcada, c.marca);
+        }
+        std::thread desiste;
+        if (c.desisteAposMs >= 0) {
+            desiste = std::thread([&c] {
+                QThread::msleep(c.desisteAposMs);
+                marcaConexao(*c.marcada, std::nullopt);
+            });
+        }
+        {
+            const ReservaGeracao reserva(*c.pede);
+            EXPECT_EQ(reserva.obtida(), c.obtida);
+            if (desiste.joinable()) {
+                desiste.join();
+            }
+            if (c.obtida) {
+                // Held: the other connection's claim gives up; given back: it goes on.
+                TDM& outra = c.pede == &nova ? velha : nova;
+                EXPECT_FALSE(ReservaGeracao(outra).obtida());
+            }
+        }
+        if (c.marcada) {
+            marcaConexao(*c.marcada, std::nullopt);
+        }
+        EXPECT_TRUE(ReservaGeracao(velha).obtida());
+        EXPECT_TRUE(ReservaGeracao(nova).obtida());
+    }
+}
+
+// Two runs claiming the database at the same instant, many times over: one goes on each time.
+TEST_F(ExecucaoTeste, TwoRunsStartingTogetherLeaveOneRun) {
+    TDM a;
+    a.conecta();
+    TDM b;
+    b.conecta();
+    for (int vez = 0; vez < 20; ++vez) {
+        std::atomic<int> prontos{0};
+        std::atomic<int> decididos{0};
+        std::atomic<int> obtidas{0};
+        const auto corre = [&](TDM& tdm) {
+            ++prontos;
+            while (prontos.load() < 2) {
+            }
+            const ReservaGeracao reserva(tdm);
+            obtidas += reserva.obtida() ? 1 : 0;
+            ++decididos;
+            // Held until both have decided, as a run holds it to its end.
+            while (decididos.load() < 2) {
+                QThread::msleep(1);
+            }
+        };
+        std::thread outra(corre, std::ref(b));
+        corre(a);
+        outra.join();
+        EXPECT_EQ(obtidas.load(), 1) << "round " << vez;
+    }
 }
 
 // The run process is killed in the middle of the renumbering, its first batch committed and the

@@ -26,6 +26,7 @@
 #include "core/ParametrosGerador.h"
 #include "db/Comando.h"
 #include "db/TDM.h"
+#include "generator/AcertosBanco.h"
 #include "support/TestDatabase.h"
 #include "ui/AguardeVista.h"
 #include "ui/main/Programa.h"
@@ -115,25 +116,61 @@ TEST_F(Inicio, TheFirstStartImportsTheCourtsLinksOnce) {
 }
 
 // A generation killed while the journal was unlocked left its lock date noted: the program puts
-// it back as it starts, and says so.
-TEST_F(Inicio, ALockDateLeftByAKilledRunComesBackAtStart) {
-    test::consultaIsql(instalacao_.banco, QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = NULL;"));
-    ParametrosGerador nota(instalacao_.pastaDados + QLatin1Char('/'));
-    ASSERT_TRUE(nota.anotaTravaSuspensa(QDateTime(QDate(2013, 4, 30), QTime(0, 0))));
+// it back as it starts, and says so. A note whose run is still in progress on another connection
+// (another workstation) is that run's: the start leaves the lock to it.
+TEST_F(Inicio, OnlyADeadRunsLockDateComesBackAtStart) {
+    for (const bool viva : {true, false}) {
+        SCOPED_TRACE(viva ? "run in progress" : "run gone");
+        apresentador_.caixas.clear();
+        test::consultaIsql(instalacao_.banco,
+                           QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = NULL;"));
+        auto outra = std::make_unique<TDM>();
+        outra->conecta();
+        auto reserva = std::make_unique<ReservaGeracao>(*outra);
+        ASSERT_TRUE(reserva->obtida());
+        std::optional<qint64> conexao;
+        {
+            Cursor c = Comando(outra->conexaoAberta(),
+                               QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))
+                           .abre();
+            ASSERT_TRUE(c.proximo());
+            conexao = c.inteiro(0);
+        }
+        ParametrosGerador nota(instalacao_.pastaDados + QLatin1Char('/'));
+        ASSERT_TRUE(nota.anotaTravaSuspensa(QDateTime(QDate(2013, 4, 30), QTime(0, 0)), conexao));
+        if (!viva) {
+            // As a killed process's: the engine drops the connection and its mark.
+            reserva.reset();
+            outra->desconecta();
+        }
 
-    Programa p(kArgs, apresentador_);
-    p.criaJanela();
-    ASSERT_TRUE(p.conecta());
-    ASSERT_EQ(apresentador_.caixas.size(), 1);
-    EXPECT_EQ(apresentador_.caixas[0].titulo, QStringLiteral("Atenção"));
-    EXPECT_EQ(apresentador_.caixas[0].texto,
-              QStringLiteral("A data de travamento do diário foi restaurada para 30/04/2013 após "
-                             "uma geração interrompida."));
-    p.dm().desconecta();
-    EXPECT_EQ(test::consultaIsql(instalacao_.banco,
-                                 QStringLiteral("SELECT CAST(TRAVADIARIO AS DATE) FROM CADCLI;")),
-              QStringList{QStringLiteral("2013-04-30")});
-    EXPECT_FALSE(ParametrosGerador(instalacao_.pastaDados + QLatin1Char('/')).travaSuspensa());
+        Programa p(kArgs, apresentador_);
+        p.criaJanela();
+        ASSERT_TRUE(p.conecta());
+        p.dm().desconecta();
+        reserva.reset();
+        outra.reset();
+        const QStringList trava = test::consultaIsql(
+            instalacao_.banco,
+            QStringLiteral("SELECT COALESCE(CAST(CAST(TRAVADIARIO AS DATE) AS VARCHAR(10)), "
+                           "'nula') FROM CADCLI;"));
+        const bool anotada = ParametrosGerador(instalacao_.pastaDados + QLatin1Char('/'))
+                                 .travaSuspensa()
+                                 .has_value();
+        if (viva) {
+            EXPECT_TRUE(apresentador_.caixas.isEmpty());
+            EXPECT_EQ(trava, QStringList{QStringLiteral("nula")});
+            EXPECT_TRUE(anotada);
+            continue;
+        }
+        ASSERT_EQ(apresentador_.caixas.size(), 1);
+        EXPECT_EQ(apresentador_.caixas[0].titulo, QStringLiteral("Atenção"));
+        EXPECT_EQ(apresentador_.caixas[0].texto,
+                  QStringLiteral("A data de travamento do diário foi restaurada para 30/04/2013 "
+                                 "após uma geração interrompida."));
+        EXPECT_EQ(trava, QStringList{QStringLiteral("2013-04-30")});
+        EXPECT_FALSE(anotada);
+    }
 }
 
 // Each register's command opens its window modally on the program's database.

@@ -327,7 +327,7 @@ class PosseDoDiario {
         } catch (const ErroBanco& erro) {
             transacao_.rollback();
             if (erro.conflitoDeTrava()) {
-                throw ErroBanco(kOutraGeracao);
+                throw ErroBanco(textoOutraGeracao());
             }
             throw;
         }
@@ -341,12 +341,9 @@ class PosseDoDiario {
     void confere(bool soEsteRun) {
         if (!soEsteRun) {
             transacao_.rollback();
-            throw ErroBanco(kOutraGeracao);
+            throw ErroBanco(textoOutraGeracao());
         }
     }
-
-    static inline const QString kOutraGeracao =
-        QStringLiteral("Outra geração está em andamento nesta base de dados.");
 
     Conexao& conexao_;
     Comando trava_;
