@@ -355,8 +355,10 @@ TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
                                   {QStringLiteral("07"), 2}};
         tentativas.clear();
         for (int i = 0; i < pedidas; ++i) {
-            tentativas.push_back({pedidos[i % 5], pedidos[(i * 3 + 1) % 5],
-                                  pedidas > 1 ? i * 5000 / (pedidas - 1) : 0});
+            const int atraso = pedidas > 1 ? i * 5000 / (pedidas - 1) : 0;
+            // A later start needs a first run still going: the year-end remittance, the longest.
+            const Pedido& primeiro = atraso < 1000 ? pedidos[i % 5] : pedidos[1 + 3 * (i % 2)];
+            tentativas.push_back({primeiro, pedidos[(i * 3 + 1) % 5], atraso});
         }
     }
 
