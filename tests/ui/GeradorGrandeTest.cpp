@@ -128,8 +128,9 @@ class JanelaMedida : public TFrmGerador {
 // A third bimester over the large data set through the generator window: the window handles
 // its events all along (the figure the benchmark prints is the one to watch; the bound here only
 // catches work that holds the window for seconds), and a Cancel clicked while the journal is
-// renumbered is obeyed at the next row, the rows numbered until then kept.
-TEST(GeradorGrande, KeepsHandlingEventsThroughARunAndObeysACancelAtTheNextRow) {
+// renumbered lets the numbering reach its end, saying so, before the run stops: a numbering
+// stopped halfway would leave part of the period without numbers.
+TEST(GeradorGrande, KeepsHandlingEventsThroughARunAndEndsTheNumberingOnACancel) {
     test::InstalacaoTeste inst = test::criaInstalacaoTeste(true);
     ASSERT_TRUE(QFile::remove(inst.banco));
     ASSERT_TRUE(QFile::copy(bancoGrande(), inst.banco));
@@ -176,9 +177,11 @@ TEST(GeradorGrande, KeepsHandlingEventsThroughARunAndObeysACancelAtTheNextRow) {
     const QString numerados = QStringLiteral(
         "SELECT COUNT(*) FROM CONDIA_TCE WHERE DATAE >= '2013-05-01' AND DATAE < '2013-07-01' "
         "AND SEQ_SAGRES IS NOT NULL");
-    ASSERT_GT(um(numerados), 1000);
+    const int numeradosNaGeracao = um(numerados);
+    ASSERT_GT(numeradosNaGeracao, 1000);
 
     int posicaoNoCancelamento = -1;
+    bool disseQueConclui = false;
     QElapsedTimer desdeOCancelamento;
     Tiques tiques([&] {
         TfrmAguardeVista* aguarde = frmAguardeVista();
@@ -188,6 +191,10 @@ TEST(GeradorGrande, KeepsHandlingEventsThroughARunAndObeysACancelAtTheNextRow) {
             posicaoNoCancelamento = barra->value();
             desdeOCancelamento.start();
             janela.botaoCancelar()->click();
+        } else if (posicaoNoCancelamento >= 0 && aguarde &&
+                   (aguarde->legenda() + aguarde->mensagem())
+                       .contains(QStringLiteral("Concluindo a numeração"))) {
+            disseQueConclui = true;
         }
     });
     respostas.textos.clear();
@@ -196,9 +203,10 @@ TEST(GeradorGrande, KeepsHandlingEventsThroughARunAndObeysACancelAtTheNextRow) {
     std::cout << "[ figura   ] do cancelamento ao fim da geração: "
               << double(desdeOCancelamento.nsecsElapsed()) / 1e6 << " ms" << std::endl;
     EXPECT_EQ(respostas.textos, QStringList{QStringLiteral("Atenção: Geração dos Arquivos!")});
-    // The clearing emptied the period; the rows numbered before the click, and none after it,
-    // went back to the journal.
-    EXPECT_EQ(um(numerados), posicaoNoCancelamento);
+    EXPECT_LT(posicaoNoCancelamento, numeradosNaGeracao) << "the cancel came after the numbering";
+    EXPECT_TRUE(disseQueConclui);
+    // The clearing emptied the period; the numbering went on past the click to the last row.
+    EXPECT_EQ(um(numerados), numeradosNaGeracao);
     EXPECT_FALSE(QFile::exists(saida.filePath(QStringLiteral("BIM032013/MovimentoContabil.xml"))));
     EXPECT_TRUE(janela.botaoGerar()->isEnabled());
     definePastaExecutavel(QString());
