@@ -11,7 +11,7 @@ namespace tceto {
 
 class TDM;
 
-// Rows numbered between two write-backs of the journal's entry numbers.
+// The fewest rows of a batch of the journal's entry numbers; a batch ends where an entry ends.
 inline constexpr int kLoteRenumeracao = 1500;
 
 // How a batch's numbers reach the journal, each batch one committed transaction; the journal ends
@@ -39,7 +39,7 @@ inline constexpr GravacaoNumeros kGravacaoNumeros = GravacaoNumeros::Motor;
 // em andamento nesta base de dados.").
 //
 // With a run's framework the steps show their wait windows and the window handles its events
-// between rows. A cancel lets the numbering run to its end, the wait window saying so.
+// between batches. A cancel lets the numbering run to its end, the wait window saying so.
 void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote = kLoteRenumeracao,
                     FrameworkGerador* fw = nullptr, GravacaoNumeros forma = kGravacaoNumeros);
 
