@@ -146,6 +146,21 @@ TEST_F(LeiPpa, PlanActionsInForceWithTheirGoalsTotalsAndYearsWithoutPhysicalGoal
                  "\"Programas\"> Preencha os Campo Necessários!"}));
 }
 
+// A change counts for the action whose key it shares part by part; an action without its unit
+// shares no key with anything, not even with itself.
+TEST_F(LeiPpa, AChangeOfAnActionWithoutItsUnitAddsNothing) {
+    a.executa({QStringLiteral("DELETE FROM PPA_ACOES"), QStringLiteral("DELETE FROM PPA_ACAOALT"),
+               QStringLiteral("INSERT INTO PPA_ACOES (CODACAO, CODPROG, CODLEI, EMPRESA, PODER, "
+                              "ORGAO, UNIDADE, PROJATIV, TIPO_LANC, META1, ANO1) VALUES "
+                              "(9, 1, 1, 10, '02', '05', NULL, '2001', 'NV', 1, 10)"),
+               QStringLiteral("INSERT INTO PPA_ACAOALT (CODACAO, CODLEI, META1, ANO1) "
+                              "VALUES (9, 3, 5, 50)")});
+    gera<GerPPA>();
+    EXPECT_EQ(L(a.registros("PPA")),
+              L({"01234567000195|2013|02|0|0020|2001|1.00|0.00|0.00|0.00|1.00|10.00|0.00|0.00|"
+                 "0.00|10.00|01"}));
+}
+
 // The city hall's initial budget of the seed database, through the run's registry, has no
 // problem; the SAAE (entity 4) reports its plan action without a physical goal.
 TEST(LeiPpaSeed, OnlyTheSaaesPlanActionIsAProblem) {

@@ -125,18 +125,47 @@ void mudancas(SqlMontado& sql, const FiltroPeriodo& periodo) {
     periodo.noPeriodo(sql, QStringLiteral("z.dtlan"), false);
 }
 
-// The execution counts under the commitment's own resource link, which may differ from its
-// allocation's: it then belongs to the row of its own court code, if there is one.
-void execucao(SqlMontado& sql, const Valores& valores, const char* origem, const char* condicao,
-              const FiltroPeriodo& periodo, const char* data) {
-    sql << "select " << chave("y", "v") << ", null, 0";
-    colunas(sql, valores);
-    sql << " from " << origem
-        << " inner join desdis y on y.ficha = z.ficha "
-           "inner join vincodigo v on v.vingrupo = z.vingrupo and v.vincodigo = z.vincodigo "
-           "where "
-        << condicao << chaveCompleta();
+// One kind of execution of the period, by allocation and the commitment's resource link.
+void parteExecucao(SqlMontado& sql, const QString& valores, const char* origem,
+                   const char* condicao, const FiltroPeriodo& periodo, const char* data) {
+    sql << "select z.ficha, z.vingrupo, z.vincodigo, " << valores << " from " << origem << " where "
+        << condicao;
     periodo.noPeriodo(sql, QString::fromLatin1(data), true);
+}
+
+// The execution counts under the commitment's own resource link, which may differ from its
+// allocation's: it then belongs to the row of its own court code, if there is one. The year's
+// commitments, liquidations and payments are summed per allocation and link first, so that the
+// classification's grouping takes a few sums in their place, each row carrying the whole key.
+void execucao(SqlMontado& sql, const FiltroPeriodo& periodo) {
+    sql << "select " << chave("y", "v") << ", null, 0";
+    colunas(sql, {{},
+                  {},
+                  QStringLiteral("e.empenhado"),
+                  QStringLiteral("e.liquidado"),
+                  QStringLiteral("e.pago")});
+    sql << " from (select x.ficha, x.vingrupo, x.vincodigo, sum(x.empenhado) as empenhado, "
+           "sum(x.liquidado) as liquidado, sum(x.pago) as pago from (";
+    const QString zero = kZero;
+    // Reservations of the allocation are no commitments, nor are their cancellations.
+    parteExecucao(sql, "z.vadem as empenhado, " + zero + " as liquidado, " + zero + " as pago",
+                  "despes z",
+                  "z.tpem not in ('RD') and not exists (select r.pkemp from despes r "
+                  "where r.pkemp = z.pkempa and r.tpem = 'RD')",
+                  periodo, "z.datae");
+    sql << " union all ";
+    parteExecucao(sql, zero + ", h.vadem, " + zero,
+                  "viewliq h inner join despes z on z.pkemp = h.pkemp", "1 = 1", periodo,
+                  "h.datae");
+    sql << " union all ";
+    parteExecucao(sql, zero + ", " + zero + ", h.valor",
+                  "rateio_pagamento h inner join despes z on z.pkemp = h.pkemp", "1 = 1", periodo,
+                  "h.dtlan");
+    sql << ") x group by x.ficha, x.vingrupo, x.vincodigo) e "
+           "inner join desdis y on y.ficha = e.ficha "
+           "inner join vincodigo v on v.vingrupo = e.vingrupo and v.vincodigo = e.vincodigo "
+           "where 1 = 1"
+        << chaveCompleta();
 }
 
 struct CampoValor {
@@ -197,18 +226,7 @@ std::vector<ConsultaGerador> GerBalanceteDespesa::consultas(const ContextoGeraca
     sql << " union all ";
     mudancas(sql, periodo);
     sql << " union all ";
-    // Reservations of the allocation are no commitments, nor are their cancellations.
-    execucao(sql, {{}, {}, QStringLiteral("z.vadem"), {}, {}}, "despes z",
-             "z.tpem not in ('RD') and not exists (select r.pkemp from despes r "
-             "where r.pkemp = z.pkempa and r.tpem = 'RD')",
-             periodo, "z.datae");
-    sql << " union all ";
-    execucao(sql, {{}, {}, {}, QStringLiteral("h.vadem"), {}},
-             "viewliq h inner join despes z on z.pkemp = h.pkemp", "1 = 1", periodo, "h.datae");
-    sql << " union all ";
-    execucao(sql, {{}, {}, {}, {}, QStringLiteral("h.valor")},
-             "rateio_pagamento h inner join despes z on z.pkemp = h.pkemp", "1 = 1", periodo,
-             "h.dtlan");
+    execucao(sql, periodo);
     sql << ") t group by t.empresa, t.poder, t.orgao, t.unidade, t.funcao, t.subfuncao, "
            "t.programa, t.projativ, t.categoria, t.grupo, t.modalidade, t.elemento, t.desdobro, "
            "t.vinculo "

@@ -94,28 +94,38 @@ const struct {
 const QString kAntesDoExercicio =
     QStringLiteral("CAST('01.01.' || (SELECT CADCLI.MEXER FROM CADCLI) AS DATE)");
 
-QString meta(const char* coluna, int ano, const char* alias) {
-    const QString c = QString::fromLatin1(coluna) + QString::number(ano);
-    return QStringLiteral(
-               ", SUM(COALESCE(a.%1, 0)) + COALESCE((SELECT SUM(z.%1) FROM PPA_ACAOALT z "
-               "INNER JOIN PPA_ACOES y ON y.CODACAO = z.CODACAO "
-               "INNER JOIN PPA_PROGRAMA w ON w.CODPROG = y.CODPROG "
-               "INNER JOIN PPA_CADASTRO x ON x.CODLEI = z.CODLEI "
-               "WHERE y.EMPRESA = a.EMPRESA AND y.PODER = a.PODER AND y.ORGAO = a.ORGAO "
-               "AND y.UNIDADE = a.UNIDADE AND y.PROJATIV = a.PROJATIV "
-               "AND w.PROGRAMA = b.PROGRAMA AND x.DTINIALT < %2), 0) AS %3%4ANO")
-        .arg(c, kAntesDoExercicio, QString::fromLatin1(alias), QString::number(ano));
-}
-
+// The goals of the plan's actions and, alongside them, the changes of those goals by the
+// plan-change laws: both kinds of rows are summed per action in one grouping. A sum correlated to
+// each action would read every change once per goal column and action. The grouping needs no CNPJ
+// nor budget unit of the action's kind: the entity and the action name one of each. A change
+// whose action lacks a part of the key belongs to no action, as no part compares equal to an
+// empty one; an action changed but never brought in is no row.
 const QString kPpa = [] {
+    // Each plan year's physical and financial goal: the action's column and the query's one.
+    const struct {
+        const char* coluna;
+        const char* alias;
+    } metas[] = {{"META", "METAFISICA"}, {"ANO", "METAFINANCEIRA"}};
     QString sql = QStringLiteral(
-        "SELECT a.EMPRESA, c.CGC AS CODUNDGESTORA, a.PODER AS CODORGAO, "
-        "a.ORGAO || a.UNIDADE AS CODUNDORCAMENTARIA, b.PROGRAMA AS CODPROGRAMA, "
-        "a.PROJATIV AS CODPROJATIVIDADE");
+        "SELECT t.EMPRESA, MAX(t.CGC) AS CODUNDGESTORA, t.PODER AS CODORGAO, "
+        "t.ORGAO || t.UNIDADE AS CODUNDORCAMENTARIA, t.PROGRAMA AS CODPROGRAMA, "
+        "t.PROJATIV AS CODPROJATIVIDADE");
+    QString acoes;
+    QString mudancas;
     for (int ano = 1; ano <= 4; ++ano) {
-        sql += meta("META", ano, "METAFISICA") + meta("ANO", ano, "METAFINANCEIRA");
+        for (const auto& meta : metas) {
+            const QString c = QString::fromLatin1(meta.coluna) + QString::number(ano);
+            sql += QStringLiteral(", SUM(t.%1) AS %2%3ANO")
+                       .arg(c, QString::fromLatin1(meta.alias), QString::number(ano));
+            acoes += QStringLiteral(", COALESCE(a.%1, 0) AS %1").arg(c);
+            mudancas += QStringLiteral(", z.") + c;
+        }
     }
     return sql +
+           QStringLiteral(
+               " FROM (SELECT a.EMPRESA, c.CGC, a.PODER, a.ORGAO, a.UNIDADE, b.PROGRAMA, "
+               "a.PROJATIV, 1 AS LINHA") +
+           acoes +
            QStringLiteral(
                " FROM PPA_ACOES a INNER JOIN PPA_PROGRAMA b ON b.CODPROG = a.CODPROG "
                "INNER JOIN TABEMPRESA c ON c.EMPRESA = a.EMPRESA "
@@ -124,8 +134,21 @@ const QString kPpa = [] {
                "WHERE (a.TIPO_LANC = 'NV' OR (a.TIPO_LANC = 'IN' AND d.DTINIALT < ") +
            kAntesDoExercicio +
            QStringLiteral(
-               ")) GROUP BY a.EMPRESA, c.CGC, a.PODER, a.ORGAO, a.UNIDADE, b.PROGRAMA, "
-               "a.PROJATIV, SUBSTRING(p.UNIDADE FROM 1 FOR 2) "
+               ")) UNION ALL SELECT y.EMPRESA, NULL, y.PODER, y.ORGAO, y.UNIDADE, w.PROGRAMA, "
+               "y.PROJATIV, 0") +
+           mudancas +
+           QStringLiteral(
+               " FROM PPA_ACAOALT z INNER JOIN PPA_ACOES y ON y.CODACAO = z.CODACAO "
+               "INNER JOIN PPA_PROGRAMA w ON w.CODPROG = y.CODPROG "
+               "INNER JOIN PPA_CADASTRO x ON x.CODLEI = z.CODLEI "
+               "WHERE x.DTINIALT < ") +
+           kAntesDoExercicio +
+           QStringLiteral(
+               " AND y.EMPRESA IS NOT NULL AND y.PODER IS NOT NULL AND y.ORGAO IS NOT NULL "
+               "AND y.UNIDADE IS NOT NULL AND y.PROJATIV IS NOT NULL "
+               "AND w.PROGRAMA IS NOT NULL) t "
+               "GROUP BY t.EMPRESA, t.PODER, t.ORGAO, t.UNIDADE, t.PROGRAMA, t.PROJATIV "
+               "HAVING MAX(t.LINHA) = 1 "
                "ORDER BY 1, 3, 4, 5, 6");
 }();
 
