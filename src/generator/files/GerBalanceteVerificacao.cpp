@@ -139,13 +139,13 @@ std::vector<GerBalanceteVerificacao::Balancete> GerBalanceteVerificacao::balance
     return {{QStringLiteral("1"), 30}};
 }
 
-SqlMontado GerBalanceteVerificacao::consultaNivel(const ContextoGeracao& contexto,
-                                                  const Balancete& balancete, int nivel) {
-    const Condicoes c = condicoes(contexto.periodo, balancete);
-    const QString nk = n(nivel);
+namespace {
 
+// The columns of the file's accounts, read from the plan row A and the level sums S.
+SqlMontado colunasConta(const char* distinto) {
     SqlMontado s;
-    s << "SELECT A.BALCO AS CODCONTABALANCETE, A.TITCO AS DESCRICAO, A.TIPO AS TIPONIVELCONTA, "
+    s << "SELECT " << distinto
+      << "A.BALCO AS CODCONTABALANCETE, A.TITCO AS DESCRICAO, A.TIPO AS TIPONIVELCONTA, "
          "A.IDENTIFICADOR_SUP_FINAN, TRIM(CASE";
     // The level written is the first at which the account is its own ancestor.
     for (int k = 1; k <= 9; ++k) {
@@ -155,18 +155,56 @@ SqlMontado GerBalanceteVerificacao::consultaNivel(const ContextoGeracao& context
     for (const char* nome : kSomas) {
         s << ", COALESCE(S." << nome << ", 0) AS " << nome;
     }
-    // The journal is summed once per level and joined to the accounts: an account without rows
-    // has nothing to write, and a sum correlated to each account would read the entity's whole
-    // journal once per account.
-    s << " FROM (SELECT Y." << nk << " AS CONTA, " << soma("DEBIT", c.abertura, kSomas[0]) << ", "
+    return s;
+}
+
+// The entity's journal summed once per account of its rows (B): every level's sums add up these,
+// so the journal is read and sorted once, not once per level, and the plan is looked up per
+// account instead of per journal row.
+SqlMontado somasPorConta(const ContextoGeracao& contexto, const Condicoes& c) {
+    SqlMontado s;
+    s << "(SELECT Z.BALCO, " << soma("DEBIT", c.abertura, kSomas[0]) << ", "
       << soma("CREDI", c.abertura, kSomas[1]) << ", " << soma("DEBIT", c.periodo, kSomas[2]) << ", "
       << soma("CREDI", c.periodo, kSomas[3]) << ", " << soma("DEBIT", c.fechamento, kSomas[4])
-      << ", " << soma("CREDI", c.fechamento, kSomas[5])
-      << " FROM CONDIA_TCE Z INNER JOIN CONPLA_TCE Y ON Y.BALCO = Z.BALCO WHERE Z.UG = ";
+      << ", " << soma("CREDI", c.fechamento, kSomas[5]) << " FROM CONDIA_TCE Z WHERE Z.UG = ";
     s.valor(valorEntidade(contexto)) << " AND Z.IE <= ";
-    s.valor(Value(qint32(c.limiteIe)))
-        << " GROUP BY Y." << nk << ") S INNER JOIN CONPLA_TCE A ON A." << nk
-        << " = S.CONTA WHERE A.BALCO = A." << nk;
+    s.valor(Value(qint32(c.limiteIe))) << " GROUP BY Z.BALCO) B";
+    return s;
+}
+
+// "SUM(B.X) AS X" for each of the six sums.
+QString somasDasContas() {
+    QString t;
+    for (const char* nome : kSomas) {
+        t += QStringLiteral(", SUM(B.") + QString::fromLatin1(nome) + QStringLiteral(") AS ") +
+             QString::fromLatin1(nome);
+    }
+    return t;
+}
+
+// "CASE <nivel> WHEN k THEN <alias>.N(k - recuo) ..." for the levels 1 + recuo to 9.
+QString colunaDoNivel(const char* nivel, const char* alias, int recuo) {
+    QString t = QStringLiteral("CASE ") + QString::fromLatin1(nivel);
+    for (int k = 1 + recuo; k <= 9; ++k) {
+        t += QStringLiteral(" WHEN ") + QString::number(k) + QStringLiteral(" THEN ") +
+             QString::fromLatin1(alias) + u'.' + n(k - recuo);
+    }
+    return t + QStringLiteral(" END");
+}
+
+}  // namespace
+
+SqlMontado GerBalanceteVerificacao::consultaNivel(const ContextoGeracao& contexto,
+                                                  const Balancete& balancete, int nivel) {
+    const Condicoes c = condicoes(contexto.periodo, balancete);
+    const QString nk = n(nivel);
+    // The journal's sums are joined to the accounts: an account without rows has nothing to
+    // write, and a sum correlated to each account would read the entity's whole journal once per
+    // account.
+    SqlMontado s = colunasConta("");
+    s << " FROM (SELECT Y." << nk << " AS CONTA" << somasDasContas() << " FROM "
+      << somasPorConta(contexto, c) << " INNER JOIN CONPLA_TCE Y ON Y.BALCO = B.BALCO GROUP BY Y."
+      << nk << ") S INNER JOIN CONPLA_TCE A ON A." << nk << " = S.CONTA WHERE A.BALCO = A." << nk;
     if (nivel > 1) {
         s << " AND A." << nk << " <> A." << n(nivel - 1);
     }
@@ -175,14 +213,21 @@ SqlMontado GerBalanceteVerificacao::consultaNivel(const ContextoGeracao& context
 
 SqlMontado GerBalanceteVerificacao::consultaNiveis1a9(const ContextoGeracao& contexto,
                                                       const Balancete& balancete) {
-    SqlMontado s;
-    for (int nivel = 1; nivel <= 9; ++nivel) {
-        if (nivel > 1) {
-            s << " UNION ";
-        }
-        s << consultaNivel(contexto, balancete, nivel);
+    const Condicoes c = condicoes(contexto.periodo, balancete);
+    // Each account of the journal counts at each of its nine levels (L): its sums go to its
+    // ancestor of that level. An ancestor is written at the level where it is its own ancestor
+    // and was not already at the level above; an account met at several levels, or twice, once.
+    SqlMontado s = colunasConta("DISTINCT ");
+    s << " FROM (SELECT L.NIVEL, " << colunaDoNivel("L.NIVEL", "Y", 0) << " AS CONTA"
+      << somasDasContas() << " FROM " << somasPorConta(contexto, c)
+      << " INNER JOIN CONPLA_TCE Y ON Y.BALCO = B.BALCO CROSS JOIN (";
+    for (int k = 1; k <= 9; ++k) {
+        s << (k > 1 ? " UNION ALL " : "") << "SELECT " << QString::number(k)
+          << " AS NIVEL FROM RDB$DATABASE";
     }
-    s << " ORDER BY 1";
+    s << ") L GROUP BY 1, 2) S INNER JOIN CONPLA_TCE A ON A.BALCO = S.CONTA WHERE "
+      << colunaDoNivel("S.NIVEL", "A", 0) << " = S.CONTA AND (S.NIVEL = 1 OR "
+      << colunaDoNivel("S.NIVEL", "A", 1) << " <> S.CONTA) ORDER BY 1";
     return s;
 }
 
