@@ -269,6 +269,9 @@ bool executaGerador(FrameworkGerador& fw, GeradorArquivo& gerador) {
         }
     }
     gerador.conclui(tabela, fw);
+    // The query's rows go with their file: a large result freed by the next file's query would
+    // hold that file up.
+    fw.CdsGeral().emptyTable();
     fw.Fecha_arq(fw.contexto().tipoArq, arquivo, tabela, tabela.recordCount());
     return true;
 }
