@@ -525,10 +525,12 @@ Cursor::Cursor(Cursor&& o) noexcept
       status_(std::move(o.status_)),
       resultado_(std::exchange(o.resultado_, nullptr)),
       buffer_(std::move(o.buffer_)),
+      anterior_(std::move(o.anterior_)),
       propria_(std::move(o.propria_)),
       idTransacao_(std::exchange(o.idTransacao_, 0)),
       linhaUnica_(std::exchange(o.linhaUnica_, false)),
-      temLinha_(std::exchange(o.temLinha_, false)) {}
+      temLinha_(std::exchange(o.temLinha_, false)),
+      temAnterior_(std::exchange(o.temAnterior_, false)) {}
 
 Cursor& Cursor::operator=(Cursor&& o) noexcept {
     if (this != &o) {
@@ -537,10 +539,12 @@ Cursor& Cursor::operator=(Cursor&& o) noexcept {
         status_ = std::move(o.status_);
         resultado_ = std::exchange(o.resultado_, nullptr);
         buffer_ = std::move(o.buffer_);
+        anterior_ = std::move(o.anterior_);
         propria_ = std::move(o.propria_);
         idTransacao_ = std::exchange(o.idTransacao_, 0);
         linhaUnica_ = std::exchange(o.linhaUnica_, false);
         temLinha_ = std::exchange(o.temLinha_, false);
+        temAnterior_ = std::exchange(o.temAnterior_, false);
     }
     return *this;
 }
@@ -551,6 +555,7 @@ bool Cursor::aberto() const {
 
 void Cursor::fecha() noexcept {
     temLinha_ = false;
+    temAnterior_ = false;
     linhaUnica_ = false;
     if (resultado_) {
         try {
@@ -585,6 +590,11 @@ bool Cursor::proximo() {
     }
     if (!status_) {
         status_ = std::make_unique<StatusFb>(*comando_->conexao->cliente);
+    }
+    temAnterior_ = temLinha_;
+    if (temAnterior_) {
+        anterior_.resize(buffer_.size());
+        buffer_.swap(anterior_);
     }
     if (resultado_->fetchNext(status_.get(), buffer_.data()) == Firebird::IStatus::RESULT_OK) {
         temLinha_ = true;
@@ -831,6 +841,26 @@ std::optional<QDateTime> Cursor::instante(int i, const char* tipo) const {
         default:
             falhaConversao(i, tipo);
     }
+}
+
+bool Cursor::textoComoAnterior(int i) const {
+    if (!temLinha_ || !temAnterior_) {
+        return false;
+    }
+    const Coluna& c = coluna(i);
+    if (c.tipo != SQL_TEXT && c.tipo != SQL_VARYING) {
+        return false;
+    }
+    const unsigned char* atual = buffer_.data();
+    const unsigned char* antes = anterior_.data();
+    if (le<short>(atual + c.offsetNulo) != 0 || le<short>(antes + c.offsetNulo) != 0) {
+        return false;
+    }
+    // A varying text's length comes first: texts of different lengths differ there.
+    const size_t tamanho = c.tipo == SQL_TEXT
+                               ? size_t(c.tamanho)
+                               : sizeof(unsigned short) + le<unsigned short>(atual + c.offset);
+    return std::memcmp(atual + c.offset, antes + c.offset, tamanho) == 0;
 }
 
 Value Cursor::valor(int i) {

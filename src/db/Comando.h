@@ -77,6 +77,9 @@ class Cursor {
     std::optional<QDateTime> dataHora(int i) const;
     // The value for an in-memory table: integers, exact decimals, dates, timestamps, texts.
     Value valor(int i);
+    // Whether the text column holds the same bytes, not null, as in the row fetched just before:
+    // a reader that kept that row's text may take it again instead of decoding the bytes anew.
+    bool textoComoAnterior(int i) const;
 
   private:
     friend class Comando;
@@ -91,10 +94,14 @@ class Cursor {
     std::unique_ptr<StatusFb> status_;
     Firebird::IResultSet* resultado_ = nullptr;
     std::vector<unsigned char> buffer_;
+    // The row fetched before the current one: the buffers take turns, each fetch writing over
+    // the older.
+    std::vector<unsigned char> anterior_;
     Transacao propria_;
     std::uint64_t idTransacao_ = 0;
     bool linhaUnica_ = false;  // a procedure's output: one row, already in the buffer
     bool temLinha_ = false;
+    bool temAnterior_ = false;
 };
 
 // A prepared SQL statement with parameters (?), bound by position from 0. Values travel as bound

@@ -130,11 +130,23 @@ void ConsultaTabela::abre() {
     create(std::move(campos));
     colunas_ = comando.colunas();
     const int n = cursor.quantidadeColunas();
+    // Each column's text of the row before: a text that repeats it (a constant, or a parent's
+    // columns over its children's rows) shares it instead of taking memory of its own.
+    std::vector<QString> anteriores(static_cast<size_t>(n));
     while (cursor.proximo()) {
         std::vector<Value> valores;
         valores.reserve(size_t(n));
         for (int i = 0; i < n; ++i) {
-            valores.push_back(cursor.valor(i));
+            QString& anterior = anteriores[static_cast<size_t>(i)];
+            if (cursor.textoComoAnterior(i)) {
+                valores.emplace_back(anterior);
+                continue;
+            }
+            Value v = cursor.valor(i);
+            if (const QString* texto = v.text()) {
+                anterior = *texto;
+            }
+            valores.push_back(std::move(v));
         }
         loadRow(std::move(valores));
     }
