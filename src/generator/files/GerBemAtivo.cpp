@@ -40,6 +40,10 @@ const Layout& GerBemAtivo::layout() const {
     return *layoutDoDataset("BemAtivoImobilizado");
 }
 
+void GerBemAtivo::inicia(FrameworkGerador& fw) {
+    cabecalho_.emplace(fw.contexto());
+}
+
 std::vector<ConsultaGerador> GerBemAtivo::consultas(const ContextoGeracao& contexto) const {
     // The whole last day counts: compared as "before the day after".
     return {{kMovimentos,
@@ -65,39 +69,30 @@ void GerBemAtivo::preenche(const MemTable& linha, MemTable& registro, FrameworkG
                kCorrecao);
     }
 
-    const ContextoGeracao& contexto = fw.contexto();
-    CabecalhoArquivo(contexto).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
-    const QString numero = FormataCampo(u'I', textoColuna(linha, "NUMERO"), 15);
+    cabecalho_->preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
+    const Value numero(FormataCampo(u'I', textoColuna(linha, "NUMERO"), 15));
     // Only a commitment of the exercise is known to the court; an older purchase is sent as "0".
-    const Value& anoEmpenho = linha.value(QStringLiteral("ANOEMPENHO"));
-    const QString empenho =
-        anoEmpenho.toText() == QString::number(contexto.periodo.ano)
-            ? numeroEmpenho(anoEmpenho, linha.value(QStringLiteral("MESEMPENHO")),
-                            linha.value(QStringLiteral("NUMEMPENHO")))
-            : FormataCampo(u'S', QStringLiteral("0"), 13);
+    const ContextoGeracao& contexto = fw.contexto();
+    const Value& anoEmpenho = valorColuna(linha, "ANOEMPENHO");
+    const QString empenho = anoEmpenho.toText() == QString::number(contexto.periodo.ano)
+                                ? numeroEmpenho(anoEmpenho, valorColuna(linha, "MESEMPENHO"),
+                                                valorColuna(linha, "NUMEMPENHO"))
+                                : FormataCampo(u'S', QStringLiteral("0"), 13);
 
     registro.setValue(QStringLiteral("idOrgao"), FormataCampo(u'S', orgao, 2));
     registro.setValue(QStringLiteral("idUnidadeOrcamentaria"),
                       FormataCampo(u'S', unidadeOrcamentaria, 4));
     registro.setValue(QStringLiteral("numeroRegistroBem"), numero);
-    registro.setValue(QStringLiteral("descricao"),
-                      FormataCampo(u'S', textoColuna(linha, "DISCR_PAT"), 255));
-    registro.setValue(QStringLiteral("numeroEmpenho"), empenho);
-    registro.setValue(QStringLiteral("data"),
-                      FormataCampo(u'D', textoColuna(linha, "DATA_MOV"), 10));
-    registro.setValue(QStringLiteral("valor"),
-                      FormataCampo(u'V', textoColuna(linha, "VALOR_MOV"), 15));
-    registro.setValue(QStringLiteral("setor"),
-                      FormataCampo(u'S', textoColuna(linha, "NOSET_SET"), 255));
+    campoFormatado(registro, "descricao", linha, "DISCR_PAT", u'S', 255);
+    registro.setValue(QStringLiteral("numeroEmpenho"), Value(empenho));
+    campoFormatado(registro, "data", linha, "DATA_MOV", u'D', 10);
+    campoFormatado(registro, "valor", linha, "VALOR_MOV", u'V', 15);
+    campoFormatado(registro, "setor", linha, "NOSET_SET", u'S', 255);
     registro.setValue(QStringLiteral("numeroTombamento"), numero);
-    registro.setValue(QStringLiteral("contaContabil"),
-                      FormataCampo(u'S', textoColuna(linha, "CODIGO_CPL_MOV"), 17));
-    registro.setValue(QStringLiteral("estadoBem"),
-                      FormataCampo(u'S', textoColuna(linha, "ESTADOBEM"), 2));
-    registro.setValue(QStringLiteral("alteracaoBemAtivoImobilizado"),
-                      FormataCampo(u'S', textoColuna(linha, "TIPOMOV"), 2));
-    registro.setValue(QStringLiteral("percentual"),
-                      FormataCampo(u'V', textoColuna(linha, "PERCENTUAL_MOV"), 15));
+    campoFormatado(registro, "contaContabil", linha, "CODIGO_CPL_MOV", u'S', 17);
+    campoFormatado(registro, "estadoBem", linha, "ESTADOBEM", u'S', 2);
+    campoFormatado(registro, "alteracaoBemAtivoImobilizado", linha, "TIPOMOV", u'S', 2);
+    campoFormatado(registro, "percentual", linha, "PERCENTUAL_MOV", u'V', 15);
 }
 
 }  // namespace tceto

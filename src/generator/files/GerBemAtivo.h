@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "generator/FrameworkGerador.h"
+#include "generator/files/GerComum.h"
 
 namespace tceto {
 
@@ -11,8 +14,12 @@ namespace tceto {
 class GerBemAtivo : public GeradorArquivo {
   public:
     const Layout& layout() const override;
+    void inicia(FrameworkGerador& fw) override;
     std::vector<ConsultaGerador> consultas(const ContextoGeracao& contexto) const override;
     void preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) override;
+
+  private:
+    std::optional<CabecalhoArquivo> cabecalho_;
 };
 
 }  // namespace tceto
