@@ -18,11 +18,15 @@ const char* const kClassificacao[] = {"empresa",    "poder",    "orgao",    "uni
                                       "subfuncao",  "programa", "projativ", "categoria", "grupo",
                                       "modalidade", "elemento", "desdobro"};
 
-// "y.empresa, ... y.desdobro, coalesce(<link>.vinculo_tce, '001000000') as vinculo".
-QString chave(const char* alias, const char* link) {
+// "y.empresa, ... y.desdobro, coalesce(<link>.vinculo_tce, '001000000') as vinculo"; the entity
+// read from `empresa` instead when given.
+QString chave(const char* alias, const char* link, const char* empresa = nullptr) {
     QString t;
     for (const char* coluna : kClassificacao) {
-        t += QString::fromLatin1(alias) + u'.' + QString::fromLatin1(coluna) + QStringLiteral(", ");
+        const bool daEmpresa = empresa && coluna == kClassificacao[0];
+        t += daEmpresa ? QString::fromLatin1(empresa)
+                       : QString::fromLatin1(alias) + u'.' + QString::fromLatin1(coluna);
+        t += QStringLiteral(", ");
     }
     return t + QStringLiteral("coalesce(") + QString::fromLatin1(link) +
            QStringLiteral(".vinculo_tce, '001000000') as vinculo");
@@ -125,43 +129,52 @@ void mudancas(SqlMontado& sql, const FiltroPeriodo& periodo) {
     periodo.noPeriodo(sql, QStringLiteral("z.dtlan"), false);
 }
 
-// One kind of execution of the period, by allocation and the commitment's resource link.
-void parteExecucao(SqlMontado& sql, const QString& valores, const char* origem,
+// One kind of execution of the period, by allocation and the commitment's resource link, and by
+// entity when `daEntidade`.
+void parteExecucao(SqlMontado& sql, bool daEntidade, const QString& valores, const char* origem,
                    const char* condicao, const FiltroPeriodo& periodo, const char* data) {
-    sql << "select z.ficha, z.vingrupo, z.vincodigo, " << valores << " from " << origem << " where "
-        << condicao;
+    sql << "select " << (daEntidade ? "d.empresa, " : "") << "z.ficha, z.vingrupo, z.vincodigo, "
+        << valores << " from " << origem
+        << (daEntidade ? " inner join desdis d on d.ficha = z.ficha" : "") << " where " << condicao;
     periodo.noPeriodo(sql, QString::fromLatin1(data), true);
 }
 
 // The execution counts under the commitment's own resource link, which may differ from its
-// allocation's: it then belongs to the row of its own court code, if there is one. The year's
+// allocation's: it then belongs to the row of its own court code, if there is one. The period's
 // commitments, liquidations and payments are summed per allocation and link first, so that the
 // classification's grouping takes a few sums in their place, each row carrying the whole key.
-void execucao(SqlMontado& sql, const FiltroPeriodo& periodo) {
-    sql << "select " << chave("y", "v") << ", null, 0";
+// A file of one entity (`daEntidade`) looks each row's allocation up for its entity, which lets
+// the entity's filter reach the rows before they are summed; the consolidated file needs no
+// such look-up.
+void execucao(SqlMontado& sql, const FiltroPeriodo& periodo, bool daEntidade) {
+    sql << "select " << chave("y", "v", daEntidade ? "e.empresa" : nullptr) << ", null, 0";
     colunas(sql, {{},
                   {},
                   QStringLiteral("e.empenhado"),
                   QStringLiteral("e.liquidado"),
                   QStringLiteral("e.pago")});
-    sql << " from (select x.ficha, x.vingrupo, x.vincodigo, sum(x.empenhado) as empenhado, "
+    const char* const entidade = daEntidade ? "x.empresa, " : "";
+    sql << " from (select " << entidade
+        << "x.ficha, x.vingrupo, x.vincodigo, sum(x.empenhado) as empenhado, "
            "sum(x.liquidado) as liquidado, sum(x.pago) as pago from (";
     const QString zero = kZero;
     // Reservations of the allocation are no commitments, nor are their cancellations.
-    parteExecucao(sql, "z.vadem as empenhado, " + zero + " as liquidado, " + zero + " as pago",
+    parteExecucao(sql, daEntidade,
+                  "z.vadem as empenhado, " + zero + " as liquidado, " + zero + " as pago",
                   "despes z",
                   "z.tpem not in ('RD') and not exists (select r.pkemp from despes r "
                   "where r.pkemp = z.pkempa and r.tpem = 'RD')",
                   periodo, "z.datae");
     sql << " union all ";
-    parteExecucao(sql, zero + ", h.vadem, " + zero,
+    parteExecucao(sql, daEntidade, zero + ", h.vadem, " + zero,
                   "viewliq h inner join despes z on z.pkemp = h.pkemp", "1 = 1", periodo,
                   "h.datae");
     sql << " union all ";
-    parteExecucao(sql, zero + ", " + zero + ", h.valor",
+    parteExecucao(sql, daEntidade, zero + ", " + zero + ", h.valor",
                   "rateio_pagamento h inner join despes z on z.pkemp = h.pkemp", "1 = 1", periodo,
                   "h.dtlan");
-    sql << ") x group by x.ficha, x.vingrupo, x.vincodigo) e "
+    sql << ") x group by " << entidade
+        << "x.ficha, x.vingrupo, x.vincodigo) e "
            "inner join desdis y on y.ficha = e.ficha "
            "inner join vincodigo v on v.vingrupo = e.vingrupo and v.vincodigo = e.vincodigo "
            "where 1 = 1"
@@ -226,7 +239,7 @@ std::vector<ConsultaGerador> GerBalanceteDespesa::consultas(const ContextoGeraca
     sql << " union all ";
     mudancas(sql, periodo);
     sql << " union all ";
-    execucao(sql, periodo);
+    execucao(sql, periodo, contexto.filtraEntidade);
     sql << ") t group by t.empresa, t.poder, t.orgao, t.unidade, t.funcao, t.subfuncao, "
            "t.programa, t.projativ, t.categoria, t.grupo, t.modalidade, t.elemento, t.desdobro, "
            "t.vinculo "
