@@ -9,9 +9,11 @@
 //   As the program's first show does, the court's link tables are imported before the run while
 //   TCEAL_GRUPO is empty, so that a run sees the links a user sees from the second start on.
 //   The wait windows print as "aguarde: caption". At the end it prints the longest stretch in
-//   which the run handled no events (what a window would show as frozen), and with
-//   --cancela-apos the delays of a Cancel clicked MS milliseconds into the run: until the click
-//   is handled and until the run has ended.
+//   which the run handled no events (what a window would show as frozen), the longest outside
+//   the wait windows, and the longest outside them over two statements or more (the window may
+//   be held by one statement, never by a series), and with --cancela-apos the delays of a Cancel
+//   clicked MS milliseconds into the run (on the monotonic clock): until the click is handled
+//   and until the run has ended.
 //   It also prints the time of each stretch of the run ("trecho: name | ms | renumbering ms"):
 //   the start before the first file, each file from its row's appearance to the next file's, and
 //   the end after the last; the journal renumbering is the time its wait windows are open. And
@@ -30,7 +32,9 @@
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 
 #include "Ferramenta.h"
 #include "MedidaLaco.h"
@@ -85,6 +89,7 @@ class VisaoTexto : public VisaoExecucao {
         relogio_.start();
         ultimo_ = 0;
         foraDesde_ = 0;
+        instrucoesFora_ = 0;
     }
     int adicionaArquivo(const QString& arquivo, const QString&) override {
         anota();
@@ -133,6 +138,12 @@ class VisaoTexto : public VisaoExecucao {
         if (renumerando_) {
             renumerando_ = false;
             trechos_.back().renumeracaoNs += relogioTrechos_.nsecsElapsed() - inicioRenumeracao_;
+        }
+    }
+    // A statement starts (after the event pump that may come before it).
+    void instrucao() {
+        if (!aguardeAberto_) {
+            ++instrucoesFora_;
         }
     }
     const QString& trecho() const { return trechos_.back().nome; }
@@ -189,7 +200,8 @@ class VisaoTexto : public VisaoExecucao {
         const auto ms = [](qint64 ns) { return QString::number(double(ns) / 1e6, 'f', 1); };
         saida() << "eventos: maior intervalo sem processar eventos " << ms(maior_.ns) << " ms ("
                 << maior_.onde << "); fora das janelas de espera " << ms(maiorFora_.ns) << " ms ("
-                << maiorFora_.onde << ")" << Qt::endl;
+                << maiorFora_.onde << "); entre instruções " << ms(maiorEntre_.ns) << " ms ("
+                << maiorEntre_.onde << ")" << Qt::endl;
     }
 
   private:
@@ -233,6 +245,7 @@ class VisaoTexto : public VisaoExecucao {
     }
     // A wait window tells the user to wait: the stretch outside them counts from the last event
     // pump or the last window's close, whichever came later, to a pump or a window's opening.
+    // The statements begun in it tell whether more than one held the window.
     void anotaFora() {
         if (!relogio_.isValid() || aguardeAberto_) {
             return;
@@ -242,6 +255,10 @@ class VisaoTexto : public VisaoExecucao {
         if (ns > maiorFora_.ns) {
             maiorFora_ = {ns, onde()};
         }
+        if (instrucoesFora_ >= 2 && ns > maiorEntre_.ns) {
+            maiorEntre_ = {ns, onde()};
+        }
+        instrucoesFora_ = 0;
     }
     QString onde() const { return arquivo_.isEmpty() ? QStringLiteral("início") : arquivo_; }
 
@@ -254,6 +271,8 @@ class VisaoTexto : public VisaoExecucao {
     qint64 foraDesde_ = 0;
     Intervalo maior_;
     Intervalo maiorFora_;
+    Intervalo maiorEntre_;
+    int instrucoesFora_ = 0;
     IntervaloEventos intervaloEventos_;
     bench::MedidaLaco laco_;
     std::vector<Laco> lacos_;
@@ -414,15 +433,17 @@ int main(int argc, char* argv[]) {
 
     VisaoTexto visao(apresentador);
     QFile consultas(arquivoConsultas);
-    if (!arquivoConsultas.isEmpty()) {
-        if (!consultas.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            return uso(QStringLiteral("não foi possível gravar ") + arquivoConsultas);
-        }
-        observaComandos([&consultas, &visao](const ExecucaoComando& c) {
+    if (!arquivoConsultas.isEmpty() &&
+        !consultas.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return uso(QStringLiteral("não foi possível gravar ") + arquivoConsultas);
+    }
+    observaComandos([&consultas, &visao](const ExecucaoComando& c) {
+        visao.instrucao();
+        if (consultas.isOpen()) {
             bench::gravaConsulta(consultas, {visao.trecho(), visao.msDesdeInicio(),
                                              visao.renumerando(), c.leitura, c.sql, c.parametros});
-        });
-    }
+        }
+    });
     if (!geradores.isEmpty()) {
         const bool ok = executaGeradores(dm, visao, geradores, periodo, *entidade, saidaPasta);
         observaComandos({});
@@ -439,16 +460,22 @@ int main(int argc, char* argv[]) {
     pedido.entidade = entidade;
     pedido.posicaoEntidade = posicao;
     pedido.pasta = saidaPasta;
-    // The click reaches the run only when it handles events, as it would in the window.
+    // The click reaches the run only when it handles events, as it would in the window. A timer
+    // may fire early (a coarse one by up to 5 %): the click is never handled before its time.
     QElapsedTimer relogio;
-    qint64 atendido = -1;
-    if (cancelaApos) {
-        QTimer::singleShot(*cancelaApos, &app, [&] {
-            atendido = relogio.elapsed();
-            execucao.cancela();
-        });
-    }
     relogio.start();
+    qint64 atendido = -1;
+    std::function<void()> clique = [&] {
+        if (const qint64 falta = *cancelaApos - relogio.elapsed(); falta > 0) {
+            QTimer::singleShot(std::chrono::milliseconds(falta), Qt::PreciseTimer, &app, clique);
+            return;
+        }
+        atendido = relogio.elapsed();
+        execucao.cancela();
+    };
+    if (cancelaApos) {
+        QTimer::singleShot(std::chrono::milliseconds(*cancelaApos), Qt::PreciseTimer, &app, clique);
+    }
     const FimExecucao fim = execucao.executa(pedido);
     const qint64 encerrado = relogio.elapsed();
     observaComandos({});
