@@ -1,6 +1,7 @@
 #include "db/Comando.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -164,13 +165,31 @@ ObservadorComandos& observador() {
     static ObservadorComandos o;
     return o;
 }
+std::function<void()>& funcaoEntreComandos() {
+    static std::function<void()> f;
+    return f;
+}
+bool entreEmCurso = false;
 }  // namespace
 
 void observaComandos(ObservadorComandos o) {
     observador() = std::move(o);
 }
 
+void entreComandos(std::function<void()> funcao) {
+    funcaoEntreComandos() = std::move(funcao);
+}
+
 void Comando::anuncia() const {
+    if (funcaoEntreComandos() && !entreEmCurso) {
+        // Events handled here may run statements of their own: those must not handle events
+        // again, in the middle of the event the window is handling. A copy: an event may end
+        // the function's span.
+        entreEmCurso = true;
+        const auto fim = qScopeGuard([] { entreEmCurso = false; });
+        const std::function<void()> entre = funcaoEntreComandos();
+        entre();
+    }
     const ObservadorComandos& o = observador();
     if (!o) {
         return;

@@ -135,6 +135,7 @@ class Comando {
     struct Escolha;
     Escolha escolheTransacao(Transacao* transacao);
     Firebird::IMessageMetadata* montaEntrada(Firebird::ITransaction* tra);
+    // Before every statement: the function between statements, then the observer.
     void anuncia() const;
 
     Conexao* conexao_ = nullptr;
@@ -160,6 +161,11 @@ using ObservadorComandos = std::function<void(const ExecucaoComando&)>;
 // Calls the observer before every statement of the process runs; an empty function stops it.
 // The observer must not run statements itself.
 void observaComandos(ObservadorComandos observador);
+
+// Calls the function before every statement of the process runs, ahead of the observer, so that
+// a window can handle its events between any two statements of long work; an empty function
+// stops it. A statement run from inside the function does not call it again.
+void entreComandos(std::function<void()> funcao);
 
 // DOUBLE PRECISION as the original's datasets wrote it: 15 significant digits, a decimal comma,
 // exponent form ("1E20", "1,5E-7") outside the fixed range.

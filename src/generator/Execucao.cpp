@@ -13,6 +13,7 @@
 #include "core/Ini.h"
 #include "core/ParametrosGerador.h"
 #include "data/Pacote.h"
+#include "db/Comando.h"
 #include "db/TDM.h"
 #include "generator/AcertosBanco.h"
 #include "generator/FrameworkGerador.h"
@@ -250,6 +251,7 @@ void Execucao::cancela() {
 void Execucao::encerraGeracao() {
     if (iniciada_) {
         iniciada_ = false;
+        entreComandos({});
         visao_.fimGeracao();
     }
 }
@@ -361,6 +363,14 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
     contexto_.unidadeReceita.clear();
     visao_.inicioGeracao();
     iniciada_ = true;
+    // From here on the window's choices are locked and the rest of the program told: it may
+    // handle its events between any two statements, and a Cancel is seen there. Inside a wait
+    // window the work paces them itself.
+    entreComandos([this] {
+        if (!visao_.emEspera()) {
+            visao_.processaEventos();
+        }
+    });
     DadosTDM dados(dm_);
     FrameworkGerador fw(contexto_, visao_, dados, layouts_);
     fw.iniciaExecucao(totalArquivos);
@@ -395,18 +405,25 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
         return interrompe(mensagemSemTabelaReceitas());
     }
 
-    // The checks are statements over the whole exercise: the window repaints between them.
+    // The checks are statements over the whole exercise: the window handles its events between
+    // them, and a Cancel clicked meanwhile stops the run before its first file, with nothing
+    // written in the folder or the database.
     visao_.processaEventos();
+    const auto cancelada = [this] { return bool(contexto_.cancelado); };
     ApresentadorVisao apresentador(visao_);
-    if (!verificaAntesDaGeracao(dm_.QrAtualiza, *periodo, *pedido.entidade, apresentador,
-                                QString::fromUtf16(kTituloAplicacao),
-                                [this](const std::vector<InconsistenciaVinculo>& linhas) {
-                                    visao_.imprimeInconsistencias(linhas);
-                                })) {
-        return FimExecucao::Interrompida;
+    if (!cancelada() && !verificaAntesDaGeracao(
+                            dm_.QrAtualiza, *periodo, *pedido.entidade, apresentador,
+                            QString::fromUtf16(kTituloAplicacao),
+                            [this](const std::vector<InconsistenciaVinculo>& linhas) {
+                                visao_.imprimeInconsistencias(linhas);
+                            },
+                            cancelada)) {
+        return cancelada() ? FimExecucao::Cancelada : FimExecucao::Interrompida;
     }
-
     visao_.processaEventos();
+    if (cancelada()) {
+        return FimExecucao::Cancelada;
+    }
     contexto_.caminho = QDir(pasta).filePath(periodo->pasta());
     if (const QString razao = provaGravacao(contexto_.caminho); !razao.isEmpty()) {
         return interrompe(mensagemPastaSemGravacao(QDir::toNativeSeparators(contexto_.caminho),

@@ -25,6 +25,11 @@ Decimal totalArredondado(ConsultaSql& consulta) {
     return Arredonda(total.value_or(Decimal()), 2);
 }
 
+// Whether a Cancel came while the last statement ran; without a way to ask, none did.
+bool cancelou(const std::function<bool()>& cancelada) {
+    return cancelada && cancelada();
+}
+
 struct Conferencia {
     const char* sqlModulo;
     const char* sqlDiario;
@@ -33,14 +38,17 @@ struct Conferencia {
 };
 
 bool confere(ConsultaSql& consulta, const Conferencia& c, QDate inicio, QDate fim, qint64 entidade,
-             ApresentadorMensagens& aviso) {
+             ApresentadorMensagens& aviso, const std::function<bool()>& cancelada) {
     consulta.defineSql(QString::fromUtf8(c.sqlModulo));
     consulta.defineParametros(periodoEEntidade(inicio, fim, entidade));
     const Decimal modulo = totalArredondado(consulta);
+    if (cancelou(cancelada)) {
+        return true;
+    }
     consulta.defineSql(QString::fromUtf8(c.sqlDiario));
     consulta.defineParametros(periodoEEntidade(inicio, fim, entidade));
     const Decimal diario = totalArredondado(consulta);
-    if (modulo == diario) {
+    if (modulo == diario || cancelou(cancelada)) {
         return true;
     }
     QStringList linhas = c.cabecalho;
@@ -102,7 +110,7 @@ std::optional<Mensagem> pagamentosSemRateio(ConsultaSql& consulta, const Periodo
 }
 
 bool ConfereReceitaDiario(ConsultaSql& consulta, QDate inicio, QDate fim, qint64 entidade,
-                          ApresentadorMensagens& aviso) {
+                          ApresentadorMensagens& aviso, const std::function<bool()>& cancelada) {
     static const Conferencia receita{
         "SELECT CAST(SUM(VAREC) AS NUMERIC(14,2)) TOTAL FROM RECEIT INNER JOIN RECDIS ON "
         "RECDIS.FICHA=RECEIT.FICHA WHERE RECEIT.DTLAN>=? AND RECEIT.DTLAN<? AND EXTRA='N' AND "
@@ -116,11 +124,11 @@ bool ConfereReceitaDiario(ConsultaSql& consulta, QDate inicio, QDate fim, qint64
          QString(),
          QStringLiteral("----------------TOTAL ORÇAMENTÁRIO DE RECEITAS---------------")},
         61};
-    return confere(consulta, receita, inicio, fim, entidade, aviso);
+    return confere(consulta, receita, inicio, fim, entidade, aviso, cancelada);
 }
 
 bool ConfereDespesaDiario(ConsultaSql& consulta, QDate inicio, QDate fim, qint64 entidade,
-                          ApresentadorMensagens& aviso) {
+                          ApresentadorMensagens& aviso, const std::function<bool()>& cancelada) {
     static const Conferencia despesa{
         "SELECT SUM(DESPES.VADEM) TOTAL FROM DESPES INNER JOIN DESDIS ON "
         "DESDIS.FICHA=DESPES.FICHA WHERE DESPES.DATAE>=? AND DESPES.DATAE<? AND EXTRA='N' AND "
@@ -133,7 +141,7 @@ bool ConfereDespesaDiario(ConsultaSql& consulta, QDate inicio, QDate fim, qint64
          QString(),
          QStringLiteral("-------------TOTAL ORÇAMENTÁRIO DE DESPESAS EMPENHADAS-----------")},
         65};
-    return confere(consulta, despesa, inicio, fim, entidade, aviso);
+    return confere(consulta, despesa, inicio, fim, entidade, aviso, cancelada);
 }
 
 std::vector<InconsistenciaVinculo> inconsistenciasVinculo(ConsultaSql& consulta, qint64 entidade) {
@@ -186,16 +194,31 @@ bool temLancamentosFinalizacao(ConsultaSql& consulta) {
 bool verificaAntesDaGeracao(
     ConsultaSql& consulta, const Periodo& periodo, qint64 entidade,
     ApresentadorMensagens& mensagens, const QString& tituloAplicacao,
-    const std::function<void(const std::vector<InconsistenciaVinculo>&)>& imprimeInconsistencias) {
+    const std::function<void(const std::vector<InconsistenciaVinculo>&)>& imprimeInconsistencias,
+    const std::function<bool()>& cancelada) {
+    // A Cancel is seen after each statement: the checks stop there and say nothing more.
     if (!periodo.orcamento()) {
-        if (const auto aviso = pagamentosSemRateio(consulta, periodo)) {
+        const auto aviso = pagamentosSemRateio(consulta, periodo);
+        if (cancelou(cancelada)) {
+            return false;
+        }
+        if (aviso) {
             mensagens.mostra(*aviso);
         }
-        if (!ConfereReceitaDiario(consulta, periodo.inicio, periodo.fim, entidade, mensagens)) {
-            ConfereDespesaDiario(consulta, periodo.inicio, periodo.fim, entidade, mensagens);
+        if (!ConfereReceitaDiario(consulta, periodo.inicio, periodo.fim, entidade, mensagens,
+                                  cancelada) &&
+            !cancelou(cancelada)) {
+            ConfereDespesaDiario(consulta, periodo.inicio, periodo.fim, entidade, mensagens,
+                                 cancelada);
+        }
+        if (cancelou(cancelada)) {
+            return false;
         }
     }
     const auto inconsistentes = inconsistenciasVinculo(consulta, entidade);
+    if (cancelou(cancelada)) {
+        return false;
+    }
     if (!inconsistentes.empty()) {
         mensagens.mostra(mensagemInconsistencia(tituloAplicacao));
         if (imprimeInconsistencias) {
@@ -203,9 +226,15 @@ bool verificaAntesDaGeracao(
         }
         return false;
     }
-    if (periodo.bim == QLatin1String("07") && !temLancamentosFinalizacao(consulta)) {
-        mensagens.mostra(mensagemSemFinalizacao());
-        return false;
+    if (periodo.bim == QLatin1String("07")) {
+        const bool finalizado = temLancamentosFinalizacao(consulta);
+        if (cancelou(cancelada)) {
+            return false;
+        }
+        if (!finalizado) {
+            mensagens.mostra(mensagemSemFinalizacao());
+            return false;
+        }
     }
     return true;
 }

@@ -40,11 +40,14 @@ QString formataMilhares(const Decimal& valor);
 std::optional<Mensagem> pagamentosSemRateio(ConsultaSql& consulta, const Periodo& periodo);
 
 // The period's budget revenue (and committed expense) of the accounts module against the
-// journal, for one entity. True when they agree; otherwise the warning goes to `aviso`.
+// journal, for one entity. True when they agree; otherwise the warning goes to `aviso`. When
+// `cancelada` answers true between the two totals, the second is not read and nothing is said.
 bool ConfereReceitaDiario(ConsultaSql& consulta, QDate inicio, QDate fim, qint64 entidade,
-                          ApresentadorMensagens& aviso);
+                          ApresentadorMensagens& aviso,
+                          const std::function<bool()>& cancelada = {});
 bool ConfereDespesaDiario(ConsultaSql& consulta, QDate inicio, QDate fim, qint64 entidade,
-                          ApresentadorMensagens& aviso);
+                          ApresentadorMensagens& aviso,
+                          const std::function<bool()>& cancelada = {});
 
 // Commitments of the entity whose resource link disagrees with their allocation's, ordered by
 // commitment number.
@@ -61,10 +64,12 @@ Mensagem mensagemSemFinalizacao();
 // Runs the checks of a period in order: the two warnings (outside the initial budget), the link
 // consistency (every period) and, for the 7th remittance, the closing entries. Messages go to
 // `mensagens`; the inconsistent rows go to `imprimeInconsistencias` after their message. Returns
-// false when the run must stop.
+// false when the run must stop, also when `cancelada` answers true between two statements: a
+// Cancel clicked during the checks ends them at once.
 bool verificaAntesDaGeracao(
     ConsultaSql& consulta, const Periodo& periodo, qint64 entidade,
     ApresentadorMensagens& mensagens, const QString& tituloAplicacao,
-    const std::function<void(const std::vector<InconsistenciaVinculo>&)>& imprimeInconsistencias);
+    const std::function<void(const std::vector<InconsistenciaVinculo>&)>& imprimeInconsistencias,
+    const std::function<bool()>& cancelada = {});
 
 }  // namespace tceto

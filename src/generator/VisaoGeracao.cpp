@@ -76,10 +76,12 @@ AguardeGeracao::AguardeGeracao(VisaoGeracao& visao, const QString& legenda,
                                std::optional<int> passos)
     : visao_(visao) {
     visao_.abreAguarde(legenda, passos);
+    ++visao_.esperas_;
 }
 
 AguardeGeracao::~AguardeGeracao() {
     visao_.fechaAguarde();
+    --visao_.esperas_;
 }
 
 }  // namespace tceto

@@ -51,6 +51,13 @@ class VisaoGeracao {
     virtual void abreAguarde(const QString& /*legenda*/, std::optional<int> /*passos*/) {}
     virtual void avancaAguarde(int /*feitos*/) {}
     virtual void fechaAguarde() {}
+
+    // Whether a wait window is open: inside one the work paces the window's events itself.
+    bool emEspera() const { return esperas_ > 0; }
+
+  private:
+    friend class AguardeGeracao;
+    int esperas_ = 0;
 };
 
 // How often a window really handles its events while a run asks it to after every record and

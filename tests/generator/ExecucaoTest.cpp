@@ -582,6 +582,108 @@ TEST_F(ExecucaoTeste, RowsLeftWithoutANumberKeepTheJournalUnlocked) {
     EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("28/02/2013"));
 }
 
+// A Cancel clicked while a check's statement runs is handled before the next statement, and the
+// run stops after the statement in hand: no further check, message, file or database write.
+TEST_F(ExecucaoTeste, ACancelDuringTheChecksStopsTheRunAfterTheStatementInHand) {
+    // Each case: a fragment of the check's statement during which the click comes.
+    for (const char* durante :
+         {"RATEIO_PAGAMENTO", "FROM RECEIT ", "LIKE '6212%'", "VINCODIGO", "IE IN (33,34)"}) {
+        SCOPED_TRACE(durante);
+        sql("UPDATE CADCLI SET TRAVADIARIO = NULL");
+        QDir(saida.filePath(QStringLiteral("BIM072013"))).removeRecursively();
+        falsos.chamados.clear();
+        visao.m.mensagens.clear();
+        std::vector<QString> instrucoes;
+        std::vector<bool> leituras;
+        std::optional<size_t> clique;
+        size_t mensagensNoClique = 0;
+        bool armado = false;
+        observaComandos([&](const ExecucaoComando& c) {
+            instrucoes.push_back(c.sql);
+            leituras.push_back(c.leitura);
+            armado = armado || c.sql.contains(QLatin1String(durante));
+        });
+        visao.m.aoProcessarEventos = [&] {
+            if (armado && !clique) {
+                clique = instrucoes.size();
+                mensagensNoClique = visao.m.mensagens.size();
+                execucao->cancela();
+            }
+        };
+        const FimExecucao fim = executa("07ª  REMESSA");
+        observaComandos({});
+        visao.m.aoProcessarEventos = {};
+        ASSERT_TRUE(clique) << "the check never ran";
+        EXPECT_EQ(fim, FimExecucao::Cancelada);
+        EXPECT_LE(instrucoes.size() - *clique, 1u);
+        for (size_t i = *clique; i < instrucoes.size(); ++i) {
+            EXPECT_TRUE(leituras[i]) << instrucoes[i].toStdString();
+        }
+        EXPECT_TRUE(falsos.chamados.isEmpty());
+        EXPECT_TRUE(visao.m.linhas.empty());
+        EXPECT_EQ(visao.m.mensagens.size(), mensagensNoClique)
+            << visao.mensagens().join(u'\n').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(saida.filePath(QStringLiteral("BIM072013"))));
+        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QString());
+        EXPECT_EQ(visao.inicios, visao.fins);
+    }
+    // The next run starts afresh.
+    EXPECT_EQ(executa("07ª  REMESSA"), FimExecucao::Concluida);
+    EXPECT_EQ(falsos.chamados.size(), 19);
+}
+
+// The run handles its events before every statement from the moment the window's choices are
+// locked until they are unlocked, except inside a wait window; a statement run by an event
+// handled there does not handle events again.
+TEST_F(ExecucaoTeste, EventsAreHandledBetweenStatementsOnlyWhileTheRunHoldsTheWindow) {
+    const auto duas = [this] {
+        um(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        um(QStringLiteral("SELECT 2 FROM RDB$DATABASE"));
+    };
+    int foraDaExecucao = 0;
+    int profundidade = 0;
+    int maiorProfundidade = 0;
+    bool instrucaoNoEvento = false;
+    visao.m.aoProcessarEventos = [&] {
+        if (visao.inicios != 1 || visao.fins != 0) {
+            ++foraDaExecucao;
+        }
+        ++profundidade;
+        maiorProfundidade = std::max(maiorProfundidade, profundidade);
+        if (!instrucaoNoEvento) {
+            instrucaoNoEvento = true;
+            um(QStringLiteral("SELECT 3 FROM RDB$DATABASE"));
+        }
+        --profundidade;
+    };
+    std::optional<int> naEspera;
+    std::optional<int> foraDaEspera;
+    falsos.extra = [&](FrameworkGerador& fw, const QString& nome) {
+        if (nome == QLatin1String("Orgao")) {
+            const AguardeGeracao aguarde(fw.visao(), legendaPodeDemorar());
+            const int antes = visao.m.eventosProcessados;
+            duas();
+            naEspera = visao.m.eventosProcessados - antes;
+        }
+        if (nome == QLatin1String("Funcao")) {
+            const int antes = visao.m.eventosProcessados;
+            duas();
+            foraDaEspera = visao.m.eventosProcessados - antes;
+        }
+    };
+    ASSERT_EQ(executa("03 - BIMESTRE"), FimExecucao::Concluida) << ultimaMensagem().toStdString();
+    visao.m.aoProcessarEventos = {};
+    EXPECT_TRUE(instrucaoNoEvento);
+    EXPECT_EQ(maiorProfundidade, 1);
+    EXPECT_EQ(foraDaExecucao, 0);
+    EXPECT_EQ(naEspera, 0);
+    EXPECT_EQ(foraDaEspera, 2);
+    // Outside a run no statement handles events.
+    const int depois = visao.m.eventosProcessados;
+    duas();
+    EXPECT_EQ(visao.m.eventosProcessados, depois);
+}
+
 // A folder the run cannot write (a file holds its name: unlike a read-only folder, this stops the
 // superuser too, so the case runs everywhere).
 TEST_F(ExecucaoTeste, AFileInThePlaceOfThePeriodFolderStopsTheRunBeforeAnyGenerator) {

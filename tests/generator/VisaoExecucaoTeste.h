@@ -25,6 +25,7 @@ class VisaoTeste : public VisaoExecucao {
         ++inicios;
         m.linhas.clear();
     }
+    void fimGeracao() override { ++fins; }
     void imprimeLog(const MemTable& log) override {
         problemasImpressos = log.recordCount();
         for (int r = 0; r < log.rowCount(); ++r) {
@@ -56,6 +57,7 @@ class VisaoTeste : public VisaoExecucao {
 
     VisaoGeracaoMemoria m;
     int inicios = 0;
+    int fins = 0;
     int problemasImpressos = -1;
     // The report's rows, their fields joined by " | ".
     QStringList problemas;
