@@ -206,8 +206,7 @@ bool verificaAntesDaGeracao(
             mensagens.mostra(*aviso);
         }
         if (!ConfereReceitaDiario(consulta, periodo.inicio, periodo.fim, entidade, mensagens,
-                                  cancelada) &&
-            !cancelou(cancelada)) {
+                                  cancelada)) {
             ConfereDespesaDiario(consulta, periodo.inicio, periodo.fim, entidade, mensagens,
                                  cancelada);
         }

@@ -41,11 +41,12 @@ class Verificacoes : public ::testing::Test {
 
     void sql(const char* texto) { Comando(*conexao, QString::fromUtf8(texto)).executa(); }
 
-    bool verifica(const char* bim, qint64 entidade = 1) {
+    bool verifica(const char* bim, qint64 entidade = 1,
+                  const std::function<bool()>& cancelada = {}) {
         return verificaAntesDaGeracao(
             *consulta, *periodo(QString::fromLatin1(bim), 2013), entidade, gravador,
             QStringLiteral("TCE-TO"),
-            [this](const std::vector<InconsistenciaVinculo>& l) { relatorio = l; });
+            [this](const std::vector<InconsistenciaVinculo>& l) { relatorio = l; }, cancelada);
     }
 
     QStringList textos() const {
@@ -142,6 +143,41 @@ TEST_F(Verificacoes, ExpenseTotalsAreComparedOnlyAfterARevenueMismatch) {
             QString(65, u'-')};
     EXPECT_EQ(textos(), esperado);
     EXPECT_EQ(gravador.mensagens[0].icone, IconeMensagem::Aviso);
+}
+
+// A Cancel that comes while a check's statement runs ends the checks after that statement: no
+// further statement and no further message.
+TEST_F(Verificacoes, ACancelEndsTheChecksAfterTheStatementInHand) {
+    // Revenue and expense both differ from the journal: each side has its warning.
+    sql("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA) VALUES (1, 1, 'N')");
+    sql("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA) VALUES (1, 1, 'N')");
+    sql("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, TPEM) VALUES (1, 1, '2013-06-30', 1500, "
+        "'OR')");
+    sql("INSERT INTO RECEIT (FICHA, VAREC, DTLAN) VALUES (1, 1234.5, '2013-06-30')");
+    const struct {
+        const char* bim;
+        const char* durante;  // a fragment of the statement during which the click comes
+        size_t mensagens;     // the warnings shown before it
+    } casos[] = {
+        {"03", "RATEIO_PAGAMENTO", 0},  {"03", "FROM RECEIT ", 0},  {"03", "LIKE '6212%'", 0},
+        {"03", "FROM DESPES INNER", 1}, {"03", "LIKE '52292%'", 1}, {"03", "VINCODIGO", 2},
+        {"07", "IE IN (33,34)", 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.durante);
+        gravador.mensagens.clear();
+        bool cancelado = false;
+        int depois = 0;
+        observaComandos([&](const ExecucaoComando& e) {
+            depois += cancelado ? 1 : 0;
+            cancelado = cancelado || e.sql.contains(QLatin1String(c.durante));
+        });
+        EXPECT_FALSE(verifica(c.bim, 1, [&cancelado] { return cancelado; }));
+        observaComandos({});
+        EXPECT_TRUE(cancelado) << "the check never ran";
+        EXPECT_EQ(depois, 0);
+        EXPECT_EQ(gravador.mensagens.size(), c.mensagens) << textos().join('\n').toStdString();
+    }
 }
 
 TEST_F(Verificacoes, CommitmentsWhoseCourtLinkDisagreesStopEveryPeriod) {
