@@ -599,6 +599,10 @@ TEST_F(ExecucaoTeste, ACancelDuringTheChecksStopsTheRunAfterTheStatementInHand) 
         size_t mensagensNoClique = 0;
         bool armado = false;
         observaComandos([&](const ExecucaoComando& c) {
+            // The run's mark on the database, taken and dropped around any run, is no part of it.
+            if (c.sql.contains(QLatin1String("RDB$SET_CONTEXT"))) {
+                return;
+            }
             instrucoes.push_back(c.sql);
             leituras.push_back(c.leitura);
             armado = armado || c.sql.contains(QLatin1String(durante));
