@@ -557,19 +557,20 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
     const int total = int(linhas->tamanho());
     auto salvando = aguarde(kAguardeSalvando, total);
     bool concluindo = false;
-    // Between two batches the window handles its events and shows how far the numbering is.
+    // Between two batches the window shows how far the numbering is and handles its events.
     const auto entreLotes = [&](size_t feitas) {
         if (!fw) {
             return;
         }
+        salvando->avanca(int(feitas));
         // A cancel lets the numbering end: stopped halfway, it would leave the rest of the period
         // without numbers under a run that went on to lock it.
         if (!fw->pausa() && !concluindo) {
             concluindo = true;
             salvando.reset();
             salvando.emplace(fw->visao(), kAguardeConcluindo, total);
+            salvando->avanca(int(feitas));
         }
-        salvando->avanca(int(feitas));
     };
     try {
         for (size_t i = 0; i < linhas->tamanho(); ++i) {
