@@ -213,11 +213,21 @@ Transacao Conexao::iniciaTransacaoSemEspera() {
 
 Transacao Conexao::inicia(bool explicita, bool espera) {
     Firebird::IAttachment* att = anexo();
-    const unsigned char tpb[] = {
-        isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-        static_cast<unsigned char>(espera ? isc_tpb_wait : isc_tpb_nowait)};
+    // A row another user holds in an open transaction is waited for a few seconds, never for
+    // ever: the window would hang as long as the other user keeps it. The write then fails as a
+    // conflict does.
+    const unsigned char tpb[] = {isc_tpb_version3,
+                                 isc_tpb_write,
+                                 isc_tpb_read_committed,
+                                 isc_tpb_rec_version,
+                                 static_cast<unsigned char>(espera ? isc_tpb_wait : isc_tpb_nowait),
+                                 isc_tpb_lock_timeout,
+                                 1,
+                                 static_cast<unsigned char>(kEsperaTravaSegundos)};
+    // Without waiting the timeout means nothing and is left out.
+    const unsigned tamanho = espera ? sizeof tpb : sizeof tpb - 3;
     StatusFb status(*cliente_);
-    Firebird::ITransaction* tra = att->startTransaction(&status, sizeof tpb, tpb);
+    Firebird::ITransaction* tra = att->startTransaction(&status, tamanho, tpb);
     const std::uint64_t id = estado_->proximoId++;
     estado_->transacoes[id] = {tra, explicita};
     return Transacao(estado_, id);

@@ -24,8 +24,12 @@ struct EstadoConexao;
 
 class Conexao;
 
-// One database transaction: read committed (record version), waiting on locks, read-write. A
-// transaction still active when its object dies, or when its connection is closed, is rolled back.
+// How long a write waits for a row another transaction holds before it fails as a conflict.
+inline constexpr int kEsperaTravaSegundos = 5;
+
+// One database transaction: read committed (record version), waiting on locks (at most
+// kEsperaTravaSegundos), read-write. A transaction still active when its object dies, or when its
+// connection is closed, is rolled back.
 class Transacao {
   public:
     Transacao() = default;

@@ -249,6 +249,7 @@ Comando& ConsultaTabela::comando(const QString& sql) {
 }
 
 int ConsultaTabela::aplicaAlteracoes() {
+    recusouEmUso_ = false;
     if (changeCount() == 0) {
         return 0;
     }
@@ -356,9 +357,22 @@ std::optional<QString> ConsultaTabela::escreve(const Change& m, Escrita& e) {
             return textoNaoEncontrado();
         }
     } catch (const ErroBanco& erro) {
+        // Another user's change of the row, still open when this write came: the engine speaks
+        // of a deadlock, whether the wait on it timed out or the other user committed meanwhile.
+        // It is none: the user only has to try again once the other user is done.
+        if (erro.conflitoDeTrava()) {
+            recusouEmUso_ = true;
+            return textoRegistroEmUso();
+        }
         return erro.texto();
     }
     return std::nullopt;
+}
+
+const QString& ConsultaTabela::textoRegistroEmUso() {
+    static const QString texto = QStringLiteral(
+        "Registro em alteração por outro usuário. Tente novamente em alguns instantes.");
+    return texto;
 }
 
 bool ConsultaTabela::releRegistro() {

@@ -53,6 +53,12 @@ class ConsultaTabela : public MemTable {
     void defineReconciliacao(Reconciler reconciliacao) {
         reconciliacao_ = std::move(reconciliacao);
     }
+    // The refusal's text when the row is held by another user's change not yet committed (the
+    // write waited as long as a transaction waits, then gave up, or the other user's change came
+    // first).
+    static const QString& textoRegistroEmUso();
+    // Whether the last aplicaAlteracoes had a change refused so.
+    bool recusouRegistroEmUso() const { return recusouEmUso_; }
 
     // All or nothing (the registers' save): when any change is refused every change stays
     // pending, since the caller rolls back its transaction (a transaction of aplicaAlteracoes' own
@@ -91,6 +97,7 @@ class ConsultaTabela : public MemTable {
     QStringList chaveDada_;
     Reconciler reconciliacao_;
     bool tudoOuNada_ = false;
+    bool recusouEmUso_ = false;
     QHash<QString, QStringList> chavesPrimarias_;
     std::map<QString, Comando> preparados_;
     std::shared_ptr<detalhe::EstadoConexao> preparadosEm_;

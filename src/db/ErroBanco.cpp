@@ -15,7 +15,7 @@ bool ErroBanco::temCodigo(std::intptr_t codigo) const {
 
 bool ErroBanco::conflitoDeTrava() const {
     return temCodigo(isc_lock_conflict) || temCodigo(isc_deadlock) ||
-           temCodigo(isc_update_conflict);
+           temCodigo(isc_update_conflict) || temCodigo(isc_lock_timeout);
 }
 
 }  // namespace tceto

@@ -22,7 +22,8 @@ class ErroBanco : public std::runtime_error {
     // one refusal from another without parsing the text.
     const std::vector<std::intptr_t>& codigos() const { return codigos_; }
     bool temCodigo(std::intptr_t codigo) const;
-    // A row held by another transaction (a lock conflict, a deadlock, a concurrent update).
+    // A row held by another transaction (a lock conflict, a deadlock, a concurrent update, a
+    // wait on it that timed out).
     bool conflitoDeTrava() const;
 
   private:

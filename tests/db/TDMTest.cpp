@@ -7,6 +7,7 @@
 #include "core/Caminhos.h"
 #include "core/Ini.h"
 #include "db/TDM.h"
+#include "support/LinhaPresa.h"
 #include "support/TestDatabase.h"
 
 using namespace tceto;
@@ -270,6 +271,43 @@ TEST_F(DataModule, AChangeThatWouldReachNoRowOrSeveralIsRefused) {
         EXPECT_EQ(erros, QStringList(2, "Registro não encontrado ou alterado por outro usuário."));
         EXPECT_EQ(outraConexao(linhas), c.removidas ? QStringList() : antes);
     }
+}
+
+// Another user's change of the row, not yet committed: the write waits a few seconds at most,
+// then is refused with a reason the user can act on, whether it runs in the shared slot or in a
+// transaction of its own; the other user's change is untouched.
+TEST_F(DataModule, AWriteOnARowAnotherUserHoldsGivesUpWithAReason) {
+    dm.conecta();
+    dm.CdsCliente.abre();
+    const QString nome = dm.CdsCliente.asText("CLNT1");
+    QStringList erros;
+    dm.defineTratamentoErro([&](const QString& erro) { erros << erro; });
+    {
+        const test::LinhaPresa outroUsuario(dm.Conexao.clienteCompartilhado(),
+                                            dm.config().parametros(),
+                                            "UPDATE CADCLI SET BLOQMSG = 'em uso'");
+        dm.CdsCliente.edit();
+        dm.CdsCliente.setValue("CLNT1", Value("OUTRO NOME"));
+        dm.CdsCliente.post();
+        EXPECT_EQ(dm.CdsCliente.aplicaAlteracoes(), 1);
+        EXPECT_EQ(dm.CdsCliente.changeCount(), 1);
+        EXPECT_FALSE(dm.Conexao.emTransacao());
+
+        ASSERT_TRUE(dm.Transacao.iniciaSeInativa());
+        EXPECT_EQ(dm.CdsCliente.aplicaAlteracoes(), 1);
+        EXPECT_TRUE(dm.Transacao.ativa());
+        dm.Transacao.rollback();
+    }
+    EXPECT_EQ(erros, QStringList(2, ConsultaTabela::textoRegistroEmUso()));
+    EXPECT_EQ(outraConexao("SELECT CLNT1 FROM CADCLI WHERE BLOQMSG IS DISTINCT FROM 'em uso'"),
+              QStringList{nome});
+    // Once the other user is done the same change goes through.
+    EXPECT_EQ(dm.CdsCliente.aplicaAlteracoes(), 0);
+    EXPECT_EQ(outraConexao("SELECT CLNT1 FROM CADCLI"), QStringList{"OUTRO NOME"});
+    dm.CdsCliente.edit();
+    dm.CdsCliente.setValue("CLNT1", Value(nome));
+    dm.CdsCliente.post();
+    EXPECT_EQ(dm.CdsCliente.aplicaAlteracoes(), 0);
 }
 
 // The shared slot: begun only when the connection has no transaction, statements and applied
