@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 namespace tceto {
 
 enum class IconeMensagem { Nenhum, Informacao, Aviso, Erro, Pergunta };
 
-// Who owns the box: nobody, or the application's main window (the box then stays above it).
-enum class DonoMensagem { Nenhum, Aplicacao };
+// Who owns the box: nobody, the application's main window, or the window named in the message
+// (the box then stays above its owner, centred on it).
+enum class DonoMensagem { Nenhum, Aplicacao, Janela };
 
 // Sim/Não has "Não" as the default button, so that Enter never confirms by accident; only a
 // question the users always answered with Enter for Yes (a register's delete question) takes
@@ -26,6 +28,11 @@ struct Mensagem {
     BotoesMensagem botoes = BotoesMensagem::Ok;
     // After this box the program must end (once control returns to the event loop).
     bool encerraPrograma = false;
+    // The owner when `dono` is Janela.
+    QObject* janela = nullptr;
+    // A list too long for the box's text (which then says what it holds), shown in a scrolling
+    // area of its own when the user asks for it.
+    QString detalhes{};
 
     bool operator==(const Mensagem&) const = default;
 };

@@ -92,6 +92,23 @@ std::optional<QString> importaNivel(TDM& dm, const NivelVinculo& nivel, const QS
     return std::nullopt;
 }
 
+// The box must fit the screen however many rows were refused: their count and the first of them
+// in its text, the whole list in its details.
+Mensagem mensagemRecusadas(const QStringList& recusadas) {
+    constexpr int kPrimeiras = 10;
+    const qsizetype total = recusadas.size();
+    QString texto = total == 1 ? QStringLiteral("1 registro não foi importado:")
+                               : QStringLiteral("%1 registros não foram importados:").arg(total);
+    texto += QLatin1Char('\r') + recusadas.mid(0, kPrimeiras).join(QLatin1Char('\r'));
+    Mensagem m = mensagemErro(texto);
+    if (total > kPrimeiras) {
+        m.texto += QStringLiteral("\r... e mais %1. A lista completa está nos detalhes.")
+                       .arg(total - kPrimeiras);
+        m.detalhes = recusadas.join(QLatin1Char('\r'));
+    }
+    return m;
+}
+
 }  // namespace
 
 void importaVinculosTce(TDM& dm, ApresentadorMensagens& apresentador, const MostraEspera& espera) {
@@ -144,11 +161,12 @@ void importaVinculosTce(TDM& dm, ApresentadorMensagens& apresentador, const Most
     // The box comes after the wait window (and its wait cursor) has gone.
     janelaEspera.reset();
 
-    Mensagem m = mensagemErro(erro.trimmed().isEmpty() ? recusadas.join(QLatin1Char('\r')) : erro);
-    m.dono = DonoMensagem::Aplicacao;
-    if (!m.texto.isEmpty()) {
-        apresentador.mostra(m);
+    if (erro.trimmed().isEmpty() && recusadas.isEmpty()) {
+        return;
     }
+    Mensagem m = erro.trimmed().isEmpty() ? mensagemRecusadas(recusadas) : mensagemErro(erro);
+    m.dono = DonoMensagem::Aplicacao;
+    apresentador.mostra(m);
 }
 
 bool importaVinculosTceSeVazio(TDM& dm, ApresentadorMensagens& apresentador,

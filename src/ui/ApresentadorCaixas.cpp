@@ -33,10 +33,18 @@ RespostaMensagem ApresentadorCaixas::mostra(const Mensagem& mensagem) {
             icone = QMessageBox::Question;
             break;
     }
-    QWidget* dono = mensagem.dono == DonoMensagem::Aplicacao ? janelaPrincipal_.data() : nullptr;
+    QWidget* dono = nullptr;
+    if (mensagem.dono == DonoMensagem::Aplicacao) {
+        dono = janelaPrincipal_.data();
+    } else if (mensagem.dono == DonoMensagem::Janela) {
+        dono = qobject_cast<QWidget*>(mensagem.janela);
+    }
     QMessageBox caixa(icone, mensagem.titulo, textoParaTela(mensagem.texto), QMessageBox::NoButton,
                       dono);
     caixa.setTextFormat(Qt::PlainText);
+    if (!mensagem.detalhes.isEmpty()) {
+        caixa.setDetailedText(textoParaTela(mensagem.detalhes));
+    }
     RespostaMensagem resposta = RespostaMensagem::Ok;
     if (mensagem.botoes != BotoesMensagem::Ok) {
         QPushButton* sim = caixa.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);

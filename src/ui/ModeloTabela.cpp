@@ -1,11 +1,81 @@
 #include "ui/ModeloTabela.h"
 
+#include <QAbstractItemDelegate>
+#include <QEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
 
 #include "data/MemTable.h"
 
 namespace tceto {
+
+void confirmaEdicaoCelula(QAbstractItemView* grade) {
+    const QModelIndex celula = grade->currentIndex();
+    QWidget* editor = grade->indexWidget(celula);
+    QAbstractItemDelegate* delegado = grade->itemDelegateForIndex(celula);
+    if (editor && delegado) {
+        emit delegado->commitData(editor);
+        emit delegado->closeEditor(editor);
+    }
+}
+
+namespace {
+
+class AjusteColunas : public QObject {
+  public:
+    AjusteColunas(QTableView* grade, const QStringList& descricoes)
+        : QObject(grade), grade_(grade), descricoes_(descricoes) {
+        grade->horizontalHeader()->setStretchLastSection(false);
+        grade->viewport()->installEventFilter(this);
+        QAbstractItemModel* modelo = grade->model();
+        connect(modelo, &QAbstractItemModel::modelReset, this, &AjusteColunas::ajusta);
+        connect(modelo, &QAbstractItemModel::layoutChanged, this, &AjusteColunas::ajusta);
+        connect(modelo, &QAbstractItemModel::rowsInserted, this, &AjusteColunas::ajusta);
+        ajusta();
+    }
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Resize) {
+            ajusta();
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+  private:
+    void ajusta() {
+        auto* modelo = qobject_cast<ModeloTabela*>(grade_->model());
+        QList<int> descricoes;
+        int total = 0;
+        for (int c = 0; c < grade_->model()->columnCount(); ++c) {
+            grade_->resizeColumnToContents(c);
+            total += grade_->columnWidth(c);
+            if (modelo && modelo->campoDaColuna(c) >= 0 &&
+                descricoes_.contains(modelo->tabela().field(modelo->campoDaColuna(c)).name,
+                                     Qt::CaseInsensitive)) {
+                descricoes << c;
+            }
+        }
+        const int sobra = grade_->viewport()->width() - total;
+        if (sobra <= 0 || descricoes.isEmpty()) {
+            return;
+        }
+        for (int i = 0; i < descricoes.size(); ++i) {
+            const int parte =
+                sobra / int(descricoes.size()) + (i < sobra % int(descricoes.size()) ? 1 : 0);
+            grade_->setColumnWidth(descricoes[i], grade_->columnWidth(descricoes[i]) + parte);
+        }
+    }
+
+    QTableView* grade_;
+    QStringList descricoes_;
+};
+
+}  // namespace
+
+void ajustaColunasAoConteudo(QTableView* grade, const QStringList& descricoes) {
+    new AjusteColunas(grade, descricoes);
+}
 
 ModeloTabela::ModeloTabela(MemTable& tabela, QObject* pai)
     : QAbstractTableModel(pai), tabela_(&tabela) {}

@@ -9,9 +9,21 @@
 #include <QStringList>
 #include <functional>
 
+class QAbstractItemView;
 class QTableView;
 
 namespace tceto {
+
+// Ends the cell edit in progress in a grid as leaving the cell does: the text typed is handed to
+// the model (which may refuse it) and the editor closes. A button pressed by its shortcut takes
+// no focus from the editor, so without this the text would be lost.
+void confirmaEdicaoCelula(QAbstractItemView* grade);
+
+// Keeps a grid's columns as wide as their texts (title and cells), each time its rows are read
+// again and each time it is resized, and gives the width left over to the description columns
+// (the fields named): no text is cut while there is room for it, and a grid too narrow for its
+// texts scrolls instead.
+void ajustaColunasAoConteudo(QTableView* grade, const QStringList& descricoes);
 
 class MemTable;
 

@@ -197,12 +197,37 @@ TEST_F(ImportaVinculo, RowsAlreadyThereAreKeptAndTheRefusedOnesNamedInOneBox) {
     EXPECT_TRUE(importa());
     ASSERT_EQ(caixas_.size(), 1u);
     EXPECT_EQ(caixas_[0].mensagem,
-              erro("Erro ao importar o Subgrupo 0001.01-Educação\r"
+              erro("2 registros não foram importados:\r"
+                   "Erro ao importar o Subgrupo 0001.01-Educação\r"
                    "Erro ao importar o Desdobro 0001.01.001-Manutenção - Exercício"));
     EXPECT_FALSE(caixas_[0].esperaAberta);
     EXPECT_EQ(grupos(), kGrupos);
     EXPECT_EQ(subgrupos(), (Linhas{{"0001", "01", "Municipal", "N", "S"}, kSubgrupos[1]}));
     EXPECT_EQ(desdobros(), (Linhas{{"0001", "01", "001", "Próprio", "N"}, kDesdobros[1]}));
+}
+
+// Seventy refused rows: the box's text holds their count and the first ten, short enough for
+// any screen; the whole list goes to its details.
+TEST_F(ImportaVinculo, ManyRefusedRowsAreCountedWithTheWholeListInTheDetails) {
+    Linhas subgrupos;
+    QStringList nomes;
+    for (int i = 1; i <= 70; ++i) {
+        const QString codigo = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        subgrupos.push_back({"0001", codigo, "Sub " + codigo, "S", "S"});
+        nomes << "Erro ao importar o Subgrupo 0001." + codigo + "-Sub " + codigo;
+        executa(
+            "INSERT INTO TCEAL_SUBGRUPO (GRUPO, SUBGRUPO, DESCRICAO, TCE, DESDOBRA) "
+            "VALUES ('0001', '" +
+            codigo + "', 'Municipal', 'N', 'S')");
+    }
+    grava("TCEAL_SUBGRUPO.XML", kCamposSubgrupo, subgrupos);
+    grava("TCEAL_DESDOBRO.XML", kCamposDesdobro, {});
+    EXPECT_TRUE(importa());
+    ASSERT_EQ(caixas_.size(), 1u);
+    Mensagem esperada = erro("70 registros não foram importados:\r" + nomes.mid(0, 10).join('\r') +
+                             "\r... e mais 60. A lista completa está nos detalhes.");
+    esperada.detalhes = nomes.join('\r');
+    EXPECT_EQ(caixas_[0].mensagem, esperada);
 }
 
 TEST_F(ImportaVinculo, ASecondStartNeitherImportsNorReadsTheFiles) {

@@ -14,6 +14,7 @@
 #include "RegistroTeste.h"
 #include "db/ImportaVinculoTce.h"
 #include "ui/lookups/JanelaLocaliza.h"
+#include "ui/lookups/ListaVinculo.h"
 #include "ui/registers/CadSubGrupo.h"
 #include "ui/registers/CadVinculo.h"
 
@@ -352,6 +353,67 @@ TEST_F(CadVinculoTest, RequiredFieldsAreCheckedInOrderEndingWithTheType) {
                      "(SELECT COUNT(*) FROM TCEAL_VINCULO WHERE TCE = 'N') FROM "
                      "RDB$DATABASE"),
               QStringList({"2|1"}));
+}
+
+// The link's court code is its group, subgroup and breakdown joined: each takes digits only,
+// all of its width. A quote typed is not taken; a code short of its width, or with anything but
+// digits put in it otherwise, is refused naming its field, and nothing is written.
+TEST_F(CadVinculoTest, TheCodesTakeDigitsOnlyAndTheirFullWidth) {
+    TFrmCadVinculo v(dm, ap);
+    abre(v);
+    v.BtnIncluir->click();
+    v.DBEdit4->setText(QStringLiteral("Taxa de Água"));
+    v.DBComboBox1->setCurrentIndex(2);
+    v.DBEdit3->setFocus();
+    QTest::keyClicks(v.DBEdit3, QStringLiteral("9'9"));
+    EXPECT_EQ(v.DBEdit3->text(), QStringLiteral("99"));
+    struct Caso {
+        QLineEdit* campo;
+        const char* texto;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {v.DBEdit1, "190", "Campo \"Grupo\" deve ter 4 dígitos!!!"},
+        {v.DBEdit2, "1 ", "Campo \"SubGrupo\" deve ter 2 dígitos!!!"},
+        {v.DBEdit3, "99", "Campo \"Desdobro\" deve ter 3 dígitos!!!"},
+        {v.DBEdit3, "9'9", "Campo \"Desdobro\" deve ter 3 dígitos!!!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        v.DBEdit1->setText(QStringLiteral("0190"));
+        v.DBEdit2->setText(QStringLiteral("10"));
+        v.DBEdit3->setText(QStringLiteral("099"));
+        c.campo->setText(QString::fromUtf8(c.texto));
+        v.DBEdit4->setFocus();
+        ap.caixas.clear();
+        v.BtnOk->click();
+        ASSERT_EQ(ap.caixas.size(), 1);
+        EXPECT_EQ(ap.caixas[0].texto, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(ap.caixas[0].titulo, QStringLiteral("Atenção"));
+        EXPECT_EQ(ap.caixas[0].icone, IconeMensagem::Aviso);
+        EXPECT_EQ(QApplication::focusWidget(), c.campo);
+        EXPECT_TRUE(v.emEdicao());
+    }
+    EXPECT_FALSE(transacaoAberta());
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM TCEAL_VINCULO WHERE DESCRICAO = 'Taxa de Água'"),
+              QStringList({"0"}));
+
+    v.DBEdit3->setText(QStringLiteral("099"));
+    ap.caixas.clear();
+    v.BtnOk->click();
+    EXPECT_TRUE(ap.caixas.isEmpty());
+    EXPECT_EQ(linhas("SELECT VINCULO_TCE FROM TCEAL_VINCULO WHERE DESCRICAO = 'Taxa de Água'"),
+              QStringList({"019010099"}));
+}
+
+// The link list over the court's links: every description whole, though the window has four
+// columns to share.
+TEST_F(CadVinculoTest, TheLinkListShowsItsDescriptionsWhole) {
+    TFrmListaVinculo l(dm, ap);
+    abre(l);
+    EXPECT_EQ(test::textosCortados(*l.grade()), QStringList());
+    salvaImagem(l, QStringLiteral("lista-vinculo.png"));
+    l.reject();
 }
 
 TEST_F(CadVinculoTest, NewRowsAreTheMunicipalitysAndANewLinkShowsItsCourtCodeAtOnce) {

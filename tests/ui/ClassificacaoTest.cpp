@@ -15,6 +15,7 @@
 
 #include "RegistroTeste.h"
 #include "db/Comando.h"
+#include "support/LinhaPresa.h"
 #include "ui/lookups/JanelaLocaliza.h"
 #include "ui/registers/ContaBancaria.h"
 #include "ui/registers/Extra.h"
@@ -522,4 +523,67 @@ TEST_F(ClassificacaoTest, CodeColumnTitlesAndGridColourFollowTheMode) {
         EXPECT_FALSE(j->emEdicao());
     }
     EXPECT_TRUE(ap.caixas.isEmpty());
+}
+
+// Confirmar by its shortcut (Alt+C) while a code is still being typed in its cell: the cell's
+// text is saved, as a click on the button, which takes the focus from the cell, saves it.
+TEST_F(ClassificacaoTest, ConfirmarByItsShortcutSavesTheCellBeingTyped) {
+    const QStringList antes = linhas("SELECT TIPO_AL FROM DESCON WHERE CONTA = '9001-4'");
+    ASSERT_NE(antes, QStringList({QStringLiteral("9")}));
+    TFrmContaBancaria j(dm, ap);
+    abre(j);
+    j.BtnAlterar->click();
+    vaiPara(j, QStringLiteral("CONTA"), QStringLiteral("9001-4"), QStringLiteral("TIPO_AL"));
+    j.DBGrid1->edit(j.DBGrid1->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("9"));
+    QTest::keyClick(editor, Qt::Key_C, Qt::AltModifier);
+    // A shortcut clicks its button a moment later.
+    for (int i = 0; i < 100 && j.emEdicao(); ++i) {
+        QTest::qWait(10);
+    }
+    EXPECT_FALSE(j.emEdicao());
+    EXPECT_TRUE(ap.caixas.isEmpty());
+    EXPECT_EQ(linhas("SELECT TIPO_AL FROM DESCON WHERE CONTA = '9001-4'"),
+              QStringList({QStringLiteral("9")}));
+    EXPECT_EQ(j.Cds.asText(QStringLiteral("TIPO_AL")), QStringLiteral("9"));
+}
+
+// A row another user is changing, not yet committed: the save gives up after the lock's wait
+// with the reason, rolled back, the change still pending and the window in edit mode; once the
+// other user is done, the same save goes through.
+TEST_F(ClassificacaoTest, ASaveOnARowAnotherUserHoldsFailsWithTheReasonAndStaysPending) {
+    TFrmContaBancaria j(dm, ap);
+    abre(j);
+    j.BtnAlterar->click();
+    vaiPara(j, QStringLiteral("CONTA"), QStringLiteral("9001-4"), QStringLiteral("CLASS_AL"));
+    ModeloTabela& m = *j.modelo();
+    ASSERT_TRUE(m.setData(j.DBGrid1->currentIndex(), QStringLiteral("7")));
+    {
+        const test::LinhaPresa outroUsuario(
+            dm.Conexao.clienteCompartilhado(),
+            {inst->banco, QString::fromLatin1(test::kUsuario), QString::fromLatin1(test::kSenha),
+             QString::fromLatin1(test::kPapel)},
+            QStringLiteral("UPDATE DESCON SET BANCO = BANCO WHERE CONTA = '9001-4'"));
+        j.BtnOk->click();
+    }
+    ASSERT_EQ(ap.caixas.size(), 1);
+    EXPECT_EQ(ap.caixas[0].texto,
+              QStringLiteral("Erro ao Gravar\r\r") + ConsultaTabela::textoRegistroEmUso());
+    EXPECT_EQ(ap.caixas[0].titulo, QStringLiteral("Erro"));
+    EXPECT_EQ(ap.caixas[0].icone, IconeMensagem::Erro);
+    EXPECT_TRUE(j.emEdicao());
+    EXPECT_GT(j.Cds.changeCount(), 0);
+    EXPECT_EQ(j.Cds.asText(QStringLiteral("CLASS_AL")), QStringLiteral("7"));
+    EXPECT_FALSE(transacaoAberta());
+    EXPECT_NE(linhas("SELECT CLASS_AL FROM DESCON WHERE CONTA = '9001-4'"),
+              QStringList({QStringLiteral("7")}));
+
+    j.BtnOk->click();
+    EXPECT_EQ(ap.caixas.size(), 1);
+    EXPECT_FALSE(j.emEdicao());
+    EXPECT_EQ(linhas("SELECT CLASS_AL FROM DESCON WHERE CONTA = '9001-4'"),
+              QStringList({QStringLiteral("7")}));
 }

@@ -238,3 +238,39 @@ TEST_F(EntidadeCODLOTest, PaintsAlternateRowsAMissingCodeAndTheSelectedRow) {
         EXPECT_EQ(fundo(j, 30, coluna), selecionadaSemCodigo) << coluna;
     }
 }
+
+// "&OK" by its shortcut (Alt+O) while a code is still being typed in its cell: the cell's text
+// is saved, as a click on the button, which takes the focus from the cell, saves it.
+TEST_F(EntidadeCODLOTest, OkByItsShortcutSavesTheCellBeingTyped) {
+    TFEntidadeCODLO j(dm, ap);
+    abre(j);
+    vaiPara(j, 30);
+    j.DBGrid1->edit(j.DBGrid1->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("0100101"));
+    QTest::keyClick(editor, Qt::Key_O, Qt::AltModifier);
+    // A shortcut clicks its button a moment later.
+    for (int i = 0; i < 100 && ap.caixas.isEmpty(); ++i) {
+        QTest::qWait(10);
+    }
+    ASSERT_EQ(ap.caixas.size(), 1);
+    EXPECT_EQ(ap.caixas[0].texto, kSucesso);
+    EXPECT_EQ(codigo(30), QStringLiteral("0100101"));
+}
+
+// Names are shown whole while the window has room for them; both descriptions share what the
+// codes leave.
+TEST_F(EntidadeCODLOTest, EntityAndUnitNamesAreShownWhole) {
+    executa("UPDATE TABEMPRESA SET CODLO_TCE = '0100101' WHERE EMPRESA = 30");
+    TFEntidadeCODLO j(dm, ap);
+    abre(j);
+    EXPECT_EQ(test::textosCortados(*j.DBGrid1), QStringList());
+    EXPECT_EQ(celulas(j, 30)[3], QStringLiteral("GABINETE DA PRESIDÊNCIA"));
+    int largura = 0;
+    for (int c = 0; c < j.modelo()->columnCount(); ++c) {
+        largura += j.DBGrid1->columnWidth(c);
+    }
+    EXPECT_EQ(largura, j.DBGrid1->viewport()->width());
+    salvaImagem(j, QStringLiteral("entidade-codlo-larguras.png"));
+}

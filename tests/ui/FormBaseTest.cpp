@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -11,6 +12,7 @@
 
 #include "RegistroTeste.h"
 #include "db/Comando.h"
+#include "ui/ApresentadorCaixas.h"
 #include "ui/registers/base/Modos.h"
 
 using namespace tceto;
@@ -297,4 +299,29 @@ TEST_F(FormBaseTest, SavesARowWithAFullDoubleAndAFineTimestamp) {
                      "CAST(0.1 AS DOUBLE PRECISION) + CAST(0.2 AS DOUBLE PRECISION) "
                      "AND MOMENTO = '2013-05-06 10:11:12.3456'"),
               QStringList(QStringLiteral("917|memo")));
+}
+
+// The delete question belongs to the register: the box is its child, shown over it and centred
+// on it; No leaves the row where it was.
+TEST_F(FormBaseTest, TheDeleteQuestionIsOwnedByTheRegister) {
+    executa("INSERT INTO TESTE_REGISTRO (NOME) VALUES ('ANA')");
+    ApresentadorCaixas caixas;
+    TFrmTeste j(dm, caixas, FamiliaRegistro::Tabela);
+    j.move(40, 30);
+    abre(j);
+    QString texto;
+    QWidget* dono = nullptr;
+    QPoint centro;
+    test::naProximaCaixa([&](QMessageBox& caixa) {
+        texto = caixa.text();
+        dono = caixa.parentWidget();
+        centro = caixa.frameGeometry().center();
+        salvaImagem(caixa, QStringLiteral("registro-pergunta-excluir.png"));
+        caixa.reject();
+    });
+    j.BtnExcluir->click();
+    EXPECT_EQ(texto, QStringLiteral("Deseja realmente excluir o Registro?"));
+    EXPECT_EQ(dono, &j);
+    EXPECT_LE((centro - j.frameGeometry().center()).manhattanLength(), 20);
+    EXPECT_EQ(linhas("SELECT NOME FROM TESTE_REGISTRO"), QStringList({QStringLiteral("ANA")}));
 }

@@ -2,10 +2,12 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <stdexcept>
@@ -89,6 +91,21 @@ TEST(FrmPrincipal, SidePanelsKeepACentralBandOf1024Pixels) {
     janela.show();
     EXPECT_EQ(janela.larguraLaterais(), larguraPaineisLaterais(janela.frameGeometry().width()));
     EXPECT_EQ(janela.textoVersao(), QStringLiteral("Vrs: ") + VersaoExe());
+}
+
+// The status bar's first panel shows its whole text before the text scrolls away.
+TEST(FrmPrincipal, TheCourtsNameFitsItsStatusPanel) {
+    test::ApresentadorGravador apresentador;
+    TDM dm;
+    TFrmPrincipalQuintarel janela(dm, apresentador, kArgs);
+    janela.resize(1280, 720);
+    janela.show();
+    auto* letreiro = janela.findChild<QWidget*>(QStringLiteral("RzMarqueeStatus1"));
+    ASSERT_NE(letreiro, nullptr);
+    EXPECT_GE(letreiro->width(), letreiro->fontMetrics().horizontalAdvance(
+                                     QStringLiteral("Tribunal de Contas do Estado do Tocantins")));
+    const QString pasta = qEnvironmentVariable("TCETO_BUILD_DIR", QDir::currentPath());
+    EXPECT_TRUE(janela.statusBar()->grab().save(pasta + QStringLiteral("/principal-status.png")));
 }
 
 TEST(FrmPrincipal, CommandsWithoutTheirWindowStayDisabled) {

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 #include "RegistroTeste.h"
 #include "core/Funcoes.h"
@@ -408,4 +409,28 @@ TEST_F(LocalizaPCASPTest, PaintsSyntheticAccountsRedOnTheirColourAndTheSelectedR
     j.grade()->setCurrentIndex(j.grade()->model()->index(0, 0));
     EXPECT_EQ(test::corDaCelula(*j.grade(), 0, 2), QColor(0x00, 0x40, 0x80));
     EXPECT_FALSE(temCor(j, 0, 2, QColor(0xFF, 0, 0)));
+}
+
+// Every text of the list is shown whole while the window has room: all 18 digits of an account
+// in the bank code's old form; the columns fill the grid.
+TEST_F(LocalizaPCASPTest, TheListsTextsAreShownWhole) {
+    executa(
+        "INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO) VALUES "
+        "('111110210000000000', 'BANCOS CONTA MOVIMENTO - FORMA ANTIGA', 'A')");
+    // The other tests list the chart without it.
+    const std::shared_ptr<void> remove(nullptr, [this](void*) {
+        executa("DELETE FROM CONPLA_TCE WHERE BALCO = '111110210000000000'");
+    });
+    {
+        TFrmLocalizaPCASP j(dm, ap);
+        abre(j);
+        ASSERT_TRUE(contas(j).contains(QStringLiteral("111110210000000000")));
+        EXPECT_EQ(test::textosCortados(*j.grade()), QStringList());
+        int largura = 0;
+        for (int c = 0; c < j.grade()->model()->columnCount(); ++c) {
+            largura += j.grade()->columnWidth(c);
+        }
+        EXPECT_GE(largura, j.grade()->viewport()->width());
+        salvaImagem(j, QStringLiteral("localiza-pcasp-larguras.png"));
+    }
 }

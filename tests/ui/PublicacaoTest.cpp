@@ -39,7 +39,7 @@ class PublicacaoTest : public test::RegistroTeste {
         j.DBComboBox1->setCurrentIndex(j.DBComboBox1->findText(QStringLiteral("RREO")));
         j.DBEdit1->setText(QStringLiteral("2"));
         j.DBEdit2->setText(QStringLiteral("2013"));
-        j.DBDateEdit1->setDate(QDate(2013, 5, 30));
+        j.DBDateEdit1->defineData(QDate(2013, 5, 30));
         j.DBEdit3->setText(QStringLiteral("Diário Oficial"));
     }
 };
@@ -57,7 +57,7 @@ TEST_F(PublicacaoTest, ListsByExerciseBimesterAndTypeDescendingWithTheTextOnlyIn
     EXPECT_EQ(grade(j), QStringList({QStringLiteral("RGF|6|2012||Jornal Local"),
                                      QStringLiteral("RREO|1|2013|29/03/2013|Diário Oficial"),
                                      QStringLiteral("RGF|1|2013|28/03/2013|Mural da Prefeitura")}));
-    EXPECT_EQ(j.DBDateEdit1->text().trimmed(), QString());
+    EXPECT_TRUE(j.DBDateEdit1->vazio());
     EXPECT_EQ(j.DBComboBox1->currentText(), QStringLiteral("RGF"));
     EXPECT_FALSE(j.btntexto->isEnabled());
     EXPECT_FALSE(j.btnpntexto->isEnabled());
@@ -125,7 +125,7 @@ TEST_F(PublicacaoTest, EachRequiredFieldEmptyStopsTheSaveWithItsWarningAndFocus)
          QStringLiteral("Campo \"Bimestre\" não pode ser vazio!!!")},
         {j.DBEdit2, [&] { j.DBEdit2->clear(); },
          QStringLiteral("Campo \"Exercício\" não pode ser vazio!!!")},
-        {j.DBDateEdit1, [&] { j.DBDateEdit1->setDate(j.DBDateEdit1->minimumDate()); },
+        {j.DBDateEdit1, [&] { j.DBDateEdit1->clear(); },
          QStringLiteral("Campo \"Data Publicação\" não pode ser vazio!!!")},
         {j.DBEdit3, [&] { j.DBEdit3->clear(); },
          QStringLiteral("Campo \"Local de Publicação\" não pode ser vazio!!!")},
@@ -198,5 +198,75 @@ TEST_F(PublicacaoTest, AnotherUsersTextChangeDoesNotBlockTheSaveButAPlaceChangeD
     EXPECT_TRUE(j.emEdicao());
     EXPECT_EQ(linhas("SELECT LOCAL FROM TCEAL_PUBL WHERE TIPO = 'RGF' AND EXERCICIO = '2013'"),
               QStringList({QStringLiteral("Site oficial")}));
+    j.BtnCancel->click();
+}
+
+// The date is typed, whole: into the empty field of a new declaration wherever the click puts
+// the cursor, over a date selected whole, with or without its slashes. An impossible date is
+// refused; an emptied field holds no date.
+TEST_F(PublicacaoTest, TheDateIsTypedIntoAnEmptyOrAFilledField) {
+    TFrmPublicacao j(dm, ap);
+    abre(j);
+    const auto data = [&] {
+        return linhas(
+            "SELECT COALESCE(CAST(DATA AS VARCHAR(10)), 'nula') FROM TCEAL_PUBL "
+            "WHERE BIMESTRE = '4'");
+    };
+    j.BtnIncluir->click();
+    preenche(j);
+    j.DBEdit1->setText(QStringLiteral("4"));
+    j.DBDateEdit1->clear();
+    QTest::mouseClick(j.DBDateEdit1, Qt::LeftButton, {}, j.DBDateEdit1->rect().center());
+    QTest::keyClicks(j.DBDateEdit1, QStringLiteral("15/09/2013"));
+    EXPECT_EQ(j.DBDateEdit1->data(), QDate(2013, 9, 15));
+    salvaImagem(j, QStringLiteral("publicacao-data-digitada.png"));
+    j.BtnOk->click();
+    EXPECT_TRUE(ap.caixas.isEmpty());
+    EXPECT_EQ(data(), QStringList({QStringLiteral("2013-09-15")}));
+
+    struct Caso {
+        const char* digitado;
+        const char* gravada;
+    };
+    const Caso casos[] = {
+        {"01102013", "2013-10-01"},
+        {"2/1/2014", "2014-01-02"},
+        {"", "nula"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        j.BtnAlterar->click();
+        j.DBDateEdit1->setFocus();
+        QTest::keyClick(j.DBDateEdit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(j.DBDateEdit1, Qt::Key_Delete);
+        QTest::keyClicks(j.DBDateEdit1, QString::fromLatin1(c.digitado));
+        // Emptied, the field holds no date (no stand-in value), which this register requires.
+        if (*c.digitado == '\0') {
+            ap.caixas.clear();
+            j.BtnOk->click();
+            ASSERT_EQ(ap.caixas.size(), 1);
+            EXPECT_EQ(ap.caixas[0].texto,
+                      QStringLiteral("Campo \"Data Publicação\" não pode ser vazio!!!"));
+            j.BtnCancel->click();
+            continue;
+        }
+        j.BtnOk->click();
+        EXPECT_TRUE(ap.caixas.isEmpty());
+        EXPECT_FALSE(j.emEdicao());
+        EXPECT_EQ(data(), QStringList({QString::fromLatin1(c.gravada)}));
+    }
+
+    // Not a date: refused with the focus on the field, nothing written.
+    ap.caixas.clear();
+    j.BtnAlterar->click();
+    j.DBDateEdit1->setFocus();
+    QTest::keyClick(j.DBDateEdit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(j.DBDateEdit1, QStringLiteral("31/02/2013"));
+    j.BtnOk->click();
+    ASSERT_EQ(ap.caixas.size(), 1);
+    EXPECT_EQ(ap.caixas[0].texto, QStringLiteral("Data inválida!!!"));
+    EXPECT_EQ(QApplication::focusWidget(), j.DBDateEdit1);
+    EXPECT_TRUE(j.emEdicao());
+    EXPECT_EQ(data(), QStringList({QStringLiteral("2014-01-02")}));
     j.BtnCancel->click();
 }

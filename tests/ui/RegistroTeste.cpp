@@ -1,10 +1,16 @@
 #include "RegistroTeste.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
+#include <QMessageBox>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -88,6 +94,43 @@ QColor corDaCelula(QTableView& grade, int linha, int coluna) {
     const QRect celula = grade.visualRect(grade.model()->index(linha, coluna));
     const int direita = std::min(celula.right(), grade.viewport()->width() - 1);
     return imagem.pixelColor(direita - 3, celula.center().y());
+}
+
+void naProximaCaixa(std::function<void(QMessageBox& caixa)> acao) {
+    auto* vigia = new QTimer;
+    vigia->setInterval(5);
+    QObject::connect(vigia, &QTimer::timeout, [vigia, acao = std::move(acao)] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (caixa == nullptr || !caixa->isVisible()) {
+            return;
+        }
+        vigia->stop();
+        vigia->deleteLater();
+        acao(*caixa);
+    });
+    vigia->start();
+}
+
+QStringList textosCortados(QTableView& grade) {
+    const QAbstractItemModel& modelo = *grade.model();
+    const int margem =
+        2 * (grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1);
+    const QFontMetrics medida(grade.font());
+    const QFontMetrics medidaTitulo(grade.horizontalHeader()->font());
+    QStringList cortados;
+    for (int c = 0; c < modelo.columnCount(); ++c) {
+        const QString titulo = modelo.headerData(c, Qt::Horizontal).toString();
+        if (grade.columnWidth(c) < medidaTitulo.horizontalAdvance(titulo) + margem) {
+            cortados << QStringLiteral("-1,%1: %2").arg(c).arg(titulo);
+        }
+        for (int l = 0; l < modelo.rowCount(); ++l) {
+            const QString texto = modelo.index(l, c).data().toString();
+            if (grade.columnWidth(c) < medida.horizontalAdvance(texto) + margem) {
+                cortados << QStringLiteral("%1,%2: %3").arg(l).arg(c).arg(texto);
+            }
+        }
+    }
+    return cortados;
 }
 
 ArquivoTrocado::ArquivoTrocado(const QString& arquivo) : arquivo_(arquivo) {

@@ -5,12 +5,14 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "ApresentadorGravador.h"
 #include "db/Conexao.h"
 #include "db/TDM.h"
 #include "support/TestDatabase.h"
 
+class QMessageBox;
 class QTableView;
 class QWidget;
 
@@ -53,6 +55,14 @@ class RegistroTeste : public ::testing::Test {
 
 // The colour painted in a cell of a grid, on the cell's right where no text reaches.
 QColor corDaCelula(QTableView& grade, int linha, int coluna);
+
+// Runs `acao` on the next message box shown modally, which `acao` must close. The box is waited
+// for: the presenter lets pending events run before it shows the box.
+void naProximaCaixa(std::function<void(QMessageBox& caixa)> acao);
+
+// The cells of a grid whose text is wider than their column leaves room for (the text and the
+// margins the style draws it within), as "row,column: text"; the titles count as row -1.
+QStringList textosCortados(QTableView& grade);
 
 // Moves a file of the installation aside for one test and puts it back afterwards; whatever the
 // test wrote in its place is dropped.

@@ -1,5 +1,7 @@
 #include "ui/lookups/ListaVinculo.h"
 
+#include "ui/ModeloTabela.h"
+
 namespace tceto {
 
 TFrmListaVinculo::TFrmListaVinculo(TDM& dm, ApresentadorMensagens& apresentador, QWidget* dono)
@@ -11,6 +13,8 @@ TFrmListaVinculo::TFrmListaVinculo(TDM& dm, ApresentadorMensagens& apresentador,
                               {QStringLiteral("TIPO"), QStringLiteral("Tipo"), 12}},
                              QStringLiteral("   Listagem de Vinculos do TCE-TO"), true) {
     setObjectName(QStringLiteral("FrmListaVinculo"));
+    // The purpose and the type are mostly empty: the description takes the room.
+    ajustaColunasAoConteudo(grade(), {QStringLiteral("DESCRICAO")});
     resize(900, 450);
 }
 

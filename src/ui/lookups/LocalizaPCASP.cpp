@@ -84,6 +84,7 @@ TFrmLocalizaPCASP::TFrmLocalizaPCASP(TDM& dm, ApresentadorMensagens& apresentado
                   {kSaldo, QStringLiteral("Saldo"), 14}});
     defineTituloBanda(QStringLiteral("   LOCALIZA PLANO DE CONTAS"));
     grade()->setFont(QFont(QStringLiteral("Arial"), 8));
+    ajustaColunasAoConteudo(grade(), {QStringLiteral("TITCO")});
     grade()->setItemDelegate(new PintorPCASP(Query1, grade()));
     grade()->installEventFilter(this);
     connect(&modelo(), &ModeloTabela::registroAtualMudou, this, &TFrmLocalizaPCASP::mostraFuncao);

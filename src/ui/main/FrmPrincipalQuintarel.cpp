@@ -47,10 +47,12 @@ QStringList camposLog() {
 class Letreiro : public QWidget {
   public:
     Letreiro(const QString& texto, QWidget* pai) : QWidget(pai), texto_(texto) {
+        setObjectName(QStringLiteral("RzMarqueeStatus1"));
         QFont fonte(QStringLiteral("Verdana"));
         fonte.setPixelSize(11);
         setFont(fonte);
-        setFixedWidth(159);
+        // The whole text fits while it stands still, before it scrolls.
+        setFixedWidth(std::max(159, fontMetrics().horizontalAdvance(texto_) + 8));
         // The text starts in full view and then scrolls to the left.
         deslocamento_ = width();
         auto* relogio = new QTimer(this);

@@ -1,9 +1,12 @@
 #include "ui/registers/CadVinculo.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 #include "ui/lookups/LocSubGrupo.h"
@@ -33,16 +36,23 @@ TFrmCadVinculo::TFrmCadVinculo(TDM& dm, ApresentadorMensagens& apresentador, QWi
         }
         return e;
     };
+    // The link's court code is the three codes joined: each one is digits, all of its width.
+    const auto codigo = [&](const char* nome, int tamanho, int largura) {
+        QLineEdit* e = edita(nome, tamanho, largura);
+        e->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(tamanho)), e));
+        return e;
+    };
     const auto rotulo = [&](const QString& texto, int linha, int coluna, int colunas = 1) {
         grade->addWidget(new QLabel(texto, campos), linha, coluna, 1, colunas);
     };
 
     // Created in tab order.
-    DBEdit1 = edita("DBEdit1", 4, 50);
-    DBEdit2 = edita("DBEdit2", 2, 40);
+    DBEdit1 = codigo("DBEdit1", 4, 50);
+    DBEdit2 = codigo("DBEdit2", 2, 40);
     SpeedButton1 = criaBotaoConsulta(campos, QStringLiteral("SpeedButton1"),
                                      QStringLiteral("Consulta tabela de SubGrupo"));
-    DBEdit3 = edita("DBEdit3", 3, 45);
+    DBEdit3 = codigo("DBEdit3", 3, 45);
     DBEdit4 = edita("DBEdit4", 150, 0);
     DBComboBox1 = new QComboBox(campos);
     DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
@@ -133,6 +143,32 @@ bool TFrmCadVinculo::permiteExcluir() {
         {QStringLiteral("Exclusão não permitida!!!\rVínculo definido pelo TCE!!!"),
          QStringLiteral("Erro"), IconeMensagem::Aviso});
     return false;
+}
+
+bool TFrmCadVinculo::antesDeGravar() {
+    // The court's own codes are not the user's to change (their fields stay locked).
+    if (linhaDoTce()) {
+        return true;
+    }
+    const struct {
+        QLineEdit* campo;
+        const char* nome;
+    } codigos[] = {{DBEdit1, "Grupo"}, {DBEdit2, "SubGrupo"}, {DBEdit3, "Desdobro"}};
+    for (const auto& c : codigos) {
+        const QString texto = c.campo->text();
+        const bool completo = texto.size() == c.campo->maxLength() &&
+                              std::all_of(texto.begin(), texto.end(),
+                                          [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+        if (!completo) {
+            apresentador().mostra({QStringLiteral("Campo \"%1\" deve ter %2 dígitos!!!")
+                                       .arg(QString::fromLatin1(c.nome))
+                                       .arg(c.campo->maxLength()),
+                                   QStringLiteral("Atenção"), IconeMensagem::Aviso});
+            c.campo->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 void TFrmCadVinculo::valoresPadrao() {

@@ -42,6 +42,7 @@ class TFrmCadVinculo : public TFormBase {
   protected:
     bool permiteAlterar() override;
     bool permiteExcluir() override;
+    bool antesDeGravar() override;
     void valoresPadrao() override;
     QWidget* campoAlterar() override;
     void aposGravar() override;

@@ -112,10 +112,7 @@ void TFEntidadeCODLO::montaTela() {
     modelo_->vincula(DBGrid1);
     connect(modelo_, &ModeloTabela::valorRecusado, this,
             [this](const QString& texto) { apresentador_.mostra(mensagemErro(texto)); });
-    const int largura = QFontMetrics(font()).horizontalAdvance(QLatin1Char('0'));
-    DBGrid1->setColumnWidth(0, largura * 8 + 12);
-    DBGrid1->setColumnWidth(1, largura * 52 + 12);
-    DBGrid1->setColumnWidth(2, largura * 12 + 12);
+    ajustaColunasAoConteudo(DBGrid1, {QStringLiteral("NOME"), kUnidade});
 
     auto* rodape = new QWidget(this);
     rodape->setObjectName(QStringLiteral("Panel1"));
@@ -197,6 +194,9 @@ void TFEntidadeCODLO::DBGrid1KeyDown(int tecla) {
 }
 
 void TFEntidadeCODLO::btnOKClick() {
+    // "&OK" by its shortcut leaves the focus in a cell being edited: the cell is taken as a
+    // click on the button takes it.
+    confirmaEdicaoCelula(DBGrid1);
     SlotTransacao& slot = dm_.TransacaoEntidade;
     try {
         if (cdsEntidade.state() != MemTable::State::Browse) {
@@ -218,7 +218,7 @@ void TFEntidadeCODLO::btnOKClick() {
     // Nothing of this save stays in the database, and every change stays pending in the window.
     slot.rollback();
     modelo_->atualiza();
-    apresentador_.mostra(mensagemErro(QStringLiteral("Erro ao Gravar")));
+    apresentador_.mostra(erroDeGravacao(QStringLiteral("Erro ao Gravar"), cdsEntidade));
 }
 
 void TFEntidadeCODLO::btncancelarClick() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,10 +55,8 @@ TFrmPublicacao::TFrmPublicacao(TDM& dm, ApresentadorMensagens& apresentador, QWi
     DBEdit2->setFixedWidth(50);
     poe(QStringLiteral("Exerc."), DBEdit2, 0);
 
-    DBDateEdit1 = new QDateEdit(campos);
+    DBDateEdit1 = new CampoData(campos);
     DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
-    DBDateEdit1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DBDateEdit1->setCalendarPopup(true);
     DBDateEdit1->setMinimumWidth(110);
     poe(QStringLiteral("Data Publicação"), DBDateEdit1, 0);
 

@@ -4,7 +4,6 @@
 #include "ui/registers/base/FormBase.h"
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,7 +25,7 @@ class TFrmPublicacao : public TFormBase {
     QComboBox* DBComboBox1 = nullptr;
     QLineEdit* DBEdit1 = nullptr;
     QLineEdit* DBEdit2 = nullptr;
-    QDateEdit* DBDateEdit1 = nullptr;
+    CampoData* DBDateEdit1 = nullptr;
     QLineEdit* DBEdit3 = nullptr;
     QPushButton* btntexto = nullptr;
     QWidget* pntexto = nullptr;

@@ -1,8 +1,9 @@
 #include "ui/registers/base/FormBase.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -27,8 +29,7 @@ namespace tceto {
 
 namespace {
 
-// The date edits show an empty text for a null date: their lowest date stands for it.
-const QDate kDataNula(1900, 1, 1);
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 QPushButton* criaBotao(QWidget* pai, const QString& nome, const QString& legenda,
                        QStyle::StandardPixmap icone, QSize tamanho, QWidget** painel) {
@@ -50,14 +51,14 @@ QPushButton* criaBotao(QWidget* pai, const QString& nome, const QString& legenda
 }
 
 QString textoDoControle(const QWidget* w) {
+    if (auto* d = qobject_cast<const CampoData*>(w)) {
+        return d->vazio() ? QString() : d->text();
+    }
     if (auto* e = qobject_cast<const QLineEdit*>(w)) {
         return e->text();
     }
     if (auto* c = qobject_cast<const QComboBox*>(w)) {
         return c->currentText();
-    }
-    if (auto* d = qobject_cast<const QDateTimeEdit*>(w)) {
-        return d->date() == d->minimumDate() ? QString() : d->text();
     }
     if (auto* m = qobject_cast<const QPlainTextEdit*>(w)) {
         return m->toPlainText();
@@ -66,15 +67,17 @@ QString textoDoControle(const QWidget* w) {
 }
 
 Value valorDoControle(const QWidget* w) {
-    if (auto* d = qobject_cast<const QDateTimeEdit*>(w)) {
-        return d->date() == d->minimumDate() ? Value() : Value(d->date());
+    if (auto* d = qobject_cast<const CampoData*>(w)) {
+        return d->data().isValid() ? Value(d->data()) : Value();
     }
     const QString texto = textoDoControle(w);
     return texto.isEmpty() ? Value() : Value(texto);
 }
 
 void mostraValor(QWidget* w, const Value& v) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    if (auto* d = qobject_cast<CampoData*>(w)) {
+        d->defineData(v.toDate().value_or(QDate()));
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(v.toText());
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         const QString texto = v.toText();
@@ -83,14 +86,74 @@ void mostraValor(QWidget* w, const Value& v) {
         } else {
             c->setCurrentIndex(texto.isEmpty() ? -1 : c->findText(texto));
         }
-    } else if (auto* d = qobject_cast<QDateTimeEdit*>(w)) {
-        d->setDate(v.toDate().value_or(d->minimumDate()));
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
         m->setPlainText(v.toText());
     }
 }
 
 }  // namespace
+
+CampoData::CampoData(QWidget* pai) : QLineEdit(pai) {
+    setInputMask(QStringLiteral("99/99/9999; "));
+    QAction* calendario =
+        addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    calendario->setObjectName(QStringLiteral("calendario"));
+    connect(calendario, &QAction::triggered, this, &CampoData::abreCalendario);
+}
+
+QDate CampoData::data() const {
+    // The mask keeps the slashes and drops the blanks: "1/9/2013" for a day and month typed
+    // with one digit each.
+    return QDate::fromString(text(), QStringLiteral("d/M/yyyy"));
+}
+
+void CampoData::defineData(const QDate& data) {
+    if (data.isValid()) {
+        setText(data.toString(kFormatoData));
+    } else {
+        clear();
+    }
+}
+
+bool CampoData::vazio() const {
+    return !text().contains(QRegularExpression(QStringLiteral("\\d")));
+}
+
+void CampoData::abreCalendario() {
+    auto* calendario = new QCalendarWidget(this);
+    calendario->setObjectName(QStringLiteral("calendarioPopup"));
+    calendario->setWindowFlags(Qt::Popup);
+    calendario->setAttribute(Qt::WA_DeleteOnClose);
+    calendario->setSelectedDate(data().isValid() ? data() : QDate::currentDate());
+    connect(calendario, &QCalendarWidget::clicked, this, [this, calendario](const QDate& dia) {
+        defineData(dia);
+        calendario->close();
+    });
+    calendario->move(mapToGlobal(QPoint(0, height())));
+    calendario->show();
+}
+
+void CampoData::focusInEvent(QFocusEvent* evento) {
+    QLineEdit::focusInEvent(evento);
+    cursorNoInicioSeVazio();
+}
+
+void CampoData::mousePressEvent(QMouseEvent* evento) {
+    QLineEdit::mousePressEvent(evento);
+    cursorNoInicioSeVazio();
+}
+
+void CampoData::cursorNoInicioSeVazio() {
+    if (vazio()) {
+        setCursorPosition(0);
+    }
+}
+
+Mensagem erroDeGravacao(const QString& texto, const ConsultaTabela& dados) {
+    return mensagemErro(dados.recusouRegistroEmUso()
+                            ? texto + QStringLiteral("\r\r") + ConsultaTabela::textoRegistroEmUso()
+                            : texto);
+}
 
 FonteConexao conexaoDe(TDM& dm) {
     return [&dm]() -> Conexao& { return dm.conexaoAberta(); };
@@ -209,7 +272,8 @@ void TFormBase::defineDados(ConsultaTabela& dados, const QList<ModeloTabela::Col
     // with it and must stay pending.
     dados_->defineTudoOuNada(true);
     dados_->defineReconciliacao([this](const Change&, const QString& erro) {
-        if (trataErro_) {
+        // A row held by another user is no error of the data: the save's own message says so.
+        if (trataErro_ && erro != ConsultaTabela::textoRegistroEmUso()) {
             TrataErro(erro, apresentador_);
         }
         return ReconcileAction::Keep;
@@ -270,13 +334,7 @@ void TFormBase::defineSeletor(int tecla, const QString& campo, Seletor seletor) 
 void TFormBase::vinculaCampo(QWidget* controle, const QString& campo, bool navega) {
     vinculos_.append({controle, campo});
     marcaVinculado(controle);
-    if (auto* d = qobject_cast<QDateTimeEdit*>(controle)) {
-        d->setMinimumDate(kDataNula);
-        d->setSpecialValueText(QStringLiteral(" "));
-        d->setDate(kDataNula);
-    }
-    if (navega && (qobject_cast<QLineEdit*>(controle) || qobject_cast<QComboBox*>(controle) ||
-                   qobject_cast<QDateTimeEdit*>(controle))) {
+    if (navega && (qobject_cast<QLineEdit*>(controle) || qobject_cast<QComboBox*>(controle))) {
         controle->installEventFilter(this);
     }
 }
@@ -489,8 +547,22 @@ void TFormBase::BtnOkClick() {
     if (!dados_) {
         return;
     }
+    // Confirmar by its shortcut leaves the focus in a cell being edited: the cell is taken as a
+    // click on the button takes it.
+    if (DBGrid1) {
+        confirmaEdicaoCelula(DBGrid1);
+    }
     // Everything that can refuse the save without the database comes before the transaction.
     if (familia_ == FamiliaRegistro::Tabela) {
+        for (const Vinculo& v : vinculos_) {
+            auto* data = qobject_cast<CampoData*>(v.controle);
+            if (data && !data->vazio() && !data->data().isValid()) {
+                apresentador_.mostra({QStringLiteral("Data inválida!!!"), QStringLiteral("Atenção"),
+                                      IconeMensagem::Aviso});
+                data->setFocus();
+                return;
+            }
+        }
         for (const Obrigatorio& o : obrigatorios_) {
             if (textoDoControle(o.controle).trimmed().isEmpty()) {
                 apresentador_.mostra({o.aviso, QStringLiteral("Atenção"), IconeMensagem::Aviso});
@@ -510,9 +582,10 @@ void TFormBase::BtnOkClick() {
             dados_->edit();
         }
         modelo_->atualiza();
-        apresentador_.mostra(mensagemErro(familia_ == FamiliaRegistro::Mapeamento
-                                              ? QStringLiteral("Erro ao Gravar")
-                                              : QStringLiteral("Erro ao Gravar o Registro!!!")));
+        apresentador_.mostra(erroDeGravacao(familia_ == FamiliaRegistro::Mapeamento
+                                                ? QStringLiteral("Erro ao Gravar")
+                                                : QStringLiteral("Erro ao Gravar o Registro!!!"),
+                                            *dados_));
         return;
     }
     voltaConsulta();
@@ -554,6 +627,8 @@ void TFormBase::BtnExcluirClick() {
     Mensagem pergunta{QStringLiteral("Deseja realmente excluir o Registro?"),
                       QStringLiteral("Aviso"), IconeMensagem::Pergunta};
     pergunta.botoes = BotoesMensagem::SimNaoPadraoSim;
+    pergunta.dono = DonoMensagem::Janela;
+    pergunta.janela = this;
     if (apresentador_.mostra(pergunta) != RespostaMensagem::Sim) {
         return;
     }
@@ -566,7 +641,8 @@ void TFormBase::BtnExcluirClick() {
         dados_->cancelUpdates();
         dados_->moveTo(linha);
         modelo_->atualiza();
-        apresentador_.mostra(mensagemErro(QStringLiteral("Erro ao Excluir o Registro!!!")));
+        apresentador_.mostra(
+            erroDeGravacao(QStringLiteral("Erro ao Excluir o Registro!!!"), *dados_));
         return;
     }
     voltaConsulta();

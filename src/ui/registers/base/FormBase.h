@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
+#include <QLineEdit>
 #include <QList>
 #include <QString>
 #include <QVBoxLayout>
@@ -24,6 +26,37 @@ class TDM;
 
 // The data module's connection for a register's own ConsultaTabela (connected on first use).
 FonteConexao conexaoDe(TDM& dm);
+
+// A failed save's (or delete's) message: `texto`, and the reason when a row was held by another
+// user, since the user can act on that one (try again in a moment).
+Mensagem erroDeGravacao(const QString& texto, const ConsultaTabela& dados);
+
+// A register's date field: a date typed as dd/mm/aaaa (the slashes come by themselves; typed,
+// they are taken as such; single-digit days and months are read too) or chosen in the calendar
+// of its button. Empty, it holds no date.
+class CampoData : public QLineEdit {
+    Q_OBJECT
+
+  public:
+    explicit CampoData(QWidget* pai = nullptr);
+
+    // The date typed or chosen; a null date when the field is empty or holds no valid date.
+    QDate data() const;
+    // Shows the date; a null date empties the field.
+    void defineData(const QDate& data);
+    // Whether nothing at all is typed.
+    bool vazio() const;
+    // The calendar of the field's button, on the field's date (today when it has none).
+    void abreCalendario();
+
+  protected:
+    void focusInEvent(QFocusEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+
+  private:
+    // In an empty field typing starts at the day, wherever the click put the cursor.
+    void cursorNoInicioSeVazio();
+};
 
 // The two kinds of register: mapping registers set one court-code column of existing rows in the
 // grid itself; table registers keep whole rows of a table of their own in fields above the grid,
@@ -57,7 +90,7 @@ enum class FamiliaRegistro { Mapeamento, Tabela };
 //   read (ModoAtualizacao::TodosCampos) or by given fields (defineCamposChave, e.g. "CODRE_REF",
 //   "FICHA" and "COD_TCE"). A register with colours of its own gives DBGrid1 a PintorGrade
 //   subclass as its delegate.
-// - Table registers bind their fields with vinculaCampo (QLineEdit, QComboBox, QDateEdit,
+// - Table registers bind their fields with vinculaCampo (QLineEdit, QComboBox, CampoData,
 //   QPlainTextEdit), list the required ones in order with defineObrigatorio, and place them
 //   with the grid in area().
 // - The hooks below (virtual) carry what differs from register to register.
@@ -99,7 +132,8 @@ class TFormBase : public QDialog {
     // Table registers: a field's control shows the current record and writes into it on save.
     // With `navega`, Enter and Down move to the next control, Up to the previous one.
     void vinculaCampo(QWidget* controle, const QString& campo, bool navega = true);
-    // Table registers: a required field, checked in the order given; `aviso` is its warning.
+    // Table registers: a required field, checked in the order given; `aviso` is its warning. A
+    // date field that holds a text but no valid date is refused before, with a warning of its own.
     void defineObrigatorio(QWidget* controle, const QString& aviso);
     // Registers whose database errors are explained by TrataErro (a refused post, a row the
     // database refused to write) besides their own save message.
