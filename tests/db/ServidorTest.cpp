@@ -340,11 +340,14 @@ TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
         Pedido segundo;
         int atrasoMs;
     };
+    // On the seed database a run lasts well under a second on a quiet machine: the later starts
+    // come a little after the longest first run (the city hall's bimester) began, so that they
+    // meet it still going instead of running after it.
     std::vector<Tentativa> tentativas = {
         {{QStringLiteral("03"), 1}, {QStringLiteral("03"), 1}, 0},
         {{QStringLiteral("07"), 1}, {QStringLiteral("03"), 2}, 0},
-        {{QStringLiteral("03"), 2}, {QStringLiteral("05"), 1}, 400},
-        {{QStringLiteral("07"), 2}, {QStringLiteral("07"), 1}, 900},
+        {{QStringLiteral("03"), 1}, {QStringLiteral("05"), 1}, 100},
+        {{QStringLiteral("03"), 1}, {QStringLiteral("07"), 2}, 200},
     };
     const int pedidas = qEnvironmentVariableIntValue("TCETO_SERVIDOR_TENTATIVAS");
     if (pedidas > 0) {
