@@ -9,8 +9,9 @@
 // bench_piso --dir DIR --consultas ARQ
 //   DIR holds ZORV.INI and TCETO.INI, as for gerador_teste; ARQ is the run's record.
 // Prints one line per stretch of the run (its start, each file, its end), in the run's order:
-// "piso: NAME | statements | rows | ms", and a final line
-// "piso-total: consultas=Q linhas=R segundos=S".
+// "piso: NAME | statements | rows | ms", a line "piso-total: consultas=Q linhas=R segundos=S",
+// and the longest single read, the renumbering's own reads included (run after the floor, out of
+// its time; its batches are writes): "piso-maior: MS | NAME | the statement's first words".
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,6 +75,7 @@ int main(int argc, char* argv[]) {
         return uso(QStringLiteral("não foi possível ler ") + arquivo);
     }
     std::vector<bench::ConsultaRegistrada> consultas;
+    std::vector<bench::ConsultaRegistrada> daRenumeracao;
     std::vector<Trecho> trechos;
     while (!registro.atEnd()) {
         const QByteArray linha = registro.readLine();
@@ -87,8 +89,8 @@ int main(int argc, char* argv[]) {
         if (trechos.empty() || trechos.back().nome != c->trecho) {
             trechos.push_back({c->trecho});
         }
-        if (c->leitura && !c->renumeracao) {
-            consultas.push_back(std::move(*c));
+        if (c->leitura) {
+            (c->renumeracao ? daRenumeracao : consultas).push_back(std::move(*c));
         }
     }
 
@@ -105,36 +107,53 @@ int main(int argc, char* argv[]) {
     const qint64 conexaoNs = relogio.nsecsElapsed();
 
     QHash<QString, std::shared_ptr<Comando>> preparados;
+    struct Maior {
+        qint64 ns = -1;
+        const bench::ConsultaRegistrada* consulta = nullptr;
+    } maior;
+    // One statement with every row fetched: its rows and its time.
+    const auto replay = [&](const bench::ConsultaRegistrada& c, long long& n) {
+        QElapsedTimer r;
+        r.start();
+        std::shared_ptr<Comando>& comando = preparados[c.sql];
+        if (!comando) {
+            comando = std::make_shared<Comando>(dm.conexaoAberta(), c.sql);
+        }
+        comando->defineTodos(c.parametros);
+        Cursor cursor = comando->abre();
+        while (cursor.proximo()) {
+            ++n;
+        }
+        cursor.fecha();
+        const qint64 ns = r.nsecsElapsed();
+        if (ns > maior.ns) {
+            maior = {ns, &c};
+        }
+        return ns;
+    };
     size_t t = 0;
     long long linhas = 0;
+    qint64 totalNs = 0;
     try {
         for (const bench::ConsultaRegistrada& c : consultas) {
             while (trechos[t].nome != c.trecho) {
                 ++t;
             }
-            QElapsedTimer r;
-            r.start();
-            std::shared_ptr<Comando>& comando = preparados[c.sql];
-            if (!comando) {
-                comando = std::make_shared<Comando>(dm.conexaoAberta(), c.sql);
-            }
-            comando->defineTodos(c.parametros);
-            Cursor cursor = comando->abre();
             long long n = 0;
-            while (cursor.proximo()) {
-                ++n;
-            }
-            cursor.fecha();
-            trechos[t].ns += r.nsecsElapsed();
+            trechos[t].ns += replay(c, n);
             trechos[t].linhas += n;
             ++trechos[t].consultas;
             linhas += n;
+        }
+        totalNs = relogio.nsecsElapsed();
+        for (const bench::ConsultaRegistrada& c : daRenumeracao) {
+            long long n = 0;
+            replay(c, n);
         }
     } catch (const std::exception& erro) {
         QTextStream(stderr) << "bench_piso: " << erro.what() << Qt::endl;
         return 1;
     }
-    const qint64 totalNs = relogio.nsecsElapsed();
 
     const auto ms = [](qint64 ns) { return QString::number(double(ns) / 1e6, 'f', 1); };
     saida() << "piso: (conexão) | 0 | 0 | " << ms(conexaoNs) << Qt::endl;
@@ -147,5 +166,9 @@ int main(int argc, char* argv[]) {
                    .arg(linhas)
                    .arg(double(totalNs) / 1e9, 0, 'f', 3)
             << Qt::endl;
+    if (maior.consulta) {
+        saida() << "piso-maior: " << ms(maior.ns) << " | " << maior.consulta->trecho << " | "
+                << maior.consulta->sql.simplified().left(100) << Qt::endl;
+    }
     return 0;
 }
