@@ -18,4 +18,15 @@ bool ErroBanco::conflitoDeTrava() const {
            temCodigo(isc_update_conflict) || temCodigo(isc_lock_timeout);
 }
 
+QString ErroBanco::textoPara(const QString& acao) const {
+    if (!conflitoDeTrava()) {
+        return acao + QStringLiteral(": ") + texto_;
+    }
+    return acao +
+           QStringLiteral(
+               ": um registro está sendo alterado por outro usuário. Tente novamente "
+               "quando ele concluir a alteração.\r\rMensagem do banco de dados:\r") +
+           texto_;
+}
+
 }  // namespace tceto

@@ -26,6 +26,11 @@ class ErroBanco : public std::runtime_error {
     // wait on it that timed out).
     bool conflitoDeTrava() const;
 
+    // The text for the user of a write that failed: what could not be done (`acao`), for a row
+    // another user holds the reason in Portuguese (the engine speaks of a deadlock, which it is
+    // not), then the engine's text as it came (the support reads that one).
+    QString textoPara(const QString& acao) const;
+
   private:
     QString texto_;
     std::vector<std::intptr_t> codigos_;

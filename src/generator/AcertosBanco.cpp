@@ -10,6 +10,7 @@
 #include "core/Caminhos.h"
 #include "core/ParametrosGerador.h"
 #include "db/Comando.h"
+#include "db/ErroBanco.h"
 #include "db/TDM.h"
 
 namespace tceto {
@@ -262,7 +263,17 @@ void ACERTA_ERRO(TDM& dm) {
             dm.QrAtualiza.defineSql(QString::fromLatin1(sql));
             dm.QrAtualiza.defineParametros(
                 {Value("11111021000000000"), Value("111110210000000000")});
-            dm.QrAtualiza.executa();
+            try {
+                dm.QrAtualiza.executa();
+            } catch (const ErroBanco& erro) {
+                if (!erro.conflitoDeTrava()) {
+                    throw;
+                }
+                throw ErroBanco(erro.textoPara(QStringLiteral(
+                                    "O código da conta bancária 111110210000000000 não pôde ser "
+                                    "corrigido para 11111021000000000")),
+                                erro.codigos());
+            }
         }
     });
 }

@@ -5,9 +5,11 @@
 #include "db/Comando.h"
 #include "db/ErroBanco.h"
 #include "db/TDM.h"
+#include "generator/AcertosBanco.h"
 #include "generator/GerTesteDm.h"
 #include "generator/Registro.h"
 #include "generator/files/GerMovimentoContabil.h"
+#include "support/LinhaPresa.h"
 
 using namespace tceto;
 
@@ -455,6 +457,142 @@ TEST_P(MovimentoContabilFormas, AnEntryNumberedInPartKeepsItsNumberForTheRest) {
            QStringLiteral("ALTER SEQUENCE GEN_CONPLA_SAGRES_ID RESTART WITH 700")});
     ASSERT_TRUE(gera("07", "0"));
     EXPECT_EQ(numeros(), "41=648 42=648 43=648 44=701 45=701");
+}
+
+// Another user deletes rows still to be numbered, and once the engine has cleaned them up adds
+// rows of its own, between two batches: the rows added were never read and are never numbered
+// (the engine may give them the storage of the rows deleted), the rows missing end the run as an
+// error, and the next 7th remittance numbers the journal whole.
+TEST_P(MovimentoContabilFormas, RowsDeletedAndAddedByAnotherUserMeanwhileAreNeverNumbered) {
+    // 100 entries of two rows, numbered in SEQUENCIA order; the last ten go in the last batch.
+    a.sql({QStringLiteral("DELETE FROM CONDIA_TCE"),
+           QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 200) DO BEGIN "
+                          "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, BALCO, "
+                          "DEBIT, CREDI) VALUES (1000 + :I, 1, '2013-05-15', 10, 'EMP', "
+                          "'K' || LPAD(:I / 2, 3, '0'), IIF(BIN_AND(:I, 1) = 0, '521', '711'), 1, "
+                          "1); I = I + 1; END END")});
+    TDM outra;
+    outra.conecta();
+    const auto outroUsuario = [&](const QString& sql) {
+        Comando(outra.conexaoAberta(), sql).executa();
+    };
+    int fronteira = 0;
+    a.visao.aoProcessarEventos = [&] {
+        if (!a.visao.aguardeAberto || !a.visao.aguardes.back().endsWith(u']')) {
+            return;
+        }
+        ++fronteira;
+        if (fronteira == 1) {
+            outroUsuario(QStringLiteral("DELETE FROM CONDIA_TCE WHERE SEQUENCIA >= 1180"));
+        } else if (fronteira == 2) {
+            // Reading the table lets the engine clean up the deleted rows.
+            Comando leitura(outra.conexaoAberta(),
+                            QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE"));
+            Cursor cursor = leitura.abre();
+            while (cursor.proximo()) {
+            }
+            outroUsuario(QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 20) DO BEGIN "
+                "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, BALCO, DEBIT, "
+                "CREDI) VALUES (5000 + :I, 1, '2013-12-20', 10, 'NOVA', 'N' || :I, '521', 1, 1); "
+                "I = I + 1; END END"));
+        }
+    };
+    a.periodo("07", "1");
+    try {
+        GerMovimentoContabil(a.dm, 20, forma).executa(a.fw);
+        ADD_FAILURE() << "rows deleted meanwhile did not end the renumbering";
+    } catch (const std::exception& erro) {
+        EXPECT_TRUE(QString::fromUtf8(erro.what()).contains(u"alterado por outro usuário"))
+            << erro.what();
+    }
+    a.visao.aoProcessarEventos = {};
+    ASSERT_GE(fronteira, 2);
+    EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT COUNT(SEQ_SAGRES) FROM CONDIA_TCE WHERE "
+                                        "SEQUENCIA >= 5000"))),
+              "0");
+    EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
+
+    ASSERT_TRUE(gera("07", "1", 20));
+    // Entries with more than one number, rows without one, entries, numbers.
+    EXPECT_EQ(L(a.coluna(QStringLiteral(
+                  "SELECT SUM(IIF(N > 1, 1, 0)) || ' ' || SUM(SEM) || ' ' || COUNT(*) || ' ' || "
+                  "(SELECT COUNT(DISTINCT SEQ_SAGRES) FROM CONDIA_TCE) FROM (SELECT CHAVE, "
+                  "COUNT(DISTINCT SEQ_SAGRES) AS N, COUNT(*) - COUNT(SEQ_SAGRES) AS SEM FROM "
+                  "CONDIA_TCE GROUP BY CHAVE)"))),
+              "0 0 110 110");
+}
+
+// Rows apart by less than a millisecond are two entries for the database, in a bimester as in a
+// 7th remittance, where an entry numbered in part keeps its number only for its own rows.
+TEST_F(MovimentoContabil, TimesApartByLessThanAMillisecondAreTwoEntries) {
+    const struct {
+        const char* bim;
+        const char* depois;
+    } casos[] = {
+        {"03", "51=701 52=701 53=702 54=702 55=703 56=704 57=703"},
+        {"07", "51=701 52=701 53=702 54=702 55=648 56=703 57=648"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bim);
+        a.sql({QStringLiteral("DELETE FROM CONDIA_TCE"),
+               linhaDiario(51, 1, "2013-05-10 10:00:00.0001", 10, "EMP", "K1", "521", "1", "0"),
+               linhaDiario(52, 1, "2013-05-10 10:00:00.0001", 10, "EMP", "K1", "711", "0", "1"),
+               linhaDiario(53, 1, "2013-05-10 10:00:00.0005", 10, "EMP", "K1", "521", "1", "0"),
+               linhaDiario(54, 1, "2013-05-10 10:00:00.0005", 10, "EMP", "K1", "711", "0", "1"),
+               linhaDiario(55, 1, "2013-05-10 10:00:01.0001", 10, "EMP", "K2", "521", "1", "0",
+                           "648"),
+               linhaDiario(56, 1, "2013-05-10 10:00:01.0005", 10, "EMP", "K2", "711", "0", "1"),
+               linhaDiario(57, 1, "2013-05-10 10:00:01.0001", 10, "EMP", "K2", "711", "0", "1"),
+               QStringLiteral("ALTER SEQUENCE GEN_CONPLA_SAGRES_ID RESTART WITH 700")});
+        ASSERT_TRUE(gera(c.bim, "0"));
+        EXPECT_EQ(numeros(), c.depois);
+    }
+}
+
+// A row that another user is changing stops the journal's writes after the wait every write
+// has: the user reads that reason in Portuguese, and the engine's text after it.
+TEST_F(MovimentoContabil, ARowHeldByAnotherUserIsTheReasonGivenForAStoppedWrite) {
+    a.sql(
+        QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, GRUPO) VALUES ('111110210000000000', 'P')"));
+    const struct {
+        const char* nome;
+        const char* outroUsuario;
+        std::function<void()> escreve;
+        const char* acao;
+    } casos[] = {
+        // Row 8 has a number to clear; the clearing is rolled back with the run.
+        {"the clearing", "UPDATE CONDIA_TCE SET DISCRI = 'em uso' WHERE SEQUENCIA = 8",
+         [this] { gera("03", "1"); }, "O número de lançamento não pôde ser gravado no diário"},
+        {"the numbering", "UPDATE CONDIA_TCE SET DISCRI = 'em uso' WHERE SEQUENCIA = 1",
+         [this] { gera("03", "1"); }, "O número de lançamento não pôde ser gravado no diário"},
+        {"the bank code", "UPDATE CONPLA_TCE SET GRUPO = 'O' WHERE BALCO = '111110210000000000'",
+         [this] { ACERTA_ERRO(a.dm); },
+         "O código da conta bancária 111110210000000000 não pôde ser corrigido para "
+         "11111021000000000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const test::LinhaPresa presa(a.dm.Conexao.clienteCompartilhado(),
+                                     a.dm.config().parametros(),
+                                     QString::fromLatin1(c.outroUsuario));
+        try {
+            c.escreve();
+            ADD_FAILURE() << "the write went through a row another user holds";
+        } catch (const ErroBanco& erro) {
+            const QString inicio =
+                QString::fromUtf8(c.acao) +
+                QStringLiteral(
+                    ": um registro está sendo alterado por outro usuário. Tente "
+                    "novamente quando ele concluir a alteração.\r\rMensagem do banco "
+                    "de dados:\r");
+            EXPECT_TRUE(erro.texto().startsWith(inicio)) << erro.what();
+            // The engine's own text follows, as it came.
+            EXPECT_GT(erro.texto().size(), inicio.size() + 10) << erro.what();
+            EXPECT_TRUE(erro.conflitoDeTrava());
+        }
+        EXPECT_FALSE(a.dm.Conexao.emTransacao());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formas, MovimentoContabilFormas,

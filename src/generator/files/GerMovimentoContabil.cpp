@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "core/Funcoes.h"
-#include "core/Win1252.h"
 #include "db/Comando.h"
 #include "db/ErroBanco.h"
 #include "db/TDM.h"
@@ -42,25 +41,30 @@ const QString kTipo = QStringLiteral(
 const QString kLinhasNumeradas =
     QStringLiteral("FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO WHERE ") + kDias;
 
+// A timestamp as the engine writes it, to the ten-thousandth of a second it keeps: two rows of
+// one entry have the same text, two rows apart by less than a millisecond do not (a QDateTime
+// keeps milliseconds only).
+const QString kDataExata = QStringLiteral("CAST(A.DATAE AS VARCHAR(24))");
+
 const QString kSelecao =
-    QStringLiteral("SELECT A.SEQUENCIA, ") + kTipo +
+    QStringLiteral("SELECT A.SEQUENCIA, ") + kTipo + QStringLiteral(" AS TIPO, ") + kDataExata +
     QStringLiteral(
-        " AS TIPO, A.DATAE, A.EVENTO, A.CHAVE, "
+        " AS DATAE, A.EVENTO, A.CHAVE, "
         "CASE WHEN P.GRUPO = 'O' THEN '1' WHEN P.GRUPO = 'C' THEN '4' WHEN P.GRUPO = 'P' THEN '3' "
         "ELSE '3' END AS SISTEMA, "
-        "A.SEQ_SAGRES, A.RDB$DB_KEY AS LINHA ") +
+        "A.SEQ_SAGRES ") +
     kLinhasNumeradas +
     QStringLiteral(
         " AND (NOT A.BALCO IS NULL) AND (A.SEQ_SAGRES IS NULL) "
-        "ORDER BY 2,3,4,5,6");
+        "ORDER BY 2, A.DATAE, 4, 5, 6");
 
 // The entries of which only some rows have a number, with the lowest of them: what a stop in the
 // middle of an entry's numbering left (an older program wrote batches that ended inside an
 // entry). The database groups the rows, so the key compares as it compares it.
 const QString kEntradasPartidas =
     QStringLiteral("SELECT TIPO, DATAE, EVENTO, CHAVE, MIN(SEQ_SAGRES) AS NUMERO FROM (SELECT ") +
-    kTipo + QStringLiteral(" AS TIPO, A.DATAE, A.EVENTO, A.CHAVE, A.SEQ_SAGRES ") +
-    kLinhasNumeradas +
+    kTipo + QStringLiteral(" AS TIPO, ") + kDataExata +
+    QStringLiteral(" AS DATAE, A.EVENTO, A.CHAVE, A.SEQ_SAGRES ") + kLinhasNumeradas +
     QStringLiteral(
         ") GROUP BY 1, 2, 3, 4 HAVING COUNT(SEQ_SAGRES) > 0 AND COUNT(SEQ_SAGRES) < COUNT(*)");
 
@@ -70,6 +74,17 @@ const QString kAguardeConcluindo = QStringLiteral("Aguarde\rConcluindo a numera�
 
 const QString kProximoNumero = QStringLiteral(
     "SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, 1)AS INTEGER) AS COD FROM RDB$DATABASE");
+
+const QString kNaoGravado = QStringLiteral("O número de lançamento não pôde ser gravado no diário");
+
+QString textoRecusa(const QString& erro) {
+    return kNaoGravado + QStringLiteral(": ") + erro;
+}
+
+// A refusal of the journal's writes: a row another user holds is named as such.
+[[noreturn]] void recusa(const ErroBanco& erro) {
+    throw ErroBanco(erro.textoPara(kNaoGravado), erro.codigos());
+}
 
 // Rows already without a number are left untouched: rewriting them changes nothing but leaves a
 // back version of every row of the period for the engine to clean up at the next read.
@@ -85,7 +100,11 @@ void limpaNumeros(TDM& dm, const Periodo& periodo) {
                            "AND SEQ_SAGRES IS NOT NULL"));
         dm.qrAux1.defineParametros(dias(periodo));
     }
-    dm.qrAux1.executa();
+    try {
+        dm.qrAux1.executa();
+    } catch (const ErroBanco& erro) {
+        recusa(erro);
+    }
 }
 
 qint32 proximoNumero(TDM& dm) {
@@ -97,10 +116,6 @@ qint32 proximoNumero(TDM& dm) {
         throw std::runtime_error("GEN_CONPLA_SAGRES_ID gave no number");
     }
     return static_cast<qint32>(*cod);
-}
-
-QString textoRecusa(const QString& erro) {
-    return QStringLiteral("O número de lançamento não pôde ser gravado no diário: %1").arg(erro);
 }
 
 // Two values of the entry's key are the same entry when the database's ORDER BY puts them
@@ -137,8 +152,6 @@ QString textoChave(const ChaveEntrada& chave) {
             texto += u'\x1';
         } else if (const QString* t = v.text()) {
             texto += semBrancosFinais(*t);
-        } else if (const std::optional<QDateTime> instante = v.toDateTime()) {
-            texto += QString::number(instante->toMSecsSinceEpoch());
         } else {
             texto += v.toText();
         }
@@ -183,13 +196,12 @@ class LinhasANumerar {
   public:
     explicit LinhasANumerar(QHash<QString, qint32> partidas) : partidas_(std::move(partidas)) {}
 
-    // Takes the next row, given its SEQUENCIA, its RDB$DB_KEY and its entry key's values.
-    void adiciona(const Value& sequencia, const QByteArray& linha, ChaveEntrada chave) {
+    // Takes the next row, given its SEQUENCIA and its entry key's values.
+    void adiciona(const Value& sequencia, ChaveEntrada chave) {
         const std::optional<qint64> s = sequencia.toInt64();
-        if (!s || linha.size() != kTamanhoDbKey) {
-            throw std::runtime_error("a journal row without SEQUENCIA or RDB$DB_KEY");
+        if (!s) {
+            throw std::runtime_error("a journal row without SEQUENCIA");
         }
-        linhas_.append(linha);
         bool mesmaEntrada = !sequencias_.empty();
         for (size_t i = 0; i < chave.size() && mesmaEntrada; ++i) {
             mesmaEntrada = mesmoValorDaChave(chave[i], anterior_[i]);
@@ -209,10 +221,6 @@ class LinhasANumerar {
 
     size_t tamanho() const { return sequencias_.size(); }
     qint64 sequencia(size_t linha) const { return sequencias_[linha]; }
-    // The row's RDB$DB_KEY, as the engine gives it.
-    QByteArrayView dbKey(size_t linha) const {
-        return QByteArrayView(linhas_).sliced(qsizetype(linha) * kTamanhoDbKey, kTamanhoDbKey);
-    }
     bool abreEntrada(size_t linha) const { return abremEntrada_[linha]; }
     // The number the entry that row `linha` opens already has elsewhere in the journal.
     std::optional<qint32> numeroExistente(size_t linha) const {
@@ -221,11 +229,8 @@ class LinhasANumerar {
     }
 
   private:
-    static constexpr qsizetype kTamanhoDbKey = 8;
-
     QHash<QString, qint32> partidas_;
     std::vector<qint64> sequencias_;
-    QByteArray linhas_;
     std::vector<bool> abremEntrada_;
     ChaveEntrada anterior_;
     std::unordered_map<size_t, qint32> existentes_;
@@ -402,7 +407,7 @@ class GravacaoLote {
 
   private:
     // The engine's form: per row one mark ('N' a new entry, 'E' an entry with a number already,
-    // 'S' the entry of the row before) and its RDB$DB_KEY.
+    // 'S' the entry of the row before) and its SEQUENCIA, right-aligned in kDigitos.
     void anotaNoBloco(size_t linha) {
         if (!linhas_.abreEntrada(linha)) {
             marcas_ += 'S';
@@ -412,7 +417,7 @@ class GravacaoLote {
         } else {
             marcas_ += 'N';
         }
-        marcas_ += linhas_.dbKey(linha);
+        marcas_ += QByteArray::number(linhas_.sequencia(linha)).rightJustified(kDigitos, ' ');
         // A batch larger than a block (a large entry at its end) goes on in another block, in the
         // same transaction.
         if (marcas_.size() >= kLinhasPorBloco * kBytesPorLinha) {
@@ -429,11 +434,10 @@ class GravacaoLote {
         if (!bloco_) {
             bloco_.emplace(dm_.conexaoAberta(), QString::fromLatin1(kBloco));
         }
-        // The marks and keys travel as bytes: the text's Windows-1252 form is the bytes themselves.
-        Cursor cursor = executa(
-            *bloco_,
-            {Value(deWin1252(marcas_)), Value(QString::fromLatin1(existentes_)), Value(numero_)},
-            linhas, true);
+        Cursor cursor = executa(*bloco_,
+                                {Value(QString::fromLatin1(marcas_)),
+                                 Value(QString::fromLatin1(existentes_)), Value(numero_)},
+                                linhas, true);
         const std::optional<qint64> novos = cursor.inteiro(2);
         if (novos.value_or(0) > 0) {
             posse_.anota(*cursor.inteiro(0), *cursor.inteiro(1), *novos);
@@ -466,7 +470,7 @@ class GravacaoLote {
                 alcancadas = qint64(comando.executa(dm_.Transacao.transacao()));
             }
         } catch (const ErroBanco& erro) {
-            throw std::runtime_error(textoRecusa(erro.texto()).toStdString());
+            recusa(erro);
         }
         // A row removed meanwhile: its number would not be in the journal.
         if (alcancadas != linhas) {
@@ -479,30 +483,34 @@ class GravacaoLote {
     }
 
     // Walks the rows of its marks in the numbering's order, takes one number from the sequence
-    // per new entry and writes each row where its RDB$DB_KEY points. Returns the first and last
-    // numbers taken, how many, the rows written and the number of the last row.
+    // per new entry and writes each row by its SEQUENCIA, the key the rows were read by: a row
+    // removed meanwhile is missed and counted, and a row added meanwhile, never read, is never
+    // written. Returns the first and last numbers taken, how many, the rows written and the
+    // number of the last row.
     static constexpr const char* kBloco =
-        "EXECUTE BLOCK (LINHAS VARCHAR(32000) CHARACTER SET OCTETS = ?, "
+        "EXECUTE BLOCK (LINHAS VARCHAR(32000) CHARACTER SET NONE = ?, "
         "EXISTENTES VARCHAR(32000) CHARACTER SET NONE = ?, ATUAL INTEGER = ?) "
         "RETURNS (PRIMEIRO INTEGER, ULTIMO INTEGER, NOVOS INTEGER, ESCRITAS INTEGER, "
         "NUMERO INTEGER) AS "
         "DECLARE P INTEGER = 1; DECLARE Q INTEGER = 1; DECLARE T INTEGER; "
-        "DECLARE M CHAR(1) CHARACTER SET OCTETS; DECLARE K CHAR(8) CHARACTER SET OCTETS; "
+        "DECLARE M CHAR(1) CHARACTER SET NONE; DECLARE S BIGINT; "
         "BEGIN "
-        "NUMERO = ATUAL; NOVOS = 0; ESCRITAS = 0; T = OCTET_LENGTH(LINHAS); "
+        "NUMERO = ATUAL; NOVOS = 0; ESCRITAS = 0; T = CHAR_LENGTH(LINHAS); "
         "WHILE (P < T) DO BEGIN "
-        "M = SUBSTRING(LINHAS FROM P FOR 1); K = SUBSTRING(LINHAS FROM P + 1 FOR 8); "
+        "M = SUBSTRING(LINHAS FROM P FOR 1); "
+        "S = CAST(SUBSTRING(LINHAS FROM P + 1 FOR 20) AS BIGINT); "
         "IF (M = 'N') THEN BEGIN "
         "NUMERO = GEN_ID(GEN_CONPLA_SAGRES_ID, 1); NOVOS = NOVOS + 1; "
         "IF (PRIMEIRO IS NULL) THEN PRIMEIRO = NUMERO; ULTIMO = NUMERO; END "
         "ELSE IF (M = 'E') THEN BEGIN "
         "NUMERO = CAST(SUBSTRING(EXISTENTES FROM Q FOR 10) AS INTEGER); Q = Q + 10; END "
-        "UPDATE CONDIA_TCE SET SEQ_SAGRES = :NUMERO WHERE RDB$DB_KEY = :K; "
-        "ESCRITAS = ESCRITAS + ROW_COUNT; P = P + 9; END "
+        "UPDATE CONDIA_TCE SET SEQ_SAGRES = :NUMERO WHERE SEQUENCIA = :S; "
+        "ESCRITAS = ESCRITAS + ROW_COUNT; P = P + 21; END "
         "SUSPEND; END";
-    // A mark and an 8-byte RDB$DB_KEY; the parameter holds 32000 bytes.
-    static constexpr qsizetype kBytesPorLinha = 9;
-    static constexpr qsizetype kLinhasPorBloco = 3000;
+    // A mark and a SEQUENCIA of up to 20 characters, sign included; the parameter holds 32000.
+    static constexpr qsizetype kDigitos = 20;
+    static constexpr qsizetype kBytesPorLinha = 1 + kDigitos;
+    static constexpr qsizetype kLinhasPorBloco = 32000 / kBytesPorLinha;
 
     struct Pendente {
         qint64 sequencia;
@@ -540,13 +548,12 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
         selecao.defineTodos(dias(periodo));
         Cursor cursor = selecao.abre();
         const int sequencia = cursor.indice(u"SEQUENCIA");
-        const int linha = cursor.indice(u"LINHA");
         std::array<int, 4> chave{};
         for (size_t i = 0; i < chave.size(); ++i) {
             chave[i] = cursor.indice(kCamposChave[i]);
         }
         while (cursor.proximo()) {
-            linhas->adiciona(cursor.valor(sequencia), cursor.bytes(linha),
+            linhas->adiciona(cursor.valor(sequencia),
                              {cursor.valor(chave[0]), cursor.valor(chave[1]),
                               cursor.valor(chave[2]), cursor.valor(chave[3])});
         }

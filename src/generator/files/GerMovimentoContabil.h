@@ -15,21 +15,21 @@ class TDM;
 inline constexpr int kLoteRenumeracao = 1500;
 
 // How a batch's numbers reach the journal, each batch one committed transaction; the journal ends
-// the same whichever is used. Inside the engine (the renumbering's): one EXECUTE BLOCK per batch
-// walks its rows in the numbering's order, takes one number from the sequence per entry and
-// writes each row found by its RDB$DB_KEY. Row by row: one query of the sequence per entry and one
-// prepared UPDATE per row found by SEQUENCIA, the form the engine's replaced, which
-// bench/bench_renumeracao measures beside it.
+// the same whichever is used, each row written by its SEQUENCIA. Inside the engine (the
+// renumbering's): one EXECUTE BLOCK per batch walks its rows in the numbering's order and takes
+// one number from the sequence per entry. Row by row: one query of the sequence per entry and one
+// prepared UPDATE per row, the form the engine's replaced, which bench/bench_renumeracao measures
+// beside it.
 enum class GravacaoNumeros { Motor, PorLinha };
 inline constexpr GravacaoNumeros kGravacaoNumeros = GravacaoNumeros::Motor;
 
 // Gives the journal's entries of a period (CONDIA_TCE.SEQ_SAGRES) their numbers anew, from the
 // sequence GEN_CONPLA_SAGRES_ID, one number per entry: rows of equal class (from IE), date, event
-// and key, of every entity, share one; event and key compare as the database compares them,
-// trailing blanks ignored. A bimester clears and renumbers all its rows; the 7th remittance
-// clears only the closing entries and numbers every row of the year still without a number,
-// the rows of an entry that already has a number elsewhere taking that number. The caller lifts
-// the journal lock around it.
+// and key, of every entity, share one; each compares as the database compares it: event and key
+// with trailing blanks ignored, the date to the ten-thousandth of a second. A bimester clears and
+// renumbers all its rows; the 7th remittance clears only the closing entries and numbers every row
+// of the year still without a number, the rows of an entry that already has a number elsewhere
+// taking that number. The caller lifts the journal lock around it.
 //
 // The numbers go back to the database in batches of `tamanhoLote` rows or more, each closed at the
 // end of the entry in hand, each in the data module's transaction slot. A batch the database
