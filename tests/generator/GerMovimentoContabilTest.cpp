@@ -602,3 +602,50 @@ INSTANTIATE_TEST_SUITE_P(Formas, MovimentoContabilFormas,
                          });
 
 }  // namespace
+
+// The renumbering leaves an old version behind every row it wrote. They must be gone by the end
+// of the wait windows (the engine's collector cleans them once no transaction can see them, and
+// the count under "Pode Demorar!" reads every row of the file after the numbering's commits): the
+// file's own query, where the window shows nothing, must not remove versions and write their
+// pages again. A bimester numbered, then sent again (its rows cleared and written anew).
+TEST_F(MovimentoContabil, TheRenumberingsOldRowVersionsAreGoneBeforeTheFilesQuery) {
+    a.sql(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 4000) DO BEGIN "
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, BALCO, DEBIT, CREDI, "
+        "DISCRI) VALUES (100 + :I, 1 + MOD(:I / 2, 2), DATEADD(MOD(:I / 2, 61) DAY TO "
+        "DATE '2013-05-01'), 10, 'EMP', 'L' || (:I / 2), IIF(MOD(:I, 2) = 0, '521', '711'), "
+        "IIF(MOD(:I, 2) = 0, 10, 0), IIF(MOD(:I, 2) = 0, 0, 10), 'Histórico longo de um "
+        "lançamento do diário'); I = I + 1; END END"));
+    // Row versions removed in the database so far, by any attachment or the engine's collector.
+    const auto limpeza = [this] {
+        const QStringList v = a.coluna(
+            QStringLiteral("SELECT R.MON$RECORD_PURGES + R.MON$RECORD_EXPUNGES FROM MON$DATABASE D "
+                           "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = D.MON$STAT_ID"));
+        return v.value(0).toLongLong();
+    };
+    for (int vez = 0; vez < 2; ++vez) {
+        a.periodo("03", "1");
+        GerMovimentoContabil gerador(a.dm, 500, forma);
+        const auto antes = limpeza();
+        gerador.inicia(a.fw);
+        ASSERT_FALSE(a.visao.aguardeAberto);
+        const auto renumerado = limpeza();
+
+        const ConsultaGerador q = gerador.consultas(a.contexto).at(0);
+        const ConsultaGerador doArquivo = consultaDaEntidade(q.sql, q.parametros, "1");
+        Comando consulta(a.dm.conexaoAberta(), doArquivo.sql);
+        consulta.defineTodos(doArquivo.parametros);
+        Cursor cursor = consulta.abre();
+        int linhas = 0;
+        while (cursor.proximo()) {
+            ++linhas;
+        }
+        cursor.fecha();
+        EXPECT_GT(linhas, 2000);
+        const auto lido = limpeza();
+        if (vez == 1) {
+            EXPECT_GT(renumerado - antes, 2000) << "no old version was left";
+        }
+        EXPECT_EQ(lido - renumerado, 0) << "old versions removed in the file's query";
+    }
+}
