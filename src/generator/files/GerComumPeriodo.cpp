@@ -54,6 +54,10 @@ SqlMontado FiltroPeriodo::condicaoAntesDoInicio(const QString& coluna) const {
     return sql;
 }
 
+QString semIndice(const QString& coluna) {
+    return QStringLiteral("(") + coluna + QStringLiteral(" + 0)");
+}
+
 void FiltroPeriodo::noPeriodo(SqlMontado& sql, const QString& coluna, bool testaAno) const {
     sql << " and " << condicaoNoPeriodo(coluna, testaAno) << " ";
 }

@@ -38,4 +38,10 @@ class FiltroPeriodo {
     QDate diaSeguinte_;
 };
 
+// A date column as an expression that the engine tests on the rows it reads but never looks up
+// by the column's own index. A period's range of dates is most of the table's index in the
+// year-end remittances; combined with another index inside a join or an EXISTS, that range would
+// be read again for every outer row.
+QString semIndice(const QString& coluna);
+
 }  // namespace tceto

@@ -10,16 +10,26 @@
 namespace tceto {
 namespace {
 
-const QString kConsulta = QStringLiteral(
-    "SELECT DISTINCT A.CODIF, C.EMPRESA, D.CGC AS CODUNDGESTORA, "
+// The suppliers of the period's commitments, one row per supplier and entity. The pairs are
+// found first, from the commitments and their allocations alone, and only then joined to the
+// supplier's and the entity's columns: sorting the wide rows of every commitment to fold them
+// away again cost more than the rest of the statement. The allocations lead, each one's
+// commitments read through their allocation index (the allocation's key is compared as an
+// expression, so that it is never looked up from a commitment): without index statistics the
+// engine would otherwise read every entity's commitments to keep one entity's.
+const QString kColunas = QStringLiteral(
+    "SELECT A.CODIF, X.EMPRESA, D.CGC AS CODUNDGESTORA, "
     "(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, A.CODTIP, A.INSMF AS CODCREDOR, A.NOME, "
     "A.DTCAD AS DATA, A.ENDER AS ENDERECO, A.CEPCI AS CIDADE, A.UF, A.CEP, A.TELEF AS FONE, "
     "A.FAX, '2' AS TIPO "
-    "FROM DESFOR A "
-    "INNER JOIN DESPES B ON B.CODIF = A.CODIF "
-    "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
-    "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA "
+    "FROM (SELECT DISTINCT B.CODIF, C.EMPRESA FROM DESPES B "
+    "INNER JOIN DESDIS C ON B.FICHA = C.FICHA + 0 "
     "WHERE C.EXTRA = 'N' ");
+
+const QString kJuncao = QStringLiteral(
+    ") X "
+    "INNER JOIN DESFOR A ON A.CODIF = X.CODIF "
+    "INNER JOIN TABEMPRESA D ON D.EMPRESA = X.EMPRESA");
 
 const QString kCorrecao = QStringLiteral(
     "Entre no Módulo Contas, clique no menu Cadastros Auxiliares > 3 - \"Fornecedores\" e efetue "
@@ -85,13 +95,24 @@ const Layout& GerCredor::layout() const {
 }
 
 ConsultaGerador GerCredor::consulta(const ContextoGeracao& contexto) {
-    SqlMontado sql(kConsulta);
-    FiltroPeriodo(contexto.periodo).noPeriodo(sql, QStringLiteral("B.DATAE"), false);
+    // Every bimester keeps to the chosen entity; the consolidated remittance covers them all.
+    const bool filtrar = contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true;
+    SqlMontado sql(kColunas);
+    // The commitment's date is tested on its rows, never looked up by its index: with the
+    // index's statistics computed, the engine would otherwise read the period's whole range of
+    // that index again for every allocation.
+    FiltroPeriodo(contexto.periodo).noPeriodo(sql, semIndice(QStringLiteral("B.DATAE")), false);
+    const Value entidade = valorEntidade(contexto);
+    if (filtrar && entidade.toInt64().value_or(0) != 0) {
+        // The entity's pairs only, not every entity's to be filtered after the grouping.
+        sql << " AND C.EMPRESA = ";
+        sql.valor(entidade);
+    }
+    sql << kJuncao;
     // By supplier and entity, so that the first row of a repeated creditor, and the file's bytes,
     // never depend on how the rows are stored.
-    sql << " ORDER BY A.CODIF, C.EMPRESA";
-    // Every bimester keeps to the chosen entity; the consolidated remittance covers them all.
-    return sql.consulta(contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true);
+    sql << " ORDER BY A.CODIF, X.EMPRESA";
+    return sql.consulta(filtrar);
 }
 
 void GerCredor::inicia(FrameworkGerador& fw) {
