@@ -45,15 +45,24 @@ const Layout& GerContaDisponibilidade::layout() const {
 
 std::vector<ConsultaGerador> GerContaDisponibilidade::consultas(
     const ContextoGeracao& contexto) const {
+    // Every bimester keeps to the chosen entity; the consolidated remittance covers them all.
+    const bool filtrar = contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true;
     SqlMontado sql(QStringLiteral("SELECT ") + kColunasDoTribunal +
                    QStringLiteral(", MIN(CONTA) AS CONTA FROM (") + kContas);
-    // The period is the journal row's, inside the EXISTS.
-    FiltroPeriodo(contexto.periodo).noPeriodo(sql, QStringLiteral("P.DATAE"), false);
-    sql << ") ) CONTAS GROUP BY " << kColunasDoTribunal;
+    // The period is the journal row's, inside the EXISTS, tested on the account's rows: the
+    // journal's date index would give the period's whole range again for every account.
+    FiltroPeriodo(contexto.periodo).noPeriodo(sql, semIndice(QStringLiteral("P.DATAE")), false);
+    sql << ")";
+    const Value entidade = valorEntidade(contexto);
+    if (filtrar && entidade.toInt64().value_or(0) != 0) {
+        // Inside the grouping, so that the journal is asked only about the entity's accounts.
+        sql << " AND A.EMPRESA = ";
+        sql.valor(entidade);
+    }
+    sql << " ) CONTAS GROUP BY " << kColunasDoTribunal;
     // By the register's account, so that the file's bytes never depend on how rows are stored.
     sql << " ORDER BY CONTA";
-    // Every bimester keeps to the chosen entity; the consolidated remittance covers them all.
-    return {sql.consulta(contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true)};
+    return {sql.consulta(filtrar)};
 }
 
 void GerContaDisponibilidade::preenche(const MemTable& linha, MemTable& registro,
