@@ -145,12 +145,15 @@ bool ConfereDespesaDiario(ConsultaSql& consulta, QDate inicio, QDate fim, qint64
 }
 
 std::vector<InconsistenciaVinculo> inconsistenciasVinculo(ConsultaSql& consulta, qint64 entidade) {
+    // The entity's allocations lead, each commitment found through its allocation: the
+    // allocation is never looked up from the commitment (its key is compared as an expression),
+    // which without index statistics made the engine read every commitment of every entity.
     consulta.defineSql(QStringLiteral(
         "SELECT Z.NEMPG, Z.VINGRUPO AS GRUPO_EMP, Z.VINCODIGO AS CODIGO_EMP, "
         "V.VINCULO_TCE AS VIN_TCE_EMPENHO, Y.FICHA, Y.VINGRUPO AS GRUPO_FICHA, "
         "Y.VINCODIGO AS CODIGO_FICHA, W.VINCULO_TCE AS VINCULO_FICHA, SUM(Z.VADEM) AS VALOR "
-        "FROM DESPES Z "
-        "INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA "
+        "FROM DESDIS Y "
+        "INNER JOIN DESPES Z ON Z.FICHA = Y.FICHA + 0 "
         "INNER JOIN VINCODIGO V ON V.VINGRUPO = Z.VINGRUPO AND V.VINCODIGO = Z.VINCODIGO "
         "INNER JOIN VINCODIGO W ON W.VINGRUPO = Y.VINGRUPO AND W.VINCODIGO = Y.VINCODIGO "
         "WHERE (Y.EMPRESA = ?) "
