@@ -135,7 +135,8 @@ void parteExecucao(SqlMontado& sql, bool daEntidade, const QString& valores, con
                    const char* condicao, const FiltroPeriodo& periodo, const char* data) {
     sql << "select " << (daEntidade ? "d.empresa, " : "") << "z.ficha, z.vingrupo, z.vincodigo, "
         << valores << " from " << origem
-        << (daEntidade ? " inner join desdis d on d.ficha = z.ficha" : "") << " where " << condicao;
+        << (daEntidade ? " inner join desdis d on z.ficha = d.ficha + 0" : "") << " where "
+        << condicao;
     periodo.noPeriodo(sql, QString::fromLatin1(data), true);
 }
 
@@ -145,7 +146,9 @@ void parteExecucao(SqlMontado& sql, bool daEntidade, const QString& valores, con
 // classification's grouping takes a few sums in their place, each row carrying the whole key.
 // A file of one entity (`daEntidade`) looks each row's allocation up for its entity, which lets
 // the entity's filter reach the rows before they are summed; the consolidated file needs no
-// such look-up.
+// such look-up. The entity's allocations lead and their execution rows follow, never the other
+// way round (the allocation's key is compared as an expression): without index statistics the
+// engine would read every entity's execution of the year to keep one entity's.
 void execucao(SqlMontado& sql, const FiltroPeriodo& periodo, bool daEntidade) {
     sql << "select " << chave("y", "v", daEntidade ? "e.empresa" : nullptr) << ", null, 0";
     colunas(sql, {{},
