@@ -93,7 +93,9 @@ SqlMontado GerBalanceteReceita::consultaNivel(const ContextoGeracao& contexto, i
     const int prefixo = prefixoNivelReceita(nivel);
     const QString conta = codigoDoNivel(prefixo);
     const QString alp = QStringLiteral("RECALP.DTLAN");
-    const QString rec = QStringLiteral("RECEIT.DTLAN");
+    // Tested on the receipts of each account's allocations, never looked up by the date index,
+    // whose range for the period would be read again for every allocation.
+    const QString rec = semIndice(QStringLiteral("RECEIT.DTLAN"));
 
     SqlMontado s;
     s << "SELECT DISTINCT " << colunasEntidade(entidade) << ", " << colunasContaECaracteristica()

@@ -99,9 +99,13 @@ SqlMontado somaOrcamento(const QString& combinacao, const Value& entidade) {
 
 SqlMontado somaArrecadacao(const QString& combinacao, const Value& entidade,
                            const SqlMontado& limite) {
+    // The sum runs once per account: the revenue allocations (a few hundred) lead and only the
+    // receipts of the matching ones are read, through their allocation index. The allocation is
+    // never looked up from a receipt (its key is compared as an expression), which without index
+    // statistics made every account read all the receipts of every entity.
     return somaReceita("RECEIT.VAREC",
-                       "RECEIT INNER JOIN RECDIS ON RECDIS.FICHA = RECEIT.FICHA INNER JOIN RECTAB "
-                       "ON RECTAB.CODRE = RECDIS.CODRE",
+                       "RECEIT INNER JOIN RECDIS ON RECEIT.FICHA = RECDIS.FICHA + 0 INNER JOIN "
+                       "RECTAB ON RECTAB.CODRE = RECDIS.CODRE",
                        combinacao, "RECDIS.EMPRESA", entidade, limite);
 }
 
