@@ -582,6 +582,45 @@ TEST_F(ExecucaoTeste, RowsLeftWithoutANumberKeepTheJournalUnlocked) {
     EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("28/02/2013"));
 }
 
+// The same with the program's journal file: a row another user adds to the period while the
+// numbering runs is left without a number. The lock stays where it was and the run logs the row,
+// which the file would carry as entry zero.
+TEST_F(ExecucaoTeste, AJournalRowAddedDuringTheNumberingKeepsTheJournalUnlockedAndIsLogged) {
+    falsos.registro.registra(QStringLiteral("MovimentoContabil"), geraMovimentoContabil);
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'");
+    const QString conta = um("SELECT FIRST 1 BALCO FROM CONPLA_TCE ORDER BY BALCO");
+    Comando linha(dm->conexaoAberta(),
+                  QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, BALCO, DEBIT, "
+                                 "CREDI) VALUES (900003, 1, '2013-05-15', 10, ?, 1, 0)"));
+    linha.defineTodos({Value(conta)});
+    linha.executa();
+    sql("CREATE TRIGGER TESTE_OUTRO_USUARIO FOR CONDIA_TCE AFTER UPDATE AS BEGIN "
+        "IF (NEW.SEQ_SAGRES IS NOT NULL AND "
+        "NOT EXISTS (SELECT 1 FROM CONDIA_TCE WHERE SEQUENCIA = 900004)) THEN "
+        "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, BALCO, DEBIT, CREDI) "
+        "VALUES (900004, 1, '2013-05-16', 10, NEW.BALCO, 1, 0); END");
+
+    ASSERT_EQ(executa("03 - BIMESTRE"), FimExecucao::Concluida) << ultimaMensagem().toStdString();
+    EXPECT_EQ(um("SELECT IIF(SEQ_SAGRES IS NULL, 'sem', 'com') FROM CONDIA_TCE "
+                 "WHERE SEQUENCIA = 900004"),
+              QStringLiteral("sem"));
+    EXPECT_EQ(um("SELECT IIF(SEQ_SAGRES IS NULL, 'sem', 'com') FROM CONDIA_TCE "
+                 "WHERE SEQUENCIA = 900003"),
+              QStringLiteral("com"));
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("28/02/2013"));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Erro: Arquivos gerados com erros Impeditivos!"));
+    const MemTable log = lePacote(arquivoLog());
+    QStringList problemas;
+    for (int r = 0; r < log.rowCount(); ++r) {
+        problemas << log.valueAt(r, 0).toText() + QLatin1Char('|') + log.valueAt(r, 1).toText() +
+                         QLatin1Char('|') + log.valueAt(r, 2).toText();
+    }
+    EXPECT_EQ(problemas, QStringList{QStringLiteral(
+                             "MovimentoContabil.xml|Impeditivo|1 lançamento(s) do diário do "
+                             "período ficaram sem número de lançamento e irão com "
+                             "numeroLancamento zero!!!")});
+}
+
 // A Cancel clicked while a check's statement runs is handled before the next statement, and the
 // run stops after the statement in hand: no further check, message, file or database write.
 TEST_F(ExecucaoTeste, ACancelDuringTheChecksStopsTheRunAfterTheStatementInHand) {
@@ -631,9 +670,13 @@ TEST_F(ExecucaoTeste, ACancelDuringTheChecksStopsTheRunAfterTheStatementInHand) 
         EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QString());
         EXPECT_EQ(visao.inicios, visao.fins);
     }
-    // The next run starts afresh.
+    // The next run starts afresh, and calls every generator of the period.
     EXPECT_EQ(executa("07ª  REMESSA"), FimExecucao::Concluida);
-    EXPECT_EQ(falsos.chamados.size(), 19);
+    QStringList todos;
+    for (const EntradaOrdem& e : ordemGeradores(QStringLiteral("07"))) {
+        todos << QString::fromLatin1(e.gerador);
+    }
+    EXPECT_EQ(falsos.chamados, todos);
 }
 
 // The run handles its events before every statement from the moment the window's choices are
@@ -854,7 +897,9 @@ TEST_F(ExecucaoTeste, ALockDateThatCannotBeNotedStopsTheRunWithTheLockUntouched)
 
 // Runs the run tool for `periodo` and kills it in the middle of the renumbering: the lock date
 // noted and lifted, a first batch committed and the next held by a trigger that never returns.
-// False, with the reason added as a failure, when the run did not get there.
+// While the run's engine holds the database file no other process may open it: the run's own
+// report that its numbering moved past a batch tells when the first is committed. False, with
+// the reason added as a failure, when the run did not get there.
 bool mataNaRenumeracao(const test::InstalacaoTeste& inst, const QString& saida,
                        const QString& periodo) {
     const QString ferramenta =
@@ -868,20 +913,20 @@ bool mataNaRenumeracao(const test::InstalacaoTeste& inst, const QString& saida,
         ADD_FAILURE() << "the run tool did not start";
         return false;
     }
-    const auto anotada = [&] {
-        return ParametrosGerador(inst.pastaDados + QLatin1Char('/')).travaSuspensa().has_value();
+    QByteArray dito;
+    const auto loteGravado = [&] {
+        dito += run.readAll();
+        return dito.contains("aguarde: avanço ");
     };
-    for (int i = 0; i < 1200 && run.state() == QProcess::Running && !anotada(); ++i) {
-        QThread::msleep(50);
+    for (int i = 0; i < 2400 && run.state() == QProcess::Running && !loteGravado(); ++i) {
+        run.waitForReadyRead(50);
     }
-    if (!anotada()) {
-        ADD_FAILURE() << "no lock date was noted: " << run.readAll().data();
+    if (!loteGravado() || run.state() != QProcess::Running) {
+        ADD_FAILURE() << "the run did not stop inside its numbering: " << dito.data();
         return false;
     }
-    // The lock is lifted right after the note; the first batch takes well under a second.
-    QThread::sleep(3);
-    if (run.state() != QProcess::Running) {
-        ADD_FAILURE() << "the run ended before the kill: " << run.readAll().data();
+    if (!ParametrosGerador(inst.pastaDados + QLatin1Char('/')).travaSuspensa()) {
+        ADD_FAILURE() << "no lock date was noted: " << dito.data();
         return false;
     }
     run.kill();
@@ -1080,7 +1125,8 @@ TEST_F(ExecucaoTeste, AKilledRunLeavesTheLockDateForTheNextRunToRestore) {
 }
 
 // A 7th remittance killed after its first committed batch, with an entry across the batch size:
-// the next 7th remittance leaves one number per entry and no row without one.
+// the batch ended where that entry ends, and the next 7th remittance leaves one number per entry
+// and no row without one.
 TEST_F(ExecucaoTeste, AKilledSeventhRemittanceLeavesNoEntryUnderTwoNumbers) {
     if (!QFileInfo(qEnvironmentVariable("TCETO_BUILD_DIR") +
                    QStringLiteral("/tests/tools/gerador_teste"))
@@ -1105,7 +1151,21 @@ TEST_F(ExecucaoTeste, AKilledSeventhRemittanceLeavesNoEntryUnderTwoNumbers) {
     dm->desconecta();
     ASSERT_TRUE(mataNaRenumeracao(inst, saida.path(), QStringLiteral("07")));
 
+    // Entry, how many numbers it has, how many rows without one.
+    const auto entradas = [this] {
+        QStringList linhas;
+        Comando c(dm->conexaoAberta(),
+                  QStringLiteral("SELECT CHAVE || ' ' || COUNT(DISTINCT SEQ_SAGRES) || ' ' || "
+                                 "(COUNT(*) - COUNT(SEQ_SAGRES)) FROM CONDIA_TCE "
+                                 "WHERE SEQUENCIA BETWEEN 800000 AND 802009 GROUP BY CHAVE"));
+        for (Cursor cur = c.abre(); cur.proximo();) {
+            linhas << cur.texto(0);
+        }
+        return linhas.join(u' ').toStdString();
+    };
     dm->conecta();
+    // Killed with A and B numbered, B whole though the batch size falls inside it, and C not.
+    EXPECT_EQ(entradas(), "A 1 0 B 1 0 C 0 10");
     sql("DROP TRIGGER TESTE_PARA");
     dm->desconecta();
     // The next run with the program's own generators.
@@ -1121,17 +1181,7 @@ TEST_F(ExecucaoTeste, AKilledSeventhRemittanceLeavesNoEntryUnderTwoNumbers) {
     EXPECT_EQ(proxima.exitCode(), 0) << saidaProxima.data();
     EXPECT_TRUE(saidaProxima.contains("restaurada para 28/02/2013")) << saidaProxima.data();
     dm->conecta();
-    // Entry, how many numbers it has, how many rows without one.
-    QStringList entradas;
-    Comando c(dm->conexaoAberta(),
-              QStringLiteral("SELECT CHAVE || ' ' || COUNT(DISTINCT SEQ_SAGRES) || ' ' || "
-                             "(COUNT(*) - COUNT(SEQ_SAGRES)) FROM CONDIA_TCE "
-                             "WHERE SEQUENCIA BETWEEN 800000 AND 802009 GROUP BY CHAVE"));
-    for (Cursor cur = c.abre(); cur.proximo();) {
-        entradas << cur.texto(0);
-    }
-    EXPECT_EQ(entradas, (QStringList{QStringLiteral("A 1 0"), QStringLiteral("B 1 0"),
-                                     QStringLiteral("C 1 0")}));
+    EXPECT_EQ(entradas(), "A 1 0 B 1 0 C 1 0");
     EXPECT_EQ(um("SELECT COUNT(DISTINCT SEQ_SAGRES) FROM CONDIA_TCE WHERE SEQUENCIA BETWEEN "
                  "800000 AND 802009"),
               QStringLiteral("3"));

@@ -385,24 +385,44 @@ TEST_P(MovimentoContabilFormas, ACancelDuringTheRenumberingLetsItEnd) {
     EXPECT_FALSE(a.visao.aguardeAberto);
 }
 
-// Entries that cross the batch size, in a 7th remittance whose numbering stops: by a refused
-// write, or by a cancel. Whatever the stop, the next run leaves one number per entry and no row
-// without one.
+// Entries that cross the batch size, in a 7th remittance whose numbering stops after its first
+// batch: by a refused write in the next batch, or by a cancel, which lets the numbering end. The
+// first batch ends where the entry across the batch size ends, so the stop leaves no entry
+// numbered in part; and the next run leaves one number per entry and no row without one.
 TEST_P(MovimentoContabilFormas, AStoppedNumberingLeavesOneNumberPerEntryAfterTheNextRun) {
+    // Entry, how many numbers it has, how many rows without one.
+    const auto entradas = [this] {
+        return L(a.coluna(
+            QStringLiteral("SELECT CHAVE || ' ' || COUNT(DISTINCT SEQ_SAGRES) || ' ' || "
+                           "(COUNT(*) - COUNT(SEQ_SAGRES)) FROM CONDIA_TCE GROUP BY CHAVE")));
+    };
     const struct {
         const char* nome;
         std::function<void()> prepara;
         std::function<void()> depois;
+        const char* erro;  // what the stopped run fails with; none: it ends
+        const char* parada;
     } casos[] = {
-        {"a refused write",
+        {"a refused write after the first batch",
          [this] {
+             // The first transaction that writes a number is noted; a write of any other is
+             // refused.
              a.sql({QStringLiteral("CREATE EXCEPTION E_RECUSA 'recusado'"),
-                    QStringLiteral("CREATE TRIGGER T_RECUSA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
-                                   "IF (NEW.CHAVE = 'C' AND NEW.SEQ_SAGRES IS NOT NULL) THEN "
-                                   "EXCEPTION E_RECUSA; END")});
+                    QStringLiteral("CREATE SEQUENCE PRIMEIRO_LOTE"),
+                    QStringLiteral(
+                        "CREATE TRIGGER T_RECUSA FOR CONDIA_TCE BEFORE UPDATE AS "
+                        "DECLARE N BIGINT; BEGIN IF (NEW.SEQ_SAGRES IS NOT NULL) THEN BEGIN "
+                        "IF (GEN_ID(PRIMEIRO_LOTE, 0) = 0) THEN "
+                        "N = GEN_ID(PRIMEIRO_LOTE, CURRENT_TRANSACTION); "
+                        "IF (GEN_ID(PRIMEIRO_LOTE, 0) <> CURRENT_TRANSACTION) THEN "
+                        "EXCEPTION E_RECUSA; END END")});
          },
-         [this] { a.sql(QStringLiteral("DROP TRIGGER T_RECUSA")); }},
-        {"a cancel",
+         [this] {
+             a.sql({QStringLiteral("DROP TRIGGER T_RECUSA"),
+                    QStringLiteral("DROP SEQUENCE PRIMEIRO_LOTE")});
+         },
+         "recusado", "A 1 0\nB 1 0\nC 0 10"},
+        {"a cancel after the first batch",
          [this] {
              a.visao.aoProcessarEventos = [this] {
                  if (a.visao.aguardeAberto && a.visao.aguardes.back().endsWith(u']')) {
@@ -413,7 +433,8 @@ TEST_P(MovimentoContabilFormas, AStoppedNumberingLeavesOneNumberPerEntryAfterThe
          [this] {
              a.visao.aoProcessarEventos = {};
              a.fw.contexto().cancelado = false;
-         }},
+         },
+         nullptr, "A 1 0\nB 1 0\nC 1 0"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -429,16 +450,17 @@ TEST_P(MovimentoContabilFormas, AStoppedNumberingLeavesOneNumberPerEntryAfterThe
         c.prepara();
         a.periodo("07", "1");
         try {
-            GerMovimentoContabil(a.dm, kLoteRenumeracao, forma).executa(a.fw);
-        } catch (const std::exception&) {
+            EXPECT_FALSE(GerMovimentoContabil(a.dm, kLoteRenumeracao, forma).executa(a.fw));
+            EXPECT_EQ(c.erro, nullptr) << "the stopped run ended";
+        } catch (const std::exception& erro) {
+            ASSERT_NE(c.erro, nullptr) << erro.what();
+            EXPECT_TRUE(QString::fromUtf8(erro.what()).contains(QString::fromLatin1(c.erro)))
+                << erro.what();
         }
         c.depois();
+        EXPECT_EQ(entradas(), c.parada);
         ASSERT_TRUE(gera("07", "1", kLoteRenumeracao));
-        // Entry, how many numbers it has, how many rows without one.
-        EXPECT_EQ(L(a.coluna(QStringLiteral(
-                      "SELECT CHAVE || ' ' || COUNT(DISTINCT SEQ_SAGRES) || ' ' || "
-                      "(COUNT(*) - COUNT(SEQ_SAGRES)) FROM CONDIA_TCE GROUP BY CHAVE"))),
-                  "A 1 0\nB 1 0\nC 1 0");
+        EXPECT_EQ(entradas(), "A 1 0\nB 1 0\nC 1 0");
         EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT COUNT(DISTINCT SEQ_SAGRES) FROM CONDIA_TCE"))),
                   "3");
     }

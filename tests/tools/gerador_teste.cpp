@@ -8,12 +8,12 @@
 //   stopped, 2 on bad arguments.
 //   As the program's first show does, the court's link tables are imported before the run while
 //   TCEAL_GRUPO is empty, so that a run sees the links a user sees from the second start on.
-//   The wait windows print as "aguarde: caption". At the end it prints the longest stretch in
-//   which the run handled no events (what a window would show as frozen), the longest outside
-//   the wait windows, and the longest outside them over two statements or more (the window may
-//   be held by one statement, never by a series), and with --cancela-apos the delays of a Cancel
-//   clicked MS milliseconds into the run (on the monotonic clock): until the click is handled
-//   and until the run has ended.
+//   The wait windows print as "aguarde: caption", their bar's moves as "aguarde: avanço N". At
+//   the end it prints the longest stretch in which the run handled no events (what a window
+//   would show as frozen), the longest outside the wait windows, and the longest outside them
+//   over two statements or more (the window may be held by one statement, never by a series),
+//   and with --cancela-apos the delays of a Cancel clicked MS milliseconds into the run (on the
+//   monotonic clock): until the click is handled and until the run has ended.
 //   It also prints the time of each stretch of the run ("trecho: name | ms | renumbering ms"):
 //   the start before the first file, each file from its row's appearance to the next file's, and
 //   the end after the last; the journal renumbering is the time its wait windows are open. And
@@ -132,6 +132,8 @@ class VisaoTexto : public VisaoExecucao {
             inicioRenumeracao_ = relogioTrechos_.nsecsElapsed();
         }
     }
+    // A bar moved: the journal's numbering has committed a batch.
+    void avancaAguarde(int feitos) override { saida() << "aguarde: avanço " << feitos << Qt::endl; }
     void fechaAguarde() override {
         aguardeAberto_ = false;
         foraDesde_ = relogio_.nsecsElapsed();
