@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -273,15 +274,22 @@ TEST_F(DataModule, AChangeThatWouldReachNoRowOrSeveralIsRefused) {
     }
 }
 
-// Another user's change of the row, not yet committed: the write waits a few seconds at most,
-// then is refused with a reason the user can act on, whether it runs in the shared slot or in a
-// transaction of its own; the other user's change is untouched.
+// Another user's change of the row, not yet committed: the write waits five seconds, then is
+// refused with a reason the user can act on, whether it runs in the shared slot or in a
+// transaction of its own; the other user's change is untouched. The wait is measured around each
+// write, with room for a slow machine on either side.
 TEST_F(DataModule, AWriteOnARowAnotherUserHoldsGivesUpWithAReason) {
     dm.conecta();
     dm.CdsCliente.abre();
     const QString nome = dm.CdsCliente.asText("CLNT1");
     QStringList erros;
     dm.defineTratamentoErro([&](const QString& erro) { erros << erro; });
+    const auto aplicaEmMs = [&](int& falhas) {
+        QElapsedTimer relogio;
+        relogio.start();
+        falhas = dm.CdsCliente.aplicaAlteracoes();
+        return relogio.elapsed();
+    };
     {
         const test::LinhaPresa outroUsuario(dm.Conexao.clienteCompartilhado(),
                                             dm.config().parametros(),
@@ -289,12 +297,19 @@ TEST_F(DataModule, AWriteOnARowAnotherUserHoldsGivesUpWithAReason) {
         dm.CdsCliente.edit();
         dm.CdsCliente.setValue("CLNT1", Value("OUTRO NOME"));
         dm.CdsCliente.post();
-        EXPECT_EQ(dm.CdsCliente.aplicaAlteracoes(), 1);
+        int falhas = 0;
+        qint64 ms = aplicaEmMs(falhas);
+        EXPECT_EQ(falhas, 1);
+        EXPECT_GT(ms, 4000);
+        EXPECT_LT(ms, 7500);
         EXPECT_EQ(dm.CdsCliente.changeCount(), 1);
         EXPECT_FALSE(dm.Conexao.emTransacao());
 
         ASSERT_TRUE(dm.Transacao.iniciaSeInativa());
-        EXPECT_EQ(dm.CdsCliente.aplicaAlteracoes(), 1);
+        ms = aplicaEmMs(falhas);
+        EXPECT_EQ(falhas, 1);
+        EXPECT_GT(ms, 4000);
+        EXPECT_LT(ms, 7500);
         EXPECT_TRUE(dm.Transacao.ativa());
         dm.Transacao.rollback();
     }
