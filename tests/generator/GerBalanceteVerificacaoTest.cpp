@@ -64,6 +64,9 @@ const QStringList kDiario = {
     "NULL, NULL)",
     "INSERT INTO CONDIA_TCE VALUES (11, 20, '2013-05-02', 15, NULL, NULL, '112', 999, 0, NULL, "
     "NULL, NULL)",
+    // a posting to the synthetic account 11, which has accounts below it
+    "INSERT INTO CONDIA_TCE VALUES (12, 20, '2013-05-03', 15, NULL, NULL, '11', 0, 9, NULL, "
+    "NULL, NULL)",
 };
 
 class BancoBalancete : public ::testing::Test {
@@ -151,12 +154,14 @@ TEST_F(BancoBalancete, EachPeriodNetsItsSumsAndLeavesOutAccountsWithNothingToSho
           k10 + "7|2013|04|0401|2000000001|0.00|0.00|100.00|100.00|0.00|0.00|CONTA X|S|P|10|P|"
                 "2"}},
         // The consolidated remittance still sums the chosen entity alone, under its own CNPJ.
+        // The posting to account 11 is written once, at 11's own level, with the postings below
+        // it: the deeper levels where 11 stands for itself alone add no record.
         {"08",
          "20",
-         {k20 + "8|2013|04|0401|1|0.00|0.00|999.00|0.00|999.00|0.00|ATIVO|N||1|P|1",
-          k20 + "8|2013|04|0401|1|0.00|0.00|999.00|0.00|999.00|0.00|ATIVO|N||1|P|2",
-          k20 + "8|2013|04|0401|11|0.00|0.00|999.00|0.00|999.00|0.00|DISPONIVEL|N|F|2|P|1",
-          k20 + "8|2013|04|0401|11|0.00|0.00|999.00|0.00|999.00|0.00|DISPONIVEL|N|F|2|P|2",
+         {k20 + "8|2013|04|0401|1|0.00|0.00|999.00|9.00|990.00|0.00|ATIVO|N||1|P|1",
+          k20 + "8|2013|04|0401|1|0.00|0.00|999.00|9.00|990.00|0.00|ATIVO|N||1|P|2",
+          k20 + "8|2013|04|0401|11|0.00|0.00|999.00|9.00|990.00|0.00|DISPONIVEL|N|F|2|P|1",
+          k20 + "8|2013|04|0401|11|0.00|0.00|999.00|9.00|990.00|0.00|DISPONIVEL|N|F|2|P|2",
           k20 + "8|2013|04|0401|112|0.00|0.00|999.00|0.00|999.00|0.00|APLICACOES|S|F|3|P|1",
           k20 + "8|2013|04|0401|112|0.00|0.00|999.00|0.00|999.00|0.00|APLICACOES|S|F|3|P|2"}},
         // No journal rows: a file without records.

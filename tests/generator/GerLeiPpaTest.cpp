@@ -60,6 +60,8 @@ const QStringList kPlano = {
     // changes of action 1: the first in force before the exercise, the second not
     "INSERT INTO PPA_ACAOALT (CODACAO, CODLEI, META4, ANO4) VALUES (1, 3, 1, 50)",
     "INSERT INTO PPA_ACAOALT (CODACAO, CODLEI, META4, ANO4) VALUES (1, 4, 7, 999)",
+    // a change in force of action 5, which is not: no record
+    "INSERT INTO PPA_ACAOALT (CODACAO, CODLEI, META1, ANO1) VALUES (5, 3, 2, 20)",
 };
 
 std::string L(const QStringList& l) {
