@@ -29,33 +29,35 @@ TEST(ApresentadorCaixas, ALongListGoesToScrollingDetailsAndTheBoxFitsTheScreen) 
         QStringLiteral("\r... e mais 60. A lista completa está nos detalhes."));
     m.detalhes = lista.join(u'\r');
 
+    // What the box shows is noted, and the box always accepted: a check that failed inside it
+    // would leave it open over the test.
     QRect tela;
     QList<QRect> caixas;
     QStringList botoes;
     QString detalhes;
     bool rola = false;
-    test::naProximaCaixa([&](QMessageBox& c) {
-        QMessageBox* caixa = &c;
-        tela = caixa->screen()->availableGeometry();
-        caixas << caixa->frameGeometry();
+    test::naProximaCaixa([&](QMessageBox& caixa) {
+        tela = caixa.screen()->availableGeometry();
+        caixas << caixa.frameGeometry();
         QAbstractButton* mostra = nullptr;
-        for (QAbstractButton* b : caixa->buttons()) {
+        for (QAbstractButton* b : caixa.buttons()) {
             botoes << b->text();
-            if (caixa->buttonRole(b) == QMessageBox::ActionRole) {
+            if (caixa.buttonRole(b) == QMessageBox::ActionRole) {
                 mostra = b;
             }
         }
-        ASSERT_NE(mostra, nullptr);
-        mostra->click();
-        QApplication::processEvents();
-        caixas << caixa->frameGeometry();
-        auto* area = caixa->findChild<QTextEdit*>();
-        ASSERT_NE(area, nullptr);
-        detalhes = area->toPlainText();
-        rola = area->verticalScrollBar()->maximum() > 0;
+        if (mostra) {
+            mostra->click();
+            QApplication::processEvents();
+            caixas << caixa.frameGeometry();
+        }
+        if (auto* area = caixa.findChild<QTextEdit*>()) {
+            detalhes = area->toPlainText();
+            rola = area->verticalScrollBar()->maximum() > 0;
+        }
         const QString pasta = qEnvironmentVariable("TCETO_BUILD_DIR", QDir::currentPath());
-        caixa->grab().save(pasta + QStringLiteral("/caixa-detalhes.png"));
-        caixa->accept();
+        caixa.grab().save(pasta + QStringLiteral("/caixa-detalhes.png"));
+        caixa.accept();
     });
     ApresentadorCaixas apresentador;
     apresentador.mostra(m);

@@ -355,17 +355,29 @@ TEST_F(CadVinculoTest, RequiredFieldsAreCheckedInOrderEndingWithTheType) {
               QStringList({"2|1"}));
 }
 
-// The link's court code is its group, subgroup and breakdown joined: each takes digits only,
-// all of its width. A quote typed is not taken; a code short of its width, or with anything but
-// digits put in it otherwise, is refused naming its field, and nothing is written.
+// The link's court code is its group, subgroup and breakdown joined: each takes the digits 0 to
+// 9 only, all of its width. A quote or another script's digit typed is not taken; a code short of
+// its width, or with anything but those digits put in it otherwise, is refused naming its field,
+// and nothing is written.
 TEST_F(CadVinculoTest, TheCodesTakeDigitsOnlyAndTheirFullWidth) {
     TFrmCadVinculo v(dm, ap);
     abre(v);
     v.BtnIncluir->click();
     v.DBEdit4->setText(QStringLiteral("Taxa de Água"));
     v.DBComboBox1->setCurrentIndex(2);
+    // The key's fields as a valid new link has them.
+    const auto codigoValido = [&v] {
+        v.DBEdit1->setText(QStringLiteral("0190"));
+        v.DBEdit2->setText(QStringLiteral("10"));
+        v.DBEdit3->setText(QStringLiteral("099"));
+    };
     v.DBEdit3->setFocus();
-    QTest::keyClicks(v.DBEdit3, QStringLiteral("9'9"));
+    // Typed one by one: the Arabic-Indic and the fullwidth three as a keyboard of theirs sends
+    // them.
+    for (const QChar tecla : QStringLiteral("9'\u0663\uFF139")) {
+        QTest::sendKeyEvent(QTest::Click, v.DBEdit3, Qt::Key_unknown, QString(tecla),
+                            Qt::NoModifier);
+    }
     EXPECT_EQ(v.DBEdit3->text(), QStringLiteral("99"));
     struct Caso {
         QLineEdit* campo;
@@ -377,12 +389,13 @@ TEST_F(CadVinculoTest, TheCodesTakeDigitsOnlyAndTheirFullWidth) {
         {v.DBEdit2, "1 ", "Campo \"SubGrupo\" deve ter 2 dígitos!!!"},
         {v.DBEdit3, "99", "Campo \"Desdobro\" deve ter 3 dígitos!!!"},
         {v.DBEdit3, "9'9", "Campo \"Desdobro\" deve ter 3 dígitos!!!"},
+        // digits of other scripts: Arabic-Indic three, fullwidth three
+        {v.DBEdit2, "1\u0663", "Campo \"SubGrupo\" deve ter 2 dígitos!!!"},
+        {v.DBEdit1, "019\uFF13", "Campo \"Grupo\" deve ter 4 dígitos!!!"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
-        v.DBEdit1->setText(QStringLiteral("0190"));
-        v.DBEdit2->setText(QStringLiteral("10"));
-        v.DBEdit3->setText(QStringLiteral("099"));
+        codigoValido();
         c.campo->setText(QString::fromUtf8(c.texto));
         v.DBEdit4->setFocus();
         ap.caixas.clear();
@@ -398,7 +411,7 @@ TEST_F(CadVinculoTest, TheCodesTakeDigitsOnlyAndTheirFullWidth) {
     EXPECT_EQ(linhas("SELECT COUNT(*) FROM TCEAL_VINCULO WHERE DESCRICAO = 'Taxa de Água'"),
               QStringList({"0"}));
 
-    v.DBEdit3->setText(QStringLiteral("099"));
+    codigoValido();
     ap.caixas.clear();
     v.BtnOk->click();
     EXPECT_TRUE(ap.caixas.isEmpty());

@@ -224,14 +224,17 @@ TEST_F(PublicacaoTest, TheDateIsTypedIntoAnEmptyOrAFilledField) {
     EXPECT_TRUE(ap.caixas.isEmpty());
     EXPECT_EQ(data(), QStringList({QStringLiteral("2013-09-15")}));
 
+    // Emptied, the field holds no date (no stand-in value), which this register requires: the
+    // save is refused and the date written before stays.
     struct Caso {
         const char* digitado;
         const char* gravada;
+        const char* aviso;
     };
     const Caso casos[] = {
-        {"01102013", "2013-10-01"},
-        {"2/1/2014", "2014-01-02"},
-        {"", "nula"},
+        {"01102013", "2013-10-01", nullptr},
+        {"2/1/2014", "2014-01-02", nullptr},
+        {"", "2014-01-02", "Campo \"Data Publicação\" não pode ser vazio!!!"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
@@ -240,18 +243,17 @@ TEST_F(PublicacaoTest, TheDateIsTypedIntoAnEmptyOrAFilledField) {
         QTest::keyClick(j.DBDateEdit1, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(j.DBDateEdit1, Qt::Key_Delete);
         QTest::keyClicks(j.DBDateEdit1, QString::fromLatin1(c.digitado));
-        // Emptied, the field holds no date (no stand-in value), which this register requires.
-        if (*c.digitado == '\0') {
-            ap.caixas.clear();
-            j.BtnOk->click();
-            ASSERT_EQ(ap.caixas.size(), 1);
-            EXPECT_EQ(ap.caixas[0].texto,
-                      QStringLiteral("Campo \"Data Publicação\" não pode ser vazio!!!"));
-            j.BtnCancel->click();
-            continue;
-        }
+        EXPECT_EQ(j.DBDateEdit1->data().isNull(), c.aviso != nullptr);
+        ap.caixas.clear();
         j.BtnOk->click();
-        EXPECT_TRUE(ap.caixas.isEmpty());
+        if (c.aviso) {
+            ASSERT_EQ(ap.caixas.size(), 1);
+            EXPECT_EQ(ap.caixas[0].texto, QString::fromUtf8(c.aviso));
+            EXPECT_TRUE(j.emEdicao());
+            j.BtnCancel->click();
+        } else {
+            EXPECT_TRUE(ap.caixas.isEmpty());
+        }
         EXPECT_FALSE(j.emEdicao());
         EXPECT_EQ(data(), QStringList({QString::fromLatin1(c.gravada)}));
     }
