@@ -2,12 +2,15 @@
 
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "core/Win1252.h"
 #include "db/ErroBanco.h"
+#include "db/Trabalhador.h"
 
 namespace tceto {
 
@@ -21,7 +24,10 @@ struct EstadoComando {
     std::vector<Coluna> colunas;
     unsigned tamanhoSaida = 0;
     bool temCursor = false;
-    // Whether the statement is a plain read; known once a statement observer first asked.
+    QString sql;
+    // Whether the engine calls it a SELECT.
+    bool select = false;
+    // Whether the statement is a plain read; known once first asked.
     std::optional<bool> leitura;
 
     ~EstadoComando() {
@@ -161,6 +167,14 @@ bool Coluna::exato() const {
 // ---------------------------------------------------------------------------------- Comando
 
 namespace {
+
+using Relogio = std::chrono::steady_clock;
+
+// A statement that lasts lets the window handle its events this often, as between records.
+constexpr std::chrono::milliseconds kIntervaloEventos{20};
+// How long the caller sleeps at most while a call runs before it looks whether events are due.
+constexpr std::chrono::milliseconds kPassoEspera{10};
+
 ObservadorComandos& observador() {
     static ObservadorComandos o;
     return o;
@@ -169,7 +183,118 @@ std::function<void()>& funcaoEntreComandos() {
     static std::function<void()> f;
     return f;
 }
-bool entreEmCurso = false;
+std::function<void()>& funcaoDuranteComandos() {
+    static std::function<void()> f;
+    return f;
+}
+// Set while the window handles events for the statements, between or during them: statements run
+// from an event run on the calling thread and handle no events again, in the middle of the event
+// the window is handling.
+bool emEventos = false;
+int semInterrupcao = 0;
+Relogio::time_point ultimosEventos;
+
+// The engine call now running on its connection's thread while the caller handles events.
+struct ChamadaEmCurso {
+    detalhe::EstadoConexao& conexao;
+    detalhe::EstadoComando& comando;
+    bool interrompivel;
+    bool interrompida = false;
+};
+ChamadaEmCurso* chamadaEmCurso = nullptr;
+
+void comoEventos(const std::function<void()>& funcao) {
+    emEventos = true;
+    const auto fim = qScopeGuard([] { emEventos = false; });
+    // A copy: an event may end the function's span.
+    const std::function<void()> copia = funcao;
+    copia();
+}
+
+bool eLeitura(detalhe::EstadoComando& e) {
+    if (!e.leitura) {
+        // Known only when asked: a pattern search over every statement's text would cost every
+        // prepare of the program.
+        static const QRegularExpression kEscrita(
+            QStringLiteral(R"(\bWITH\s+LOCK\b|\bGEN_ID\s*\(|\bNEXT\s+VALUE\s+FOR\b|)"
+                           R"(^\s*EXECUTE\s+BLOCK\b)"),
+            QRegularExpression::CaseInsensitiveOption);
+        // The engine calls a SELECT that locks or takes numbers a SELECT all the same, and a
+        // block that returns rows too, whatever it writes.
+        e.leitura = e.select && !e.sql.contains(kEscrita);
+    }
+    return *e.leitura;
+}
+
+// A cancel sent as the call was ending stays with the attachment and would fail its next call.
+void descartaCancelamento(detalhe::EstadoConexao& conexao) noexcept {
+    if (!conexao.anexo) {
+        return;
+    }
+    try {
+        StatusFb status(*conexao.cliente);
+        conexao.anexo->cancelOperation(&status, fb_cancel_disable);
+        conexao.anexo->cancelOperation(&status, fb_cancel_enable);
+    } catch (...) {
+    }
+}
+
+// Makes one engine call of a statement begun at `inicio`. While a function is set for the span of
+// statements, the call runs on its connection's thread and this thread calls the function
+// meanwhile, once the statement has lasted kIntervaloEventos and as often from then on.
+template <typename F>
+void chamaMotor(detalhe::EstadoComando& e, Relogio::time_point inicio, F& chamada) {
+    const std::function<void()>& durante = funcaoDuranteComandos();
+    if (!durante || emEventos) {
+        chamada();
+        return;
+    }
+    detalhe::EstadoConexao& conexao = *e.conexao;
+    if (!conexao.trabalhador) {
+        conexao.trabalhador = std::make_shared<detalhe::TrabalhadorConexao>();
+    }
+    // Held here: an event may close the connection while its thread is still in the call.
+    const std::shared_ptr<detalhe::TrabalhadorConexao> trabalhador = conexao.trabalhador;
+    ChamadaEmCurso atual{conexao, e, semInterrupcao == 0};
+    ChamadaEmCurso* const anterior = std::exchange(chamadaEmCurso, &atual);
+    trabalhador->inicia(chamada);
+    std::exception_ptr falhaEventos;
+    for (;;) {
+        if (durante && !falhaEventos &&
+            Relogio::now() - std::max(inicio, ultimosEventos) >= kIntervaloEventos) {
+            try {
+                comoEventos(durante);
+            } catch (...) {
+                // The call still uses this frame: the failure waits for its end.
+                falhaEventos = std::current_exception();
+            }
+            ultimosEventos = Relogio::now();
+        }
+        if (trabalhador->aguarda(kPassoEspera)) {
+            break;
+        }
+    }
+    chamadaEmCurso = anterior;
+    if (atual.interrompida) {
+        descartaCancelamento(conexao);
+    }
+    if (falhaEventos) {
+        try {
+            trabalhador->conclui();
+        } catch (...) {
+        }
+        std::rethrow_exception(falhaEventos);
+    }
+    try {
+        trabalhador->conclui();
+    } catch (const ErroBanco& erro) {
+        if (atual.interrompida && erro.temCodigo(isc_cancelled)) {
+            throw ComandoInterrompido(erro.texto(), erro.codigos());
+        }
+        throw;
+    }
+}
+
 }  // namespace
 
 void observaComandos(ObservadorComandos o) {
@@ -180,33 +305,46 @@ void entreComandos(std::function<void()> funcao) {
     funcaoEntreComandos() = std::move(funcao);
 }
 
+void duranteComandos(std::function<void()> funcao) {
+    funcaoDuranteComandos() = std::move(funcao);
+}
+
+void interrompeLeitura() {
+    ChamadaEmCurso* const c = chamadaEmCurso;
+    if (!c || !c->interrompivel || c->interrompida || !c->conexao.anexo || !eLeitura(c->comando)) {
+        return;
+    }
+    c->interrompida = true;
+    try {
+        // From this thread while the connection's own is in the call, as the engine allows.
+        StatusFb status(*c->conexao.cliente);
+        c->conexao.anexo->cancelOperation(&status, fb_cancel_raise);
+    } catch (const ErroBanco&) {
+        // Nothing to interrupt any more: the call ends as it would have.
+    }
+}
+
+bool leiturasInterrompiveis() {
+    return semInterrupcao == 0;
+}
+
+SemInterrupcao::SemInterrupcao() {
+    ++semInterrupcao;
+}
+
+SemInterrupcao::~SemInterrupcao() {
+    --semInterrupcao;
+}
+
 void Comando::anuncia() const {
-    if (funcaoEntreComandos() && !entreEmCurso) {
-        // Events handled here may run statements of their own: those must not handle events
-        // again, in the middle of the event the window is handling. A copy: an event may end
-        // the function's span.
-        entreEmCurso = true;
-        const auto fim = qScopeGuard([] { entreEmCurso = false; });
-        const std::function<void()> entre = funcaoEntreComandos();
-        entre();
+    if (funcaoEntreComandos() && !emEventos) {
+        comoEventos(funcaoEntreComandos());
     }
     const ObservadorComandos& o = observador();
     if (!o) {
         return;
     }
-    detalhe::EstadoComando& e = *estado_;
-    if (!e.leitura) {
-        // Only the observer needs the kind, and a pattern search over every statement's text
-        // would cost every prepare of the program.
-        static const QRegularExpression kEscrita(
-            QStringLiteral(R"(\bWITH\s+LOCK\b|\bGEN_ID\s*\(|\bNEXT\s+VALUE\s+FOR\b)"),
-            QRegularExpression::CaseInsensitiveOption);
-        StatusFb status(conexao_->cliente());
-        // The engine calls a SELECT that locks or takes numbers a SELECT all the same.
-        e.leitura =
-            e.stmt->getType(&status) == isc_info_sql_stmt_select && !sql_.contains(kEscrita);
-    }
-    o(ExecucaoComando{sql_, parametros_, *e.leitura});
+    o(ExecucaoComando{sql_, parametros_, eLeitura(*estado_)});
 }
 
 struct Comando::Escolha {
@@ -228,6 +366,8 @@ Comando::Comando(Conexao& conexao, const QString& sql, Transacao* transacao)
     estado->saida = estado->stmt->getOutputMetadata(&status);
     estado->temCursor =
         (estado->stmt->getFlags(&status) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
+    estado->sql = sql;
+    estado->select = estado->stmt->getType(&status) == isc_info_sql_stmt_select;
     Firebird::IMessageMetadata* m = estado->saida;
     const unsigned n = m->getCount(&status);
     estado->tamanhoSaida = m->getMessageLength(&status);
@@ -486,6 +626,7 @@ Firebird::IMessageMetadata* Comando::montaEntrada(Firebird::ITransaction* tra) {
 }
 
 std::uint64_t Comando::executa(Transacao* transacao) {
+    const Relogio::time_point inicio = Relogio::now();
     anuncia();
     Escolha escolha = escolheTransacao(transacao);
     detalhe::EstadoComando& e = *estado_;
@@ -493,17 +634,20 @@ std::uint64_t Comando::executa(Transacao* transacao) {
     Firebird::IMessageMetadata* meta = montaEntrada(escolha.handle);
     void* entrada = meta ? bufferEntrada_.data() : nullptr;
     std::uint64_t afetadas = 0;
-    if (e.temCursor) {
-        Firebird::IResultSet* rs =
-            e.stmt->openCursor(&status, escolha.handle, meta, entrada, nullptr, 0);
-        rs->close(&status);
-    } else {
-        std::vector<unsigned char> saida(e.tamanhoSaida);
-        e.stmt->execute(&status, escolha.handle, meta, entrada,
-                        e.colunas.empty() ? nullptr : e.saida,
-                        e.colunas.empty() ? nullptr : saida.data());
-        afetadas = e.stmt->getAffectedRecords(&status);
-    }
+    auto chamada = [&] {
+        if (e.temCursor) {
+            Firebird::IResultSet* rs =
+                e.stmt->openCursor(&status, escolha.handle, meta, entrada, nullptr, 0);
+            rs->close(&status);
+        } else {
+            std::vector<unsigned char> saida(e.tamanhoSaida);
+            e.stmt->execute(&status, escolha.handle, meta, entrada,
+                            e.colunas.empty() ? nullptr : e.saida,
+                            e.colunas.empty() ? nullptr : saida.data());
+            afetadas = e.stmt->getAffectedRecords(&status);
+        }
+    };
+    chamaMotor(e, inicio, chamada);
     if (escolha.propria.ativa()) {
         escolha.propria.commit();
     }
@@ -511,6 +655,7 @@ std::uint64_t Comando::executa(Transacao* transacao) {
 }
 
 Cursor Comando::abre(Transacao* transacao) {
+    const Relogio::time_point inicio = Relogio::now();
     anuncia();
     Escolha escolha = escolheTransacao(transacao);
     detalhe::EstadoComando& e = *estado_;
@@ -519,15 +664,19 @@ Cursor Comando::abre(Transacao* transacao) {
     void* entrada = meta ? bufferEntrada_.data() : nullptr;
     Cursor c;
     c.comando_ = estado_;
+    c.inicio_ = inicio;
     c.buffer_.assign(e.tamanhoSaida, 0);
-    if (e.temCursor) {
-        c.resultado_ = e.stmt->openCursor(&status, escolha.handle, meta, entrada, e.saida, 0);
-    } else {
-        e.stmt->execute(&status, escolha.handle, meta, entrada,
-                        e.colunas.empty() ? nullptr : e.saida,
-                        e.colunas.empty() ? nullptr : c.buffer_.data());
-        c.linhaUnica_ = !e.colunas.empty();
-    }
+    auto chamada = [&] {
+        if (e.temCursor) {
+            c.resultado_ = e.stmt->openCursor(&status, escolha.handle, meta, entrada, e.saida, 0);
+        } else {
+            e.stmt->execute(&status, escolha.handle, meta, entrada,
+                            e.colunas.empty() ? nullptr : e.saida,
+                            e.colunas.empty() ? nullptr : c.buffer_.data());
+            c.linhaUnica_ = !e.colunas.empty();
+        }
+    };
+    chamaMotor(e, inicio, chamada);
     c.idTransacao_ = escolha.id;
     c.propria_ = std::move(escolha.propria);
     return c;
@@ -547,6 +696,7 @@ Cursor::Cursor(Cursor&& o) noexcept
       anterior_(std::move(o.anterior_)),
       propria_(std::move(o.propria_)),
       idTransacao_(std::exchange(o.idTransacao_, 0)),
+      inicio_(o.inicio_),
       linhaUnica_(std::exchange(o.linhaUnica_, false)),
       temLinha_(std::exchange(o.temLinha_, false)),
       temAnterior_(std::exchange(o.temAnterior_, false)) {}
@@ -561,6 +711,7 @@ Cursor& Cursor::operator=(Cursor&& o) noexcept {
         anterior_ = std::move(o.anterior_);
         propria_ = std::move(o.propria_);
         idTransacao_ = std::exchange(o.idTransacao_, 0);
+        inicio_ = o.inicio_;
         linhaUnica_ = std::exchange(o.linhaUnica_, false);
         temLinha_ = std::exchange(o.temLinha_, false);
         temAnterior_ = std::exchange(o.temAnterior_, false);
@@ -615,7 +766,10 @@ bool Cursor::proximo() {
         anterior_.resize(buffer_.size());
         buffer_.swap(anterior_);
     }
-    if (resultado_->fetchNext(status_.get(), buffer_.data()) == Firebird::IStatus::RESULT_OK) {
+    int resultado = Firebird::IStatus::RESULT_NO_DATA;
+    auto busca = [&] { resultado = resultado_->fetchNext(status_.get(), buffer_.data()); };
+    chamaMotor(*comando_, inicio_, busca);
+    if (resultado == Firebird::IStatus::RESULT_OK) {
         temLinha_ = true;
         return true;
     }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -99,6 +100,8 @@ class Cursor {
     std::vector<unsigned char> anterior_;
     Transacao propria_;
     std::uint64_t idTransacao_ = 0;
+    // When its statement began: a long read lets the window handle events as it goes.
+    std::chrono::steady_clock::time_point inicio_;
     bool linhaUnica_ = false;  // a procedure's output: one row, already in the buffer
     bool temLinha_ = false;
     bool temAnterior_ = false;
@@ -166,6 +169,31 @@ void observaComandos(ObservadorComandos observador);
 // a window can handle its events between any two statements of long work; an empty function
 // stops it. A statement run from inside the function does not call it again.
 void entreComandos(std::function<void()> funcao);
+
+// While the function is set, the engine calls of every statement (its execution and each row's
+// fetch) run on a thread of their connection, and the calling thread calls the function while it
+// waits, once the statement has lasted a moment (20 ms) and as often from then on, so that a window
+// handles its events through a long statement too; an empty function (the default) makes every
+// call on the calling thread. Statements stay synchronous: what a call throws is thrown to its
+// caller. A statement run from inside this function or the one between statements waits without
+// calling either again.
+void duranteComandos(std::function<void()> funcao);
+
+// Interrupts the statement whose call the caller is now waiting for (from inside the function
+// above), when it is a plain read begun outside a span of SemInterrupcao: the engine stops it,
+// and its caller receives ComandoInterrompido. Otherwise nothing happens.
+void interrompeLeitura();
+
+// For its span no statement is interrupted: work that must reach its end once begun.
+class SemInterrupcao {
+  public:
+    SemInterrupcao();
+    ~SemInterrupcao();
+    SemInterrupcao(const SemInterrupcao&) = delete;
+    SemInterrupcao& operator=(const SemInterrupcao&) = delete;
+};
+// Whether a read running now could be interrupted (no SemInterrupcao is alive).
+bool leiturasInterrompiveis();
 
 // DOUBLE PRECISION as the original's datasets wrote it: 15 significant digits, a decimal comma,
 // exponent form ("1E20", "1,5E-7") outside the fixed range.

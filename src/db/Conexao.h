@@ -112,6 +112,8 @@ class Conexao {
 
 namespace detalhe {
 
+class TrabalhadorConexao;
+
 struct EntradaTransacao {
     Firebird::ITransaction* handle = nullptr;
     bool explicita = false;
@@ -124,6 +126,8 @@ struct EstadoConexao {
     Firebird::IAttachment* anexo = nullptr;
     std::map<std::uint64_t, EntradaTransacao> transacoes;
     std::uint64_t proximoId = 1;
+    // The thread its statements run on while the caller handles events; made when first needed.
+    std::shared_ptr<TrabalhadorConexao> trabalhador;
 
     // nullptr when the transaction has ended or the connection is closed.
     Firebird::ITransaction* handle(std::uint64_t id) const;

@@ -36,4 +36,10 @@ class ErroBanco : public std::runtime_error {
     std::vector<std::intptr_t> codigos_;
 };
 
+// A read stopped by interrompeLeitura: the user cancelled the work it was part of.
+class ComandoInterrompido : public ErroBanco {
+  public:
+    using ErroBanco::ErroBanco;
+};
+
 }  // namespace tceto

@@ -14,6 +14,7 @@
 #include "core/ParametrosGerador.h"
 #include "data/Pacote.h"
 #include "db/Comando.h"
+#include "db/ErroBanco.h"
 #include "db/TDM.h"
 #include "generator/AcertosBanco.h"
 #include "generator/FrameworkGerador.h"
@@ -245,6 +246,8 @@ void Execucao::defineDesign(bool design, const QString& pasta) {
 void Execucao::cancela() {
     if (emAndamento_) {
         contexto_.cancelado = true;
+        // A read in progress is stopped at once; the rest of the run sees the flag.
+        interrompeLeitura();
     }
 }
 
@@ -252,6 +255,7 @@ void Execucao::encerraGeracao() {
     if (iniciada_) {
         iniciada_ = false;
         entreComandos({});
+        duranteComandos({});
         visao_.fimGeracao();
     }
 }
@@ -279,6 +283,10 @@ FimExecucao Execucao::executa(const PedidoExecucao& pedido) {
     FimExecucao fim = FimExecucao::Erro;
     try {
         fim = executaEtapas(pedido);
+    } catch (const ComandoInterrompido&) {
+        // A check's read stopped by the Cancel: the run ends as cancelled, with nothing written.
+        encerraGeracao();
+        fim = FimExecucao::Cancelada;
     } catch (...) {
         // A database error in the checks, or a settings folder that cannot be used.
         encerraGeracao();
@@ -371,6 +379,9 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
             visao_.processaEventos();
         }
     });
+    // A statement that lasts, in a wait window too, lets the window handle its events while
+    // it runs: the wait windows and the bars keep painting, and a Cancel is seen.
+    duranteComandos([this] { visao_.processaEventosDuranteInstrucao(); });
     DadosTDM dados(dm_);
     FrameworkGerador fw(contexto_, visao_, dados, layouts_);
     fw.iniciaExecucao(totalArquivos);
@@ -451,6 +462,11 @@ FimExecucao Execucao::gera(FrameworkGerador& fw) {
             }
         }
         falha = falhaDeGravacao(fw, contexto_);
+    } catch (const ComandoInterrompido&) {
+        // The Cancel stopped a generator's read: the run ends as cancelled runs do.
+        if (!contexto_.cancelado) {
+            falha = std::current_exception();
+        }
     } catch (...) {
         falha = std::current_exception();
     }

@@ -46,6 +46,13 @@ void VisaoGeracaoMemoria::processaEventos() {
     }
 }
 
+void VisaoGeracaoMemoria::processaEventosDuranteInstrucao() {
+    ++eventosDuranteInstrucoes;
+    if (aoProcessarEventos) {
+        aoProcessarEventos();
+    }
+}
+
 void VisaoGeracaoMemoria::mostraMensagem(const Mensagem& mensagem) {
     mensagens.push_back(mensagem);
 }

@@ -43,6 +43,9 @@ class VisaoGeracao {
     // Lets the window system handle pending events: repaints, and the Cancel button. Called after
     // every record: a window handles them at most every IntervaloEventos.
     virtual void processaEventos() = 0;
+    // The same while a statement of the run lasts, inside a wait window too (the statement runs
+    // on another thread meanwhile).
+    virtual void processaEventosDuranteInstrucao() { processaEventos(); }
     virtual void mostraMensagem(const Mensagem& mensagem) = 0;
 
     // The wait window over long work inside a file (a statement that may take long, the journal
@@ -117,6 +120,7 @@ class VisaoGeracaoMemoria : public VisaoGeracao {
     std::vector<QString> aguardes;
     bool aguardeAberto = false;
     int eventosProcessados = 0;
+    int eventosDuranteInstrucoes = 0;
     // Runs at every event pump, e.g. to press Cancel in the middle of a file.
     std::function<void()> aoProcessarEventos;
 
@@ -125,6 +129,8 @@ class VisaoGeracaoMemoria : public VisaoGeracao {
     void progressoArquivo(int linha, int feitos, int total) override;
     void progressoGeral(int feitos, int total) override;
     void processaEventos() override;
+    // Counted apart; the same function runs.
+    void processaEventosDuranteInstrucao() override;
     void mostraMensagem(const Mensagem& mensagem) override;
     void abreAguarde(const QString& legenda, std::optional<int> passos) override;
     void fechaAguarde() override;

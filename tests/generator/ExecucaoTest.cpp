@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <map>
 #include <thread>
 
 #include "core/Caminhos.h"
@@ -729,6 +731,137 @@ TEST_F(ExecucaoTeste, EventsAreHandledBetweenStatementsOnlyWhileTheRunHoldsTheWi
     const int depois = visao.m.eventosProcessados;
     duas();
     EXPECT_EQ(visao.m.eventosProcessados, depois);
+}
+
+// Statements made slow on purpose: ESPERA_SINAL runs until another connection commits a row in
+// SINAL; CONTA_ATE counts to its limit.
+void criaEsperaSinal(const std::function<void(const QString&)>& sql) {
+    sql(QStringLiteral("CREATE TABLE SINAL (ID INTEGER)"));
+    sql(
+        QStringLiteral("CREATE PROCEDURE ESPERA_SINAL RETURNS (N INTEGER) AS BEGIN N = 0; "
+                       "WHILE (NOT EXISTS (SELECT 1 FROM SINAL)) DO N = N + 1; SUSPEND; END"));
+    sql(
+        QStringLiteral("CREATE PROCEDURE CONTA_ATE (LIMITE INTEGER) RETURNS (N INTEGER) AS BEGIN "
+                       "N = 0; WHILE (N < LIMITE) DO N = N + 1; SUSPEND; END"));
+}
+
+// While a generator's statement lasts, in a wait window or not, the run handles its events:
+// one at a time, and a second click on Generate among them starts no second run.
+TEST_F(ExecucaoTeste, ALongStatementHandlesEventsWithoutReenteringTheRun) {
+    criaEsperaSinal([this](const QString& s) { sql(s); });
+    TDM outra;
+    outra.conecta();
+    const auto sinaliza = [&] {
+        Comando(outra.conexaoAberta(), QStringLiteral("INSERT INTO SINAL (ID) VALUES (1)"))
+            .executa();
+    };
+    const struct {
+        const char* gerador;
+        bool emEspera;
+    } casos[] = {{"Orgao", true}, {"Funcao", false}};
+    std::map<QString, int> eventosNaInstrucao;
+    bool naInstrucao = false;
+    int inicioInstrucao = 0;
+    int profundidade = 0;
+    int maiorProfundidade = 0;
+    std::vector<FimExecucao> cliquesEmGerar;
+    visao.m.aoProcessarEventos = [&] {
+        ++profundidade;
+        maiorProfundidade = std::max(maiorProfundidade, profundidade);
+        if (naInstrucao) {
+            cliquesEmGerar.push_back(executa("03 - BIMESTRE"));
+            if (visao.m.eventosDuranteInstrucoes - inicioInstrucao == 3) {
+                sinaliza();
+            }
+        }
+        --profundidade;
+    };
+    falsos.extra = [&](FrameworkGerador& fw, const QString& nome) {
+        for (const auto& caso : casos) {
+            if (nome != QLatin1String(caso.gerador)) {
+                continue;
+            }
+            std::optional<AguardeGeracao> aguarde;
+            if (caso.emEspera) {
+                aguarde.emplace(fw.visao(), legendaPodeDemorar());
+            }
+            Comando(outra.conexaoAberta(), QStringLiteral("DELETE FROM SINAL")).executa();
+            inicioInstrucao = visao.m.eventosDuranteInstrucoes;
+            naInstrucao = true;
+            EXPECT_NE(um(QStringLiteral("SELECT N FROM ESPERA_SINAL")), QStringLiteral("0"));
+            naInstrucao = false;
+            eventosNaInstrucao[nome] = visao.m.eventosDuranteInstrucoes - inicioInstrucao;
+        }
+    };
+    ASSERT_EQ(executa("03 - BIMESTRE"), FimExecucao::Concluida) << ultimaMensagem().toStdString();
+    visao.m.aoProcessarEventos = {};
+    for (const auto& caso : casos) {
+        EXPECT_GE(eventosNaInstrucao[QString::fromLatin1(caso.gerador)], 3) << caso.gerador;
+    }
+    EXPECT_EQ(maiorProfundidade, 1);
+    EXPECT_GE(cliquesEmGerar.size(), 6u);
+    for (const FimExecucao fim : cliquesEmGerar) {
+        EXPECT_EQ(fim, FimExecucao::Erro);
+    }
+    EXPECT_EQ(visao.inicios, 1);
+    EXPECT_EQ(falsos.chamados.size(),
+              QSet<QString>(falsos.chamados.begin(), falsos.chamados.end()).size());
+    // Outside a run no statement handles events while it lasts.
+    const int depois = visao.m.eventosDuranteInstrucoes;
+    EXPECT_EQ(um(QStringLiteral("SELECT MAX(N) FROM CONTA_ATE(3000000)")),
+              QStringLiteral("3000000"));
+    EXPECT_EQ(visao.m.eventosDuranteInstrucoes, depois);
+}
+
+// A Cancel clicked while a generator's read lasts interrupts the read, and the run ends as a
+// cancelled run does: no further generator, no message, no error, the journal left unlocked.
+TEST_F(ExecucaoTeste, ACancelInterruptsALongReadAndTheRunEndsAsCancelled) {
+    criaEsperaSinal([this](const QString& s) { sql(s); });
+    sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = NULL"));
+    TDM outra;
+    outra.conecta();
+    bool clicado = false;
+    bool sinalizado = false;
+    bool naLeitura = false;
+    int inicioLeitura = 0;
+    visao.m.aoProcessarEventos = [&] {
+        if (!naLeitura || visao.m.eventosDuranteInstrucoes == inicioLeitura) {
+            return;
+        }
+        if (!clicado) {
+            clicado = true;
+            execucao->cancela();
+        } else if (!sinalizado && visao.m.eventosDuranteInstrucoes - inicioLeitura >= 1000) {
+            // An interruption that never comes fails the test instead of holding it.
+            sinalizado = true;
+            Comando(outra.conexaoAberta(), QStringLiteral("INSERT INTO SINAL (ID) VALUES (1)"))
+                .executa();
+        }
+    };
+    falsos.extra = [&](FrameworkGerador& fw, const QString& nome) {
+        if (nome == QLatin1String("Funcao")) {
+            inicioLeitura = visao.m.eventosDuranteInstrucoes;
+            naLeitura = true;
+            fw.SQL(QStringLiteral("SELECT N FROM ESPERA_SINAL"), false);
+            naLeitura = false;
+        }
+    };
+    EXPECT_EQ(executa("02 - BIMESTRE"), FimExecucao::Cancelada);
+    visao.m.aoProcessarEventos = {};
+    EXPECT_TRUE(clicado);
+    EXPECT_FALSE(sinalizado);
+    ASSERT_FALSE(falsos.chamados.isEmpty());
+    EXPECT_EQ(falsos.chamados.last(), QStringLiteral("Funcao"));
+    EXPECT_FALSE(visao.m.linhas.back().fechamento);
+    EXPECT_TRUE(visao.m.mensagens.empty()) << visao.mensagens().join(u'\n').toStdString();
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QString());
+    EXPECT_EQ(visao.inicios, visao.fins);
+
+    // The next run starts afresh, on a connection the interruption left usable.
+    falsos.extra = {};
+    falsos.chamados.clear();
+    EXPECT_EQ(executa("02 - BIMESTRE"), FimExecucao::Concluida) << ultimaMensagem().toStdString();
+    EXPECT_EQ(falsos.chamados.size(), 27);
 }
 
 // A folder the run cannot write (a file holds its name: unlike a read-only folder, this stops the

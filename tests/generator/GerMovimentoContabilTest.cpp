@@ -363,6 +363,23 @@ TEST_F(MovimentoContabil, RenumberingShowsItsWaitWindowsInOrder) {
     EXPECT_FALSE(a.visao.aguardeAberto);
 }
 
+// No Cancel interrupts the numbering or the count of what it left without a number, however long
+// their reads last: only the file's own query may be interrupted.
+TEST_F(MovimentoContabil, NoCancelInterruptsTheNumberingOrItsCount) {
+    std::vector<std::pair<QString, bool>> instrucoes;
+    observaComandos([&](const ExecucaoComando& c) {
+        instrucoes.emplace_back(c.sql, leiturasInterrompiveis());
+    });
+    const bool gerou = gera("03", "1");
+    observaComandos({});
+    ASSERT_TRUE(gerou);
+    ASSERT_GE(instrucoes.size(), 2u);
+    EXPECT_TRUE(instrucoes.back().second) << instrucoes.back().first.toStdString();
+    for (size_t i = 0; i + 1 < instrucoes.size(); ++i) {
+        EXPECT_FALSE(instrucoes[i].second) << instrucoes[i].first.toStdString();
+    }
+}
+
 // A cancel while the entries are numbered lets the numbering end, the wait window saying so; the
 // rows left without a number are counted for the run all the same, and no file is written.
 TEST_P(MovimentoContabilFormas, ACancelDuringTheRenumberingLetsItEnd) {

@@ -20,6 +20,7 @@ class VisaoTeste : public VisaoExecucao {
     void progressoArquivo(int l, int f, int t) override { m.progressoArquivo(l, f, t); }
     void progressoGeral(int f, int t) override { m.progressoGeral(f, t); }
     void processaEventos() override { m.processaEventos(); }
+    void processaEventosDuranteInstrucao() override { m.processaEventosDuranteInstrucao(); }
     void mostraMensagem(const Mensagem& msg) override { m.mostraMensagem(msg); }
     void inicioGeracao() override {
         ++inicios;

@@ -122,6 +122,12 @@ class VisaoTexto : public VisaoExecucao {
         QCoreApplication::processEvents();
         ultimo_ = relogio_.nsecsElapsed();
     }
+    // As the window: paced by the statement layer, apart from the pacing above.
+    void processaEventosDuranteInstrucao() override {
+        anota();
+        QCoreApplication::processEvents();
+        ultimo_ = relogio_.nsecsElapsed();
+    }
     void abreAguarde(const QString& legenda, std::optional<int> passos) override {
         saida() << "aguarde: " << textoAguarde(legenda, passos) << Qt::endl;
         anotaFora();

@@ -618,6 +618,8 @@ void GerMovimentoContabil::inicia(FrameworkGerador& fw) {
     const ContextoGeracao& contexto = fw.contexto();
     const Periodo& periodo = contexto.periodo;
     cabecalho_.emplace(contexto);
+    // Once begun, the numbering and its count reach their end: a Cancel is seen after them.
+    const SemInterrupcao ateOFim;
     comDiarioDestravado(
         dm_, [this, &periodo, &fw]() { renumeraDiario(dm_, periodo, tamanhoLote_, &fw, forma_); });
 

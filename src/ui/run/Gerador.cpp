@@ -469,6 +469,13 @@ void TFrmGerador::processaEventos() {
     }
 }
 
+// Paced by the statement layer, and apart from the pacing above: a pump inside a statement must
+// not make the one between two of the renumbering's batches wait for its turn, or a Cancel would
+// not see the bar the batch moved.
+void TFrmGerador::processaEventosDuranteInstrucao() {
+    QCoreApplication::processEvents();
+}
+
 void TFrmGerador::mostraMensagem(const Mensagem& mensagem) {
     apresentador_.mostra(mensagem);
 }

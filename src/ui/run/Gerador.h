@@ -83,6 +83,7 @@ class TFrmGerador : public QWidget, public VisaoExecucao {
     void progressoArquivo(int linha, int feitos, int total) override;
     void progressoGeral(int feitos, int total) override;
     void processaEventos() override;
+    void processaEventosDuranteInstrucao() override;
     void mostraMensagem(const Mensagem& mensagem) override;
     void imprimeLog(const MemTable& log) override;
     void imprimeInconsistencias(const std::vector<InconsistenciaVinculo>& linhas) override;
