@@ -4,7 +4,10 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTreeView>
 
 #include "data/MemTable.h"
 
@@ -22,59 +25,119 @@ void confirmaEdicaoCelula(QAbstractItemView* grade) {
 
 namespace {
 
+// The widths a grid's or a list's columns need, kept up to date. QTableView and QTreeView share
+// no base with these operations, so they are done as both views do them (the larger of the
+// cells' and the title's hint, given to the header).
 class AjusteColunas : public QObject {
   public:
-    AjusteColunas(QTableView* grade, const QStringList& descricoes)
-        : QObject(grade), grade_(grade), descricoes_(descricoes) {
-        grade->horizontalHeader()->setStretchLastSection(false);
-        grade->viewport()->installEventFilter(this);
-        QAbstractItemModel* modelo = grade->model();
+    AjusteColunas(QAbstractItemView* vista, QHeaderView* cabecalho,
+                  std::function<QList<int>()> descricoes, TextosPrevistos previstos)
+        : QObject(vista),
+          vista_(vista),
+          cabecalho_(cabecalho),
+          descricoes_(std::move(descricoes)),
+          previstos_(std::move(previstos)) {
+        cabecalho_->setStretchLastSection(false);
+        vista_->viewport()->installEventFilter(this);
+        QAbstractItemModel* modelo = vista_->model();
         connect(modelo, &QAbstractItemModel::modelReset, this, &AjusteColunas::ajusta);
         connect(modelo, &QAbstractItemModel::layoutChanged, this, &AjusteColunas::ajusta);
         connect(modelo, &QAbstractItemModel::rowsInserted, this, &AjusteColunas::ajusta);
+        connect(modelo, &QAbstractItemModel::dataChanged, this, &AjusteColunas::ajusta);
         ajusta();
     }
 
     bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() == QEvent::Resize) {
+        // A style or font that comes with a new parent (the main window's) changes the widths.
+        if (evento->type() == QEvent::Resize || evento->type() == QEvent::Show) {
             ajusta();
         }
         return QObject::eventFilter(objeto, evento);
     }
 
   private:
-    void ajusta() {
-        auto* modelo = qobject_cast<ModeloTabela*>(grade_->model());
-        QList<int> descricoes;
-        int total = 0;
-        for (int c = 0; c < grade_->model()->columnCount(); ++c) {
-            grade_->resizeColumnToContents(c);
-            total += grade_->columnWidth(c);
-            if (modelo && modelo->campoDaColuna(c) >= 0 &&
-                descricoes_.contains(modelo->tabela().field(modelo->campoDaColuna(c)).name,
-                                     Qt::CaseInsensitive)) {
-                descricoes << c;
-            }
+    // The width a text needs in a column, measured as the view's items are drawn (margins,
+    // borders of a style sheet), with room for an icon in the first column.
+    int larguraPrevista(int coluna, const QString& texto) const {
+        QStyleOptionViewItem opcao;
+        opcao.initFrom(vista_);
+        opcao.font = vista_->font();
+        opcao.fontMetrics = QFontMetrics(opcao.font);
+        opcao.features = QStyleOptionViewItem::HasDisplay;
+        opcao.text = texto;
+        if (coluna == 0) {
+            opcao.features |= QStyleOptionViewItem::HasDecoration;
+            const int lado =
+                vista_->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, vista_);
+            opcao.decorationSize =
+                vista_->iconSize().isValid() ? vista_->iconSize() : QSize(lado, lado);
         }
-        const int sobra = grade_->viewport()->width() - total;
-        if (sobra <= 0 || descricoes.isEmpty()) {
+        return vista_->style()
+            ->sizeFromContents(QStyle::CT_ItemViewItem, &opcao, QSize(), vista_)
+            .width();
+    }
+
+    void ajusta() {
+        // A list frees its header before its own model, which empties itself as it goes.
+        if (cabecalho_.isNull()) {
             return;
         }
-        for (int i = 0; i < descricoes.size(); ++i) {
-            const int parte =
+        const QList<int> descricoes = descricoes_();
+        const int colunas = vista_->model()->columnCount();
+        QList<int> larguras(colunas);
+        int total = 0;
+        for (int c = 0; c < colunas; ++c) {
+            int largura = std::max(vista_->sizeHintForColumn(c),
+                                   cabecalho_->isHidden() ? 0 : cabecalho_->sectionSizeHint(c));
+            for (const QString& texto : previstos_.value(c)) {
+                largura = std::max(largura, larguraPrevista(c, texto));
+            }
+            larguras[c] = largura;
+            total += largura;
+        }
+        const int sobra = vista_->viewport()->width() - total;
+        for (int i = 0; sobra > 0 && i < descricoes.size(); ++i) {
+            larguras[descricoes[i]] +=
                 sobra / int(descricoes.size()) + (i < sobra % int(descricoes.size()) ? 1 : 0);
-            grade_->setColumnWidth(descricoes[i], grade_->columnWidth(descricoes[i]) + parte);
+        }
+        // Only what changes is resized: each resize lays out the cells' widgets again.
+        for (int c = 0; c < colunas; ++c) {
+            if (cabecalho_->sectionSize(c) != larguras[c]) {
+                cabecalho_->resizeSection(c, larguras[c]);
+            }
         }
     }
 
-    QTableView* grade_;
-    QStringList descricoes_;
+    QAbstractItemView* vista_;
+    QPointer<QHeaderView> cabecalho_;
+    std::function<QList<int>()> descricoes_;
+    TextosPrevistos previstos_;
 };
 
 }  // namespace
 
 void ajustaColunasAoConteudo(QTableView* grade, const QStringList& descricoes) {
-    new AjusteColunas(grade, descricoes);
+    new AjusteColunas(
+        grade, grade->horizontalHeader(),
+        [grade, descricoes] {
+            auto* modelo = qobject_cast<ModeloTabela*>(grade->model());
+            QList<int> colunas;
+            for (int c = 0; modelo && c < modelo->columnCount(); ++c) {
+                if (modelo->campoDaColuna(c) >= 0 &&
+                    descricoes.contains(modelo->tabela().field(modelo->campoDaColuna(c)).name,
+                                        Qt::CaseInsensitive)) {
+                    colunas << c;
+                }
+            }
+            return colunas;
+        },
+        {});
+}
+
+void ajustaColunasAoConteudo(QTreeView* lista, const QList<int>& descricoes,
+                             const TextosPrevistos& previstos) {
+    new AjusteColunas(
+        lista, lista->header(), [descricoes] { return descricoes; }, previstos);
 }
 
 ModeloTabela::ModeloTabela(MemTable& tabela, QObject* pai)

@@ -11,6 +11,7 @@
 
 class QAbstractItemView;
 class QTableView;
+class QTreeView;
 
 namespace tceto {
 
@@ -24,6 +25,13 @@ void confirmaEdicaoCelula(QAbstractItemView* grade);
 // (the fields named): no text is cut while there is room for it, and a grid too narrow for its
 // texts scrolls instead.
 void ajustaColunasAoConteudo(QTableView* grade, const QStringList& descricoes);
+// The texts a column is to hold besides those it holds now (a list filled while the user
+// watches): the column is never narrower than they need (with an icon in the first column),
+// and does not widen as they come.
+using TextosPrevistos = QHash<int, QStringList>;
+// The same for a list, its description columns given by number.
+void ajustaColunasAoConteudo(QTreeView* lista, const QList<int>& descricoes,
+                             const TextosPrevistos& previstos = {});
 
 class MemTable;
 

@@ -2,21 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "PdfTexto.h"
+#include "RegistroTeste.h"
 #include "core/Caminhos.h"
 #include "core/ParametrosGerador.h"
 #include "db/Comando.h"
@@ -25,6 +29,7 @@
 #include "generator/FrameworkLayouts.h"
 #include "support/TestDatabase.h"
 #include "ui/AguardeVista.h"
+#include "ui/main/FrmPrincipalQuintarel.h"
 #include "ui/run/RelInconsistencia.h"
 #include "ui/run/RelLog.h"
 
@@ -46,6 +51,15 @@ class Gravador : public ApresentadorMensagens {
     TFrmGerador* janela = nullptr;
     std::vector<bool> gerarHabilitado;
 };
+
+// A picture of a window for a person to look at, among the build's test artifacts.
+void salvaImagemPara(QWidget& janela, const QString& nome) {
+    const QString build = qEnvironmentVariable("TCETO_BUILD_DIR");
+    if (!build.isEmpty()) {
+        QDir().mkpath(build + QStringLiteral("/test-artifacts"));
+        EXPECT_TRUE(janela.grab().save(build + QStringLiteral("/test-artifacts/") + nome));
+    }
+}
 
 // Three of the third bimester's files: enough to see every part of the list.
 RegistroGeradores geradores(const std::function<void(FrameworkGerador&, const QString&)>& extra) {
@@ -264,6 +278,81 @@ TEST(Gerador, FileListShowsEveryTextWholeAndSelectedRowsReadable) {
         }
     }
     EXPECT_GT(contrastantes, 50);
+}
+
+// Offices still work on screens 800 pixels wide. Maximised in the main window there, the
+// generator keeps the main window on the screen, every one of its controls inside it and every
+// text of its list whole: the list scrolls instead.
+TEST(Gerador, FitsAScreen800PixelsWideWithItsTextsWhole) {
+    const test::InstalacaoTeste inst = test::criaInstalacaoTeste(true);
+    definePastaExecutavel(inst.raiz);
+    TDM dm;
+    dm.conecta();
+    // An entity name as long as the column holds.
+    Comando insere(dm.conexaoAberta(),
+                   QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (?, ?)"));
+    insere.defineTodos({Value(qint64(98765)),
+                        Value(QStringLiteral("FUNDO MUNICIPAL DE MANUTENCAO E DESENVOLVIMENTO DA "
+                                             "EDUCACAO BASICA DO TOCANTINS"))});
+    insere.executa();
+    Gravador gravador;
+    ModuloLayouts layouts;
+    TFrmPrincipalQuintarel principal(dm, gravador, {QStringLiteral("Quintarel")});
+    TFrmGerador* janela = nullptr;
+    principal.defineGerador([&]() -> QWidget* {
+        janela = new TFrmGerador(dm, layouts, gravador);
+        return janela;
+    });
+    const QRect tela = principal.screen()->availableGeometry();
+    if (tela.width() == 800) {
+        principal.showMaximized();
+    } else {
+        // A larger screen: the window is given the width of the small one.
+        principal.setGeometry(QRect(tela.topLeft(), QSize(800, 600)));
+        principal.show();
+    }
+    principal.setExercicio(QStringLiteral("2013"));
+    principal.setCliente(QStringLiteral("PREFEITURA MUNICIPAL DE CAPIM DOURADO - TO"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
+    principal.botao(ComandoPrincipal::GeradorXml)->click();
+    ASSERT_NE(janela, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
+
+    VisaoExecucao& visao = *janela;
+    const EstadoArquivo estados[] = {EstadoArquivo::Sucesso, EstadoArquivo::Indicativo,
+                                     EstadoArquivo::Impeditivo, EstadoArquivo::SemRegistros};
+    for (const EstadoArquivo estado : estados) {
+        const int linha = visao.adicionaArquivo(
+            QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml"), QStringLiteral("03º Bimestre"));
+        visao.atualizaArquivo(
+            linha, {1234567, QStringLiteral("31/12/2013"), QStringLiteral("99999,999 Kb"), estado});
+    }
+    visao.adicionaArquivo(QStringLiteral("Orgao.xml"), QStringLiteral("Relacional"));
+    QCoreApplication::processEvents();
+
+    EXPECT_LE(principal.frameGeometry().width(), 800);
+    const QRect area = principal.rect();
+    QTreeWidget* lista = janela->lstArqs();
+    for (QWidget* controle : principal.findChildren<QWidget*>()) {
+        // What lies in the list's viewport scrolls with it.
+        if (!controle->isVisible() || lista->viewport()->isAncestorOf(controle)) {
+            continue;
+        }
+        const QRect onde(controle->mapTo(&principal, QPoint(0, 0)), controle->size());
+        EXPECT_TRUE(area.contains(onde))
+            << controle->metaObject()->className() << " " << qPrintable(controle->objectName())
+            << " at " << onde.x() << "," << onde.y() << " " << onde.width() << "x" << onde.height();
+        // A label that does not wrap shows its text on one line, whole.
+        if (auto* rotulo = qobject_cast<QLabel*>(controle); rotulo && !rotulo->wordWrap()) {
+            EXPECT_GE(rotulo->contentsRect().width(),
+                      rotulo->fontMetrics().horizontalAdvance(rotulo->text()))
+                << qPrintable(rotulo->text());
+        }
+    }
+    const QStringList cortados = test::textosCortados(*lista);
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(QStringLiteral("; ")).toStdString();
+    salvaImagemPara(principal, QStringLiteral("gerador-800.png"));
+    definePastaExecutavel(QString());
 }
 
 TEST(RelInconsistencia, RendersOneBlockPerCommitmentToPdf) {

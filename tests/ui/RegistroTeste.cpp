@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 #include <algorithm>
 
@@ -111,26 +112,45 @@ void naProximaCaixa(std::function<void(QMessageBox& caixa)> acao) {
     vigia->start();
 }
 
-QStringList textosCortados(QTableView& grade) {
-    const QAbstractItemModel& modelo = *grade.model();
+namespace {
+
+QStringList cortados(QAbstractItemView& vista, const QHeaderView& cabecalho) {
+    const QAbstractItemModel& modelo = *vista.model();
     const int margem =
-        2 * (grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1);
-    const QFontMetrics medida(grade.font());
-    const QFontMetrics medidaTitulo(grade.horizontalHeader()->font());
+        2 * (vista.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &vista) + 1);
+    const int icone = vista.iconSize().isValid()
+                          ? vista.iconSize().width()
+                          : vista.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &vista);
+    const QFontMetrics medida(vista.font());
+    const QFontMetrics medidaTitulo(cabecalho.font());
     QStringList cortados;
     for (int c = 0; c < modelo.columnCount(); ++c) {
+        const int largura = cabecalho.sectionSize(c);
         const QString titulo = modelo.headerData(c, Qt::Horizontal).toString();
-        if (grade.columnWidth(c) < medidaTitulo.horizontalAdvance(titulo) + margem) {
+        if (largura < medidaTitulo.horizontalAdvance(titulo) + margem) {
             cortados << QStringLiteral("-1,%1: %2").arg(c).arg(titulo);
         }
         for (int l = 0; l < modelo.rowCount(); ++l) {
-            const QString texto = modelo.index(l, c).data().toString();
-            if (grade.columnWidth(c) < medida.horizontalAdvance(texto) + margem) {
+            const QModelIndex celula = modelo.index(l, c);
+            const QString texto = celula.data().toString();
+            // An icon beside the text takes its width and a margin of its own.
+            const int extra = celula.data(Qt::DecorationRole).isNull() ? 0 : icone + margem;
+            if (largura < medida.horizontalAdvance(texto) + margem + extra) {
                 cortados << QStringLiteral("%1,%2: %3").arg(l).arg(c).arg(texto);
             }
         }
     }
     return cortados;
+}
+
+}  // namespace
+
+QStringList textosCortados(QTableView& grade) {
+    return cortados(grade, *grade.horizontalHeader());
+}
+
+QStringList textosCortados(QTreeView& lista) {
+    return cortados(lista, *lista.header());
 }
 
 ArquivoTrocado::ArquivoTrocado(const QString& arquivo) : arquivo_(arquivo) {

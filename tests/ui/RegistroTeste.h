@@ -14,6 +14,7 @@
 
 class QMessageBox;
 class QTableView;
+class QTreeView;
 class QWidget;
 
 namespace tceto {
@@ -63,6 +64,7 @@ void naProximaCaixa(std::function<void(QMessageBox& caixa)> acao);
 // The cells of a grid whose text is wider than their column leaves room for (the text and the
 // margins the style draws it within), as "row,column: text"; the titles count as row -1.
 QStringList textosCortados(QTableView& grade);
+QStringList textosCortados(QTreeView& lista);
 
 // Moves a file of the installation aside for one test and puts it back afterwards; whatever the
 // test wrote in its place is dropped.

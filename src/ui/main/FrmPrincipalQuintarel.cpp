@@ -249,6 +249,10 @@ TFrmPrincipalQuintarel::TFrmPrincipalQuintarel(TDM& dm, ApresentadorMensagens& a
     vrs_ = painelStatus(QStringLiteral("VRS"), 121, status);
     exerc_ = painelStatus(QStringLiteral("Exerc"), 89, status);
     scliente_ = painelStatus(QStringLiteral("Scliente"), 456, status);
+    // On a screen too narrow for every pane (800 pixels) the client's pane gives up its spare
+    // width rather than leave the window.
+    scliente_->setMinimumWidth(0);
+    scliente_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     for (QLabel* pane : {vrs_, exerc_, scliente_}) {
         status->addWidget(pane);
     }

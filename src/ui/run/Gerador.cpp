@@ -23,8 +23,10 @@
 #include "core/ParametrosGerador.h"
 #include "core/Versao.h"
 #include "db/TDM.h"
+#include "generator/Periodos.h"
 #include "ui/AguardeVista.h"
 #include "ui/BandaTitulo.h"
+#include "ui/ModeloTabela.h"
 #include "ui/run/RelInconsistencia.h"
 #include "ui/run/RelLog.h"
 
@@ -148,6 +150,9 @@ void TFrmGerador::montaTela() {
     cbRef_->setCurrentIndex(-1);
     cbEnt_ = new QComboBox(this);
     cbEnt_->setObjectName(QStringLiteral("CbEnt"));
+    // A long entity name must not widen the window past the screen: the list shows it whole.
+    cbEnt_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbEnt_->setMinimumContentsLength(24);
     edtLocal_ = new QLineEdit(this);
     edtLocal_->setObjectName(QStringLiteral("EdtLocal"));
 #ifdef Q_OS_WIN
@@ -188,7 +193,10 @@ void TFrmGerador::montaTela() {
         auto* imagem = new QLabel(this);
         imagem->setPixmap(iconeEstado(item.estado).pixmap(16, 16));
         legenda->addWidget(imagem);
-        legenda->addWidget(new QLabel(QString::fromUtf16(item.texto), this));
+        // On a narrow screen the texts wrap instead of widening the window.
+        auto* texto = new QLabel(QString::fromUtf16(item.texto), this);
+        texto->setWordWrap(true);
+        legenda->addWidget(texto);
         legenda->addSpacing(16);
     }
     legenda->addStretch();
@@ -212,6 +220,7 @@ void TFrmGerador::montaTela() {
     lblAviso_ = new QLabel(this);
     lblAviso_->setObjectName(QStringLiteral("lblAviso"));
     lblAviso_->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
+    lblAviso_->setWordWrap(true);
 
     auto* escolhas = new QGridLayout;
     escolhas->addWidget(new QLabel(QStringLiteral("Referência"), this), 0, 0);
@@ -227,8 +236,7 @@ void TFrmGerador::montaTela() {
     escolhas->addLayout(pasta, 3, 0, 1, 2);
 
     auto* botoes = new QHBoxLayout;
-    botoes->addWidget(lblAviso_);
-    botoes->addStretch();
+    botoes->addWidget(lblAviso_, 1);
     botoes->addWidget(btnGerar_);
     botoes->addWidget(btnCancelar_);
 
@@ -237,9 +245,11 @@ void TFrmGerador::montaTela() {
     corpo->addLayout(escolhas);
     corpo->addWidget(lstArqs_, 1);
     corpo->addLayout(legenda);
-    corpo->addWidget(new QLabel(
+    auto* progresso = new QLabel(
         QStringLiteral("Progresso Geral de Criação dos Arquivos de Envio ao Tribunal de Contas"),
-        this));
+        this);
+    progresso->setWordWrap(true);
+    corpo->addWidget(progresso);
     corpo->addWidget(p3_);
     corpo->addLayout(botoes);
 
@@ -251,28 +261,23 @@ void TFrmGerador::montaTela() {
 }
 
 void TFrmGerador::ajustaColunas() {
-    // Wide enough for the longest text each column can hold, measured as the list draws it, so
-    // that no status or kind is ever cut.
-    const QString exemplos[][6] = {
-        {QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml"),
-         textoEstado(EstadoArquivo::Impeditivo), QStringLiteral("03º Bimestre"),
-         QStringLiteral("9999999"), QStringLiteral("31/12/2013"), QStringLiteral("99999,999 Kb")},
-        {QString(), textoEstado(EstadoArquivo::Indicativo), QStringLiteral("07ª Remessa"),
-         QString(), QString(), QString()},
-        {QString(), textoEstado(EstadoArquivo::Sucesso), QStringLiteral("Relacional"), QString(),
-         QString(), QString()},
-        {QString(), textoEstado(EstadoArquivo::SemRegistros), QStringLiteral("Orçamento"),
-         QString(), QString(), QString()},
-    };
-    for (const auto& linha : exemplos) {
-        auto* item = new QTreeWidgetItem(lstArqs_, QStringList(std::begin(linha), std::end(linha)));
-        item->setIcon(Arquivo, iconeEstado(EstadoArquivo::Sucesso));
+    // Wide enough for the longest text each column can hold, so that no name, status or kind is
+    // ever cut and the columns do not move while a run fills the list; the file name takes the
+    // width left over, and a screen too narrow for them all scrolls the list.
+    TextosPrevistos previstos;
+    previstos[Arquivo] = {QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml")};
+    for (const EstadoArquivo estado : {EstadoArquivo::Sucesso, EstadoArquivo::Indicativo,
+                                       EstadoArquivo::Impeditivo, EstadoArquivo::SemRegistros}) {
+        previstos[Status] << textoEstado(estado);
     }
-    for (int coluna = 0; coluna < lstArqs_->columnCount(); ++coluna) {
-        lstArqs_->resizeColumnToContents(coluna);
-        lstArqs_->setColumnWidth(coluna, lstArqs_->columnWidth(coluna) + 8);
-    }
-    lstArqs_->clear();
+    previstos[Tipo] = {rotuloTipoArquivo(QStringLiteral("03"), true),
+                       rotuloTipoArquivo(QStringLiteral("07"), true),
+                       rotuloTipoArquivo(QStringLiteral("00"), true),
+                       rotuloTipoArquivo(QStringLiteral("03"), false)};
+    previstos[Registros] = {QStringLiteral("9999999")};
+    previstos[Data] = {QStringLiteral("31/12/2013")};
+    previstos[Tamanho] = {QStringLiteral("99999,999 Kb")};
+    ajustaColunasAoConteudo(lstArqs_, {Arquivo}, previstos);
 }
 
 QString TFrmGerador::aviso() const {
