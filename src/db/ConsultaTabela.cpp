@@ -75,12 +75,6 @@ bool contemChave(const std::vector<int>& campos, const std::vector<int>& chave) 
     });
 }
 
-const QString& textoNaoEncontrado() {
-    static const QString texto =
-        QStringLiteral("Registro não encontrado ou alterado por outro usuário.");
-    return texto;
-}
-
 }  // namespace
 
 struct ConsultaTabela::Escrita {
@@ -250,6 +244,7 @@ Comando& ConsultaTabela::comando(const QString& sql) {
 
 int ConsultaTabela::aplicaAlteracoes() {
     recusouEmUso_ = false;
+    recusouAlterado_ = false;
     if (changeCount() == 0) {
         return 0;
     }
@@ -339,8 +334,10 @@ std::optional<QString> ConsultaTabela::escreve(const Change& m, Escrita& e) {
                     QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabela, condicao));
                 conta.defineTodos(valoresOnde);
                 Cursor cur = conta.abre(e.transacao);
-                if (!cur.proximo() || cur.inteiro(0) != 1) {
-                    return textoNaoEncontrado();
+                const qint64 achadas = cur.proximo() ? cur.inteiro(0).value_or(0) : 0;
+                if (achadas != 1) {
+                    recusouAlterado_ = recusouAlterado_ || achadas == 0;
+                    return textoRegistroAlterado();
                 }
             } catch (const ErroBanco& erro) {
                 return erro.texto();
@@ -354,7 +351,8 @@ std::optional<QString> ConsultaTabela::escreve(const Change& m, Escrita& e) {
         // One change is one row: none means it was changed or removed meanwhile, more than one
         // that the row read cannot be told apart (the caller rolls the save back).
         if (m.kind != ChangeKind::Insert && linhas != 1) {
-            return textoNaoEncontrado();
+            recusouAlterado_ = recusouAlterado_ || linhas == 0;
+            return textoRegistroAlterado();
         }
     } catch (const ErroBanco& erro) {
         // Another user's change of the row, still open when this write came: the engine speaks
@@ -367,6 +365,12 @@ std::optional<QString> ConsultaTabela::escreve(const Change& m, Escrita& e) {
         return erro.texto();
     }
     return std::nullopt;
+}
+
+const QString& ConsultaTabela::textoRegistroAlterado() {
+    static const QString texto =
+        QStringLiteral("Registro não encontrado ou alterado por outro usuário.");
+    return texto;
 }
 
 const QString& ConsultaTabela::textoRegistroEmUso() {

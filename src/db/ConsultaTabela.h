@@ -59,6 +59,11 @@ class ConsultaTabela : public MemTable {
     static const QString& textoRegistroEmUso();
     // Whether the last aplicaAlteracoes had a change refused so.
     bool recusouRegistroEmUso() const { return recusouEmUso_; }
+    // Whether the last aplicaAlteracoes found no row as it was read for a change: another user
+    // changed or deleted it since (what the table holds is no longer what the database holds).
+    bool recusouRegistroAlterado() const { return recusouAlterado_; }
+    // The refusal's text of such a change.
+    static const QString& textoRegistroAlterado();
 
     // All or nothing (the registers' save): when any change is refused every change stays
     // pending, since the caller rolls back its transaction (a transaction of aplicaAlteracoes' own
@@ -98,6 +103,7 @@ class ConsultaTabela : public MemTable {
     Reconciler reconciliacao_;
     bool tudoOuNada_ = false;
     bool recusouEmUso_ = false;
+    bool recusouAlterado_ = false;
     QHash<QString, QStringList> chavesPrimarias_;
     std::map<QString, Comando> preparados_;
     std::shared_ptr<detalhe::EstadoConexao> preparadosEm_;

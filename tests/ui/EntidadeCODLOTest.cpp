@@ -1,4 +1,5 @@
 #include "ui/registers/EntidadeCODLO.h"
+#include "ui/registers/base/FormBase.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +168,11 @@ TEST_F(EntidadeCODLOTest, AnotherUsersChangeFailsTheWholeSaveAndKeepsTheChangesP
 
     j.btnOK->click();
     ASSERT_EQ(ap.caixas.size(), 1);
-    EXPECT_EQ(ap.caixas[0].texto, QStringLiteral("Erro ao Gravar"));
+    // Why, and how to see the other user's values: this window reads them as it opens.
+    EXPECT_EQ(ap.caixas[0].texto,
+              QStringLiteral("Erro ao Gravar\r\r") + textoAlteradoPorOutroUsuario() +
+                  QStringLiteral("\rAs alterações continuam na tela; clique em \"Voltar\" e "
+                                 "abra a janela de novo para ver os valores atuais."));
     EXPECT_EQ(ap.caixas[0].titulo, QStringLiteral("Erro"));
     EXPECT_EQ(ap.caixas[0].icone, IconeMensagem::Erro);
     // Neither row reached the database; both stay pending in the window.

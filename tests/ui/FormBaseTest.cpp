@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -212,7 +213,8 @@ TEST_F(FormBaseTest, TableRegisterInsertsRefusesPostsAndDeletes) {
     executa("UPDATE TESTE_REGISTRO SET QTD = 9");
     ap.respostas = {RespostaMensagem::Sim};
     j.BtnExcluirClick();
-    EXPECT_EQ(ap.caixas.last().texto, QStringLiteral("Erro ao Excluir o Registro!!!"));
+    EXPECT_EQ(ap.caixas.last().texto,
+              QStringLiteral("Erro ao Excluir o Registro!!!\r\r") + textoAlteradoPorOutroUsuario());
     EXPECT_EQ(j.modelo()->rowCount(), 1);
     EXPECT_EQ(j.Cds.changeCount(), 0);
     EXPECT_FALSE(transacaoAberta());
@@ -242,31 +244,45 @@ TEST_F(FormBaseTest, MappingSaveIsAllOrNothing) {
     EXPECT_EQ(j.seletorAberto, 1);
     EXPECT_EQ(j.Cds.asText(QStringLiteral("CODIGO")), QString());
 
-    // Two rows changed, the second changed meanwhile by another user: nothing is kept.
+    // Two rows changed, the second changed meanwhile by another user, who committed: nothing is
+    // kept, the user is told why on every Confirmar and the changes stay on screen.
     j.escolha = QStringLiteral("917");
     QTest::keyClick(j.DBGrid1, Qt::Key_F2);
     editaCodigo(j, 1, QStringLiteral("2"));
     j.DBGrid1->setCurrentIndex(j.modelo()->index(0, colCodigo));
     EXPECT_EQ(j.Cds.changeCount(), 2);
     executa("UPDATE TESTE_REGISTRO SET QTD = 3 WHERE NOME = 'BIA'");
-    j.BtnOkClick();
-    ASSERT_EQ(ap.caixas.size(), 1);
-    EXPECT_EQ(ap.caixas[0].texto, QStringLiteral("Erro ao Gravar"));
-    EXPECT_EQ(ap.caixas[0].titulo, QStringLiteral("Erro"));
-    EXPECT_TRUE(j.emEdicao());
-    EXPECT_EQ(j.Cds.changeCount(), 2);
-    EXPECT_FALSE(transacaoAberta());
+    const QString motivo = QStringLiteral("Erro ao Gravar\r\r") + textoAlteradoPorOutroUsuario() +
+                           QStringLiteral(
+                               "\rAs alterações continuam na tela; clique em "
+                               "\"Cancelar\" para descartá-las e ver os valores atuais.");
+    for (int vez = 1; vez <= 2; ++vez) {
+        j.BtnOkClick();
+        ASSERT_EQ(ap.caixas.size(), vez);
+        EXPECT_EQ(ap.caixas.last().texto, motivo);
+        EXPECT_EQ(ap.caixas.last().titulo, QStringLiteral("Erro"));
+        EXPECT_TRUE(j.emEdicao());
+        EXPECT_EQ(j.Cds.changeCount(), 2);
+        EXPECT_FALSE(transacaoAberta());
+    }
     EXPECT_EQ(linhas("SELECT NOME, CODIGO FROM TESTE_REGISTRO WHERE NOME < 'C' ORDER BY NOME"),
               QStringList({QStringLiteral("ANA|"), QStringLiteral("BIA|1")}));
+    ap.caixas.clear();
 
-    // Read again: the row with NULL originals is saved.
+    // Cancelar shows what the database holds now, and the rows can be changed again.
     j.BtnCancelClick();
-    j.FormShow();
+    EXPECT_EQ(grade(*j.modelo(),
+                    {QStringLiteral("NOME"), QStringLiteral("CODIGO"), QStringLiteral("QTD")})
+                  .mid(0, 2),
+              QStringList({QStringLiteral("ANA||"), QStringLiteral("BIA|1|3")}));
     j.BtnAlterarClick();
     editaCodigo(j, 0, QStringLiteral("917"));
+    editaCodigo(j, 1, QStringLiteral("2"));
     j.BtnOkClick();
-    EXPECT_EQ(ap.caixas.size(), 1);
+    EXPECT_TRUE(ap.caixas.isEmpty());
     EXPECT_FALSE(j.emEdicao());
+    EXPECT_EQ(linhas("SELECT NOME, CODIGO FROM TESTE_REGISTRO WHERE NOME < 'C' ORDER BY NOME"),
+              QStringList({QStringLiteral("ANA|917"), QStringLiteral("BIA|2")}));
     EXPECT_EQ(j.modelo()->headerData(colCodigo, Qt::Horizontal).toString(),
               QStringLiteral("Código"));
     EXPECT_EQ(j.DBGrid1->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -277,7 +293,8 @@ TEST_F(FormBaseTest, MappingSaveIsAllOrNothing) {
     j.BtnAlterarClick();
     editaCodigo(j, 2, QStringLiteral("y"));
     j.BtnOkClick();
-    EXPECT_EQ(ap.caixas.size(), 2);
+    ASSERT_EQ(ap.caixas.size(), 1);
+    EXPECT_EQ(ap.caixas[0].texto, QStringLiteral("Erro ao Gravar"));
     EXPECT_EQ(linhas("SELECT CODIGO FROM TESTE_REGISTRO WHERE NOME = 'DUDA'"),
               QStringList({QStringLiteral("x"), QStringLiteral("x")}));
     EXPECT_FALSE(transacaoAberta());
@@ -324,4 +341,29 @@ TEST_F(FormBaseTest, TheDeleteQuestionIsOwnedByTheRegister) {
     EXPECT_EQ(dono, &j);
     EXPECT_LE((centro - j.frameGeometry().center()).manhattanLength(), 20);
     EXPECT_EQ(linhas("SELECT NOME FROM TESTE_REGISTRO"), QStringList({QStringLiteral("ANA")}));
+}
+
+// The box of a save that met another user's change, as the user sees it: over the register,
+// its whole text within the screen.
+TEST_F(FormBaseTest, TheBoxOfAChangeByAnotherUserFitsTheScreen) {
+    executa("INSERT INTO TESTE_REGISTRO (NOME, CODIGO) VALUES ('ANA', '1')");
+    ApresentadorCaixas caixas;
+    TFrmTeste j(dm, caixas, FamiliaRegistro::Mapeamento);
+    abre(j);
+    j.BtnAlterar->click();
+    editaCodigo(j, 0, QStringLiteral("2"));
+    executa("UPDATE TESTE_REGISTRO SET QTD = 3");
+    QString texto;
+    QRect onde;
+    test::naProximaCaixa([&](QMessageBox& caixa) {
+        texto = caixa.text();
+        onde = caixa.frameGeometry();
+        salvaImagem(caixa, QStringLiteral("registro-alterado-por-outro.png"));
+        caixa.accept();
+    });
+    j.BtnOk->click();
+    EXPECT_TRUE(texto.contains(textoAlteradoPorOutroUsuario())) << qPrintable(texto);
+    EXPECT_TRUE(j.screen()->availableGeometry().contains(onde))
+        << onde.x() << "," << onde.y() << " " << onde.width() << "x" << onde.height();
+    EXPECT_EQ(j.Cds.changeCount(), 1);
 }

@@ -1,4 +1,5 @@
 #include "ui/registers/Publicacao.h"
+#include "ui/registers/base/FormBase.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,9 @@ TEST_F(PublicacaoTest, AnotherUsersTextChangeDoesNotBlockTheSaveButAPlaceChangeD
         "'2013'");
     altera(QStringLiteral("Mural"));
     ASSERT_EQ(ap.caixas.size(), 1);
-    EXPECT_EQ(ap.caixas[0].texto, QStringLiteral("Erro ao Gravar o Registro!!!"));
+    EXPECT_TRUE(ap.caixas[0].texto.startsWith(QStringLiteral("Erro ao Gravar o Registro!!!\r\r") +
+                                              textoAlteradoPorOutroUsuario()))
+        << ap.caixas[0].texto.toStdString();
     EXPECT_EQ(ap.caixas[0].titulo, QStringLiteral("Erro"));
     EXPECT_TRUE(j.emEdicao());
     EXPECT_EQ(linhas("SELECT LOCAL FROM TCEAL_PUBL WHERE TIPO = 'RGF' AND EXERCICIO = '2013'"),

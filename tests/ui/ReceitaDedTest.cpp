@@ -1,4 +1,5 @@
 #include "ui/registers/ReceitaDed.h"
+#include "ui/registers/base/FormBase.h"
 
 #include <gtest/gtest.h>
 
@@ -285,7 +286,9 @@ TEST_F(ReceitaDedTest, ConfirmarWritesNothingUnchangedAndNeverOverAnotherUsersCo
                                     QStringLiteral("9172010202000000")));
     j.BtnOk->click();
     ASSERT_EQ(ap.caixas.size(), 1);
-    EXPECT_EQ(ap.caixas[0].texto, QStringLiteral("Erro ao Gravar"));
+    EXPECT_TRUE(ap.caixas[0].texto.startsWith(QStringLiteral("Erro ao Gravar\r\r") +
+                                              textoAlteradoPorOutroUsuario()))
+        << ap.caixas[0].texto.toStdString();
     EXPECT_TRUE(j.emEdicao());
     EXPECT_EQ(codigoTce("9510.01.00.00.00.00.00.00"),
               QStringList({QStringLiteral("9172013600000000")}));

@@ -218,7 +218,10 @@ void TFEntidadeCODLO::btnOKClick() {
     // Nothing of this save stays in the database, and every change stays pending in the window.
     slot.rollback();
     modelo_->atualiza();
-    apresentador_.mostra(erroDeGravacao(QStringLiteral("Erro ao Gravar"), cdsEntidade));
+    apresentador_.mostra(erroDeGravacao(
+        QStringLiteral("Erro ao Gravar"), cdsEntidade,
+        QStringLiteral("As alterações continuam na tela; clique em \"Voltar\" e abra a janela "
+                       "de novo para ver os valores atuais.")));
 }
 
 void TFEntidadeCODLO::btncancelarClick() {

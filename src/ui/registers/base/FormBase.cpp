@@ -149,10 +149,23 @@ void CampoData::cursorNoInicioSeVazio() {
     }
 }
 
-Mensagem erroDeGravacao(const QString& texto, const ConsultaTabela& dados) {
-    return mensagemErro(dados.recusouRegistroEmUso()
-                            ? texto + QStringLiteral("\r\r") + ConsultaTabela::textoRegistroEmUso()
-                            : texto);
+QString textoAlteradoPorOutroUsuario() {
+    return QStringLiteral(
+        "Outro usuário alterou ou excluiu o registro depois que ele foi lido nesta janela.");
+}
+
+Mensagem erroDeGravacao(const QString& texto, const ConsultaTabela& dados,
+                        const QString& releitura) {
+    QString motivo;
+    if (dados.recusouRegistroEmUso()) {
+        motivo = ConsultaTabela::textoRegistroEmUso();
+    } else if (dados.recusouRegistroAlterado()) {
+        motivo = textoAlteradoPorOutroUsuario();
+        if (!releitura.isEmpty()) {
+            motivo += QLatin1Char('\r') + releitura;
+        }
+    }
+    return mensagemErro(motivo.isEmpty() ? texto : texto + QStringLiteral("\r\r") + motivo);
 }
 
 FonteConexao conexaoDe(TDM& dm) {
@@ -272,8 +285,10 @@ void TFormBase::defineDados(ConsultaTabela& dados, const QList<ModeloTabela::Col
     // with it and must stay pending.
     dados_->defineTudoOuNada(true);
     dados_->defineReconciliacao([this](const Change&, const QString& erro) {
-        // A row held by another user is no error of the data: the save's own message says so.
-        if (trataErro_ && erro != ConsultaTabela::textoRegistroEmUso()) {
+        // A row held or changed by another user is no error of the data: the save's own message
+        // says so.
+        if (trataErro_ && erro != ConsultaTabela::textoRegistroEmUso() &&
+            erro != ConsultaTabela::textoRegistroAlterado()) {
             TrataErro(erro, apresentador_);
         }
         return ReconcileAction::Keep;
@@ -582,12 +597,18 @@ void TFormBase::BtnOkClick() {
             dados_->edit();
         }
         modelo_->atualiza();
-        apresentador_.mostra(erroDeGravacao(familia_ == FamiliaRegistro::Mapeamento
-                                                ? QStringLiteral("Erro ao Gravar")
-                                                : QStringLiteral("Erro ao Gravar o Registro!!!"),
-                                            *dados_));
+        // The values read are no longer the database's: Cancelar reads them again.
+        releAoCancelar_ = releAoCancelar_ || dados_->recusouRegistroAlterado();
+        apresentador_.mostra(erroDeGravacao(
+            familia_ == FamiliaRegistro::Mapeamento
+                ? QStringLiteral("Erro ao Gravar")
+                : QStringLiteral("Erro ao Gravar o Registro!!!"),
+            *dados_,
+            QStringLiteral("As alterações continuam na tela; clique em \"Cancelar\" para "
+                           "descartá-las e ver os valores atuais.")));
         return;
     }
+    releAoCancelar_ = false;
     voltaConsulta();
     modelo_->atualiza();
     aposGravar();
@@ -609,6 +630,14 @@ void TFormBase::BtnCancelClick() {
     }
     if (dm_.Transacao.ativa()) {
         dm_.Transacao.rollback();
+    }
+    if (dados_ && releAoCancelar_) {
+        releAoCancelar_ = false;
+        const int linha = dados_->recNo();
+        abreDados();
+        if (linha >= 0 && !dados_->isEmpty()) {
+            dados_->moveTo(std::min(linha, dados_->rowCount() - 1));
+        }
     }
     voltaConsulta();
     if (modelo_) {

@@ -27,9 +27,14 @@ class TDM;
 // The data module's connection for a register's own ConsultaTabela (connected on first use).
 FonteConexao conexaoDe(TDM& dm);
 
-// A failed save's (or delete's) message: `texto`, and the reason when a row was held by another
-// user, since the user can act on that one (try again in a moment).
-Mensagem erroDeGravacao(const QString& texto, const ConsultaTabela& dados);
+// A failed save's (or delete's) message: `texto`, and the reason when another user's change was
+// in the way, since the user can act on that one: a row held by an open change (try again in a
+// moment), or a row changed or deleted since it was read (`releitura` tells how to see what the
+// database holds now).
+Mensagem erroDeGravacao(const QString& texto, const ConsultaTabela& dados,
+                        const QString& releitura = {});
+// Why a save found a row changed since it was read.
+QString textoAlteradoPorOutroUsuario();
 
 // A register's date field: a date typed as dd/mm/aaaa (the slashes come by themselves; typed,
 // they are taken as such; single-digit days and months are read too) or chosen in the calendar
@@ -262,6 +267,9 @@ class TFormBase : public QDialog {
     QList<SeletorTecla> seletores_;
     QList<Obrigatorio> obrigatorios_;
     bool trataErro_ = false;
+    // A save found a row changed by another user since it was read: Cancelar reads the rows
+    // again.
+    bool releAoCancelar_ = false;
     bool corGradeEdicao_ = true;
     bool emEdicao_ = false;
     bool mostrada_ = false;
