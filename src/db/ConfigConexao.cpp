@@ -15,6 +15,7 @@ ConfigConexao leConfigConexao() {
     const QString ano = zorv.readString(u"ZORV", u"Ano");
     const QString dll = zorv.readString(u"ZORV", u"DLL");
     c.biblioteca = dll.trimmed().isEmpty() ? ClienteFirebird::bibliotecaPadrao() : dll;
+    c.servidor = zorv.readString(u"ZORV", u"Servidor");
     c.banco = caminhoBaseDados(PegaCaminho(QStringLiteral("B")) + QStringLiteral("ZORV") + ano +
                                QStringLiteral(".FDB"));
     const IniFile tceto(arquivoTcetoIni());
@@ -22,6 +23,20 @@ ConfigConexao leConfigConexao() {
     c.senha = tceto.readString(u"CONEXAO", u"SENHA");
     c.papel = tceto.readString(u"CONEXAO", u"PAPEL");
     return c;
+}
+
+bool ConfigConexao::caminhoLocalLidoComoServidor() const {
+    if (!servidor.isEmpty()) {
+        return false;
+    }
+#ifdef Q_OS_WIN
+    // "C:\..." names a drive.
+    const bool unidade =
+        banco.size() >= 2 && banco[1] == u':' && banco[0].isLetter() && banco[0].unicode() < 128;
+    return banco.indexOf(u':', unidade ? 2 : 0) >= 0;
+#else
+    return banco.contains(u':');
+#endif
 }
 
 }  // namespace tceto

@@ -16,8 +16,12 @@ struct ConfigConexao {
     QString usuario;
     QString senha;
     QString papel;
+    QString servidor;  // Servidor as read: empty on a local installation (embedded engine)
 
     ParametrosConexao parametros() const { return {banco, usuario, senha, papel}; }
+    // A local installation whose database path the client library reads as "server:path" (a
+    // colon that is no drive's), so that it looks for a server instead of opening the file.
+    bool caminhoLocalLidoComoServidor() const;
 };
 
 // TCETO.INI in the executable's folder (found without regard to case).

@@ -120,7 +120,7 @@ void TDM::conecta() {
     } catch (const ErroBanco& erro) {
         // The engine speaks English and of its own internals; whoever reads the message needs
         // the file and the setting to look at.
-        throw ErroBanco(textoFalhaConexao(erro, config_.banco), erro.codigos());
+        throw ErroBanco(textoFalhaConexao(erro, config_), erro.codigos());
     }
 }
 

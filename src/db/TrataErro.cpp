@@ -142,7 +142,8 @@ std::optional<BloqueioBanco> consultaBloqueioBanco() {
     }
 }
 
-QString textoFalhaConexao(const ErroBanco& erro, const QString& nomeBanco) {
+QString textoFalhaConexao(const ErroBanco& erro, const ConfigConexao& config) {
+    const QString& nomeBanco = config.banco;
     // A name that no folder can have (a text pasted into the setting) is shown by its ends: the
     // start tells the setting's folder, the end the exercise's file.
     constexpr qsizetype kPonta = 100;
@@ -154,7 +155,18 @@ QString textoFalhaConexao(const ErroBanco& erro, const QString& nomeBanco) {
         "Verifique a pasta informada em Caminho_Base_Dados e o ano informado em "
         "Ano, no arquivo ZORV.INI.");
     QString texto;
-    if (erro.temCodigo(isc_already_opened)) {
+    if (config.caminhoLocalLidoComoServidor()) {
+        // Whatever the engine then says (a host it cannot reach, an account a server refuses)
+        // is about a server the user never meant.
+        texto = QStringLiteral("O caminho da base de dados não é válido numa instalação local:\r") +
+                banco +
+                QStringLiteral(
+                    "\r\rSem Servidor informado, Caminho_Base_Dados deve ser uma pasta deste "
+                    "computador (no Windows, como C:\\ZORV_8\\CIDADES\\X\\; no Linux, como "
+                    "/home/zorv/ZORV_8/CIDADES/X/): o que vem antes de dois-pontos é lido como o "
+                    "nome de um servidor. Verifique a pasta informada em Caminho_Base_Dados e o "
+                    "servidor informado em Servidor, no arquivo ZORV.INI.");
+    } else if (erro.temCodigo(isc_already_opened)) {
         texto = QStringLiteral("A base de dados está aberta por outro programa:\r") + banco +
                 QStringLiteral(
                     "\r\rOutro programa usa a base de dados sem passar pelo servidor. "

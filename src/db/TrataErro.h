@@ -10,6 +10,7 @@
 namespace tceto {
 
 class ErroBanco;
+struct ConfigConexao;
 
 // The maintenance lock columns of the parameter row, as the lock check reads them.
 struct BloqueioBanco {
@@ -35,10 +36,10 @@ QList<Mensagem> TrataErro(const QString& mensagem, const ConsultaBloqueio& consu
 // columns and is closed again. Any failure on the way makes the check fail.
 std::optional<BloqueioBanco> consultaBloqueioBanco();
 
-// The text of a failed connection to the exercise's database banco: in Portuguese, what kept it
-// from opening, the file and what to check, then the engine's own text as it came (the support
-// reads that one).
-QString textoFalhaConexao(const ErroBanco& erro, const QString& banco);
+// The text of a failed connection to the exercise's database as the settings describe it: in
+// Portuguese, what kept it from opening, the file and what to check, then the engine's own text
+// as it came (the support reads that one).
+QString textoFalhaConexao(const ErroBanco& erro, const ConfigConexao& config);
 
 // Shows the boxes for a database error, one after another, checking the lock when needed.
 void TrataErro(const QString& mensagem, ApresentadorMensagens& apresentador);

@@ -361,6 +361,41 @@ TEST_F(Inicio, ADatabaseThatCannotBeOpenedIsExplainedAndEndsTheProgram) {
     }
 }
 
+// A local installation (no Servidor) whose folder holds a colon that names no drive: the client
+// library reads what comes before it as a server's name, and the engine speaks of that server
+// (a host it cannot reach, an account refused). The user is told which settings to check.
+TEST_F(Inicio, ALocalPathWithAColonNamesTheSettingsToCheck) {
+    const QString caminhos[] = {
+#ifndef Q_OS_WIN
+        QStringLiteral("C:\\ZORV_8\\CIDADES\\X\\"),
+#endif
+        QStringLiteral("*:?<>|\\NADA\\"),
+        instalacao_.raiz + QStringLiteral("/dois:pontos/"),
+    };
+    for (const QString& caminho : caminhos) {
+        SCOPED_TRACE(caminho.toStdString());
+        defineZorv("Caminho_Base_Dados", caminho);
+        test::ApresentadorGravador apresentador;
+        Programa p(kArgs, apresentador);
+        p.criaJanela();
+        EXPECT_FALSE(p.conecta());
+        ASSERT_EQ(apresentador.caixas.size(), 2);
+        EXPECT_EQ(apresentador.caixas[1], falhaConexao());
+        const QString& texto = apresentador.caixas[0].texto;
+        const qsizetype motor = texto.indexOf(QStringLiteral("\r\rMensagem do banco de dados:\r"));
+        ASSERT_GT(motor, 0) << texto.toStdString();
+        const QString explicacao = texto.left(motor);
+        EXPECT_TRUE(explicacao.startsWith(
+            QStringLiteral("O caminho da base de dados não é válido numa instalação local:\r") +
+            p.dm().config().banco))
+            << explicacao.toStdString();
+        for (const char* nome : {"ZORV.INI", "Caminho_Base_Dados", "Servidor"}) {
+            EXPECT_TRUE(explicacao.contains(QLatin1String(nome))) << nome;
+        }
+        EXPECT_GT(texto.size(), motor + 32) << "the engine's own text follows";
+    }
+}
+
 TEST_F(Inicio, RefusedChangeOfTheParameterRowIsExplainedAndKept) {
     Programa p(kArgs, apresentador_);
     p.criaJanela();
