@@ -23,6 +23,9 @@ namespace {
 // thread takes them: they are blocked before the first thread starts (threads inherit the mask)
 // and one thread of ours waits for them. A second signal, for a program too busy to end (a run
 // in progress keeps its window open), ends the process at once.
+// Before the event loop runs, a start-up message box runs a loop of its own, which a request to
+// quit the application does not end: such a request ends every loop running instead, and every
+// box that would follow ends at once.
 class PedidoEncerramento {
   public:
     PedidoEncerramento() {
@@ -45,6 +48,10 @@ class PedidoEncerramento {
     bool pedido() const {
         return pedido_;
     }
+    // From here on the application's event loop runs (called on the main thread).
+    void lacoPrincipalIniciado() {
+        lacoPrincipal_ = true;
+    }
 
   private:
 #ifdef Q_OS_UNIX
@@ -55,12 +62,24 @@ class PedidoEncerramento {
             if (pedido_.exchange(true) || !aplicacao_) {
                 std::_Exit(128 + sinal);
             }
-            QMetaObject::invokeMethod(aplicacao_, &QCoreApplication::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                aplicacao_, [this] { encerra(); }, Qt::QueuedConnection);
         }
     }
 
     sigset_t sinais_;
 #endif
+    // On the main thread.
+    void encerra() const {
+        if (lacoPrincipal_) {
+            // The windows are asked to close, and may refuse (a run in progress).
+            QCoreApplication::quit();
+        } else {
+            QCoreApplication::exit(0);
+        }
+    }
+
+    bool lacoPrincipal_ = false;  // read and written on the main thread only
     std::mutex trava_;
     QCoreApplication* aplicacao_ = nullptr;
     std::atomic<bool> pedido_{false};
@@ -87,5 +106,6 @@ int main(int argc, char* argv[]) {
     if (encerramento->pedido()) {
         return 0;
     }
+    encerramento->lacoPrincipalIniciado();
     return QApplication::exec();
 }

@@ -471,9 +471,41 @@ TEST_F(Inicio, TheImportRunsOnlyAfterTheParameterRowWasRead) {
     }
 }
 
-// The database engine takes SIGINT and SIGTERM for itself; the program must still end on them,
-// normally, through its own event loop.
-TEST_F(Inicio, TheProgramEndsCleanlyOnSigterm) {
+namespace {
+
+// Whether a process catches SIGTERM: the database engine installs its handler with the first
+// attachment, when the program's connection is being made.
+bool capturaSigterm(qint64 processo) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(processo));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    for (const QByteArray& linha : status.readAll().split('\n')) {
+        if (linha.startsWith("SigCgt:")) {
+            return ((linha.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
+        }
+    }
+    return false;
+}
+
+// Whether a process's main thread waits in its event loop (for the user, before a window or a
+// box): the kernel shows it asleep in a poll. Where the kernel hides where threads sleep, any
+// moment will do.
+bool esperaNoLaco(qint64 processo) {
+    QFile onde(QStringLiteral("/proc/%1/task/%1/wchan").arg(processo));
+    if (!onde.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    const QByteArray funcao = onde.readAll();
+    return funcao == "0" || funcao.contains("poll");
+}
+
+}  // namespace
+
+// The database engine takes SIGINT and SIGTERM for itself; the program must still end on one of
+// them, normally: through its own event loop once connected, or from the box that tells the
+// connection failed, whose loop is not the program's.
+TEST_F(Inicio, TheProgramEndsOnOneSigterm) {
     const QString executavel =
         qEnvironmentVariable("TCETO_BUILD_DIR") + QStringLiteral("/src/app/Quintarel");
     if (!QFileInfo(executavel).isExecutable()) {
@@ -481,38 +513,41 @@ TEST_F(Inicio, TheProgramEndsCleanlyOnSigterm) {
     }
     const QString copia = instalacao_.raiz + QStringLiteral("/Quintarel");
     ASSERT_TRUE(QFile::copy(executavel, copia));
-    QProcess programa;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    programa.setProcessEnvironment(ambiente);
-    programa.start(copia, {});
-    ASSERT_TRUE(programa.waitForStarted());
-    // Connected once the engine catches SIGTERM (its handler comes with the first attachment).
-    const auto capturaSigterm = [&] {
-        QFile status(QStringLiteral("/proc/%1/status").arg(programa.processId()));
-        if (!status.open(QIODevice::ReadOnly)) {
-            return false;
-        }
-        for (const QByteArray& linha : status.readAll().split('\n')) {
-            if (linha.startsWith("SigCgt:")) {
-                return ((linha.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1) !=
-                       0;
-            }
-        }
-        return false;
+    const struct {
+        const char* nome;
+        QString ano;
+        int saida;
+    } casos[] = {
+        {"connected", QStringLiteral("2013"), 0},
+        {"box of a missing database", QStringLiteral("1999"), 1},
     };
-    for (int i = 0; i < 600 && programa.state() == QProcess::Running && !capturaSigterm(); ++i) {
-        QThread::msleep(50);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        defineZorv("Ano", caso.ano);
+        QProcess programa;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        programa.setProcessEnvironment(ambiente);
+        programa.start(copia, {});
+        ASSERT_TRUE(programa.waitForStarted());
+        // The engine's handler comes with the attachment, made or failed; then the program
+        // waits for the user, in its main window or in the box.
+        const auto esperando = [&] {
+            return capturaSigterm(programa.processId()) && esperaNoLaco(programa.processId());
+        };
+        for (int i = 0; i < 600 && programa.state() == QProcess::Running && !esperando(); ++i) {
+            QThread::msleep(50);
+        }
+        ASSERT_EQ(programa.state(), QProcess::Running) << programa.readAllStandardError().data();
+        ASSERT_TRUE(esperando());
+        programa.terminate();
+        const bool terminou = programa.waitForFinished(20000);
+        if (!terminou) {
+            programa.kill();
+            programa.waitForFinished();
+        }
+        EXPECT_TRUE(terminou);
+        EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(programa.exitCode(), caso.saida);
     }
-    ASSERT_EQ(programa.state(), QProcess::Running) << programa.readAllStandardError().data();
-    ASSERT_TRUE(capturaSigterm());
-    programa.terminate();
-    const bool terminou = programa.waitForFinished(20000);
-    if (!terminou) {
-        programa.kill();
-        programa.waitForFinished();
-    }
-    EXPECT_TRUE(terminou);
-    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(programa.exitCode(), 0);
 }
