@@ -18,14 +18,14 @@ bool ErroBanco::conflitoDeTrava() const {
            temCodigo(isc_update_conflict) || temCodigo(isc_lock_timeout);
 }
 
-QString ErroBanco::textoPara(const QString& acao) const {
+QString ErroBanco::textoPara(const QString& acao, const QString& registro) const {
     if (!conflitoDeTrava()) {
         return acao + QStringLiteral(": ") + texto_;
     }
-    return acao +
+    return acao + QStringLiteral(": ") + registro +
            QStringLiteral(
-               ": um registro está sendo alterado por outro usuário. Tente novamente "
-               "quando ele concluir a alteração.\r\rMensagem do banco de dados:\r") +
+               " está sendo alterado por outro usuário. Tente novamente quando ele "
+               "concluir a alteração.\r\rMensagem do banco de dados:\r") +
            texto_;
 }
 

@@ -27,9 +27,10 @@ class ErroBanco : public std::runtime_error {
     bool conflitoDeTrava() const;
 
     // The text for the user of a write that failed: what could not be done (`acao`), for a row
-    // another user holds the reason in Portuguese (the engine speaks of a deadlock, which it is
-    // not), then the engine's text as it came (the support reads that one).
-    QString textoPara(const QString& acao) const;
+    // another user holds the reason in Portuguese, naming the row (`registro`; the engine speaks
+    // of a deadlock, which it is not), then the engine's text as it came (the support reads it).
+    QString textoPara(const QString& acao,
+                      const QString& registro = QStringLiteral("um registro")) const;
 
   private:
     QString texto_;

@@ -12,6 +12,7 @@
 #include "db/Comando.h"
 #include "db/ErroBanco.h"
 #include "db/TDM.h"
+#include "generator/VisaoGeracao.h"
 
 namespace tceto {
 
@@ -108,6 +109,61 @@ qint64 conexaoAtual(Conexao& conexao) {
     return cursor.proximo() ? cursor.inteiro(0).value_or(0) : 0;
 }
 
+std::chrono::milliseconds esperaRestauroTrava = kEsperaRestauroTrava;
+
+const QString kAguardeRestauro = QStringLiteral(
+    "Aguarde\rParâmetros em uso por outro usuário:\rrestaurando a trava do diário...");
+
+// Whether no other user is changing the parameter row: a hold taken without waiting and given
+// back at once. Any other failure says nothing: the write that follows meets it.
+bool parametrosLivres(Conexao& conexao) {
+    try {
+        Comando trava(conexao, QStringLiteral("SELECT EMPRESA FROM CADCLI WITH LOCK"));
+        Transacao transacao = conexao.iniciaTransacaoSemEspera();
+        {
+            Cursor cursor = trava.abre(&transacao);
+            while (cursor.proximo()) {
+            }
+        }
+        transacao.rollback();
+        return true;
+    } catch (const ErroBanco& erro) {
+        return !erro.conflitoDeTrava();
+    }
+}
+
+// Waits until no other user is changing the parameter row, at most esperaRestauroTrava, the
+// window handling its events meanwhile; whether it is free.
+bool aguardaParametrosLivres(TDM& dm, VisaoGeracao* visao) {
+    QElapsedTimer relogio;
+    relogio.start();
+    std::optional<AguardeGeracao> aguarde;
+    while (!parametrosLivres(dm.conexaoAberta())) {
+        if (relogio.hasExpired(esperaRestauroTrava.count())) {
+            return false;
+        }
+        if (visao) {
+            if (!aguarde) {
+                aguarde.emplace(*visao, kAguardeRestauro);
+            }
+            visao->processaEventos();
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+const QString kAindaEmUso = QStringLiteral(
+    ": o registro de parâmetros da base de dados (CADCLI) continua sendo alterado por outro "
+    "usuário. O diário fica destravado até o próximo início do programa, que restaura a data.");
+const QString kInformeNovamente =
+    QStringLiteral(". Informe-a novamente no módulo contas antes de continuar.");
+
+QString textoNaoRestaurada(const Value& trava) {
+    return QStringLiteral("A data de travamento do diário (%1) não pôde ser restaurada")
+        .arg(trava.toText());
+}
+
 // Whether the connection that wrote a note of the lock is another run still in progress.
 bool geracaoEmAndamento(TDM& dm, qint64 conexao) {
     for (const Marca& marca : marcasDeOutras(dm.conexaoAberta())) {
@@ -122,6 +178,18 @@ bool geracaoEmAndamento(TDM& dm, qint64 conexao) {
 
 QString textoOutraGeracao() {
     return QStringLiteral("Outra geração está em andamento nesta base de dados.");
+}
+
+QString textoParametrosPresos(Conexao& conexao, const ErroBanco& erro) {
+    if (!marcasDeOutras(conexao).empty()) {
+        return textoOutraGeracao();
+    }
+    return erro.textoPara(QStringLiteral("A numeração do diário foi interrompida"),
+                          QStringLiteral("o registro de parâmetros da base de dados (CADCLI)"));
+}
+
+void defineEsperaRestauroTrava(std::chrono::milliseconds espera) {
+    esperaRestauroTrava = espera;
 }
 
 ReservaGeracao::ReservaGeracao(TDM& dm) : dm_(dm) {
@@ -177,7 +245,7 @@ void ReservaGeracao::libera() noexcept {
     }
 }
 
-void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita) {
+void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita, VisaoGeracao* visao) {
     std::optional<Value> salva;
     std::exception_ptr falha;
     try {
@@ -192,31 +260,48 @@ void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita) {
                                    "gravação.")
                         .arg(trava->toText()));
             }
-            salva = trava;
-            gravaTrava(dm, Value());
+            if (gravaTrava(dm, Value()) == 0) {
+                salva = trava;
+            } else {
+                // Refused (the data module told the user): the lock stays, nothing to put back.
+                (void)parametros().removeTravaSuspensa();
+            }
         }
         escrita();
     } catch (...) {
         falha = std::current_exception();
     }
     releCliente(dm);
-    int recusadas = 0;
+    QString naoRestaurada;
     if (salva) {
-        recusadas = gravaTrava(dm, *salva);
-        if (recusadas == 0) {
+        // A save waits a few seconds for a row another user holds; the journal would stay open to
+        // changes, so the restore waits for that user far longer.
+        const bool livres = aguardaParametrosLivres(dm, visao);
+        if (livres && gravaTrava(dm, *salva) == 0) {
             // The date is back in the database; a note left behind would only be restored again.
             (void)parametros().removeTravaSuspensa();
+        } else if (!livres || dm.CdsCliente.recusouRegistroEmUso()) {
+            naoRestaurada = textoNaoRestaurada(*salva) + kAindaEmUso;
+        } else {
+            naoRestaurada = textoNaoRestaurada(*salva) + kInformeNovamente;
         }
     }
+    if (naoRestaurada.isEmpty()) {
+        if (falha) {
+            std::rethrow_exception(falha);
+        }
+        return;
+    }
+    // The user must learn both why the work stopped and that the journal is open.
     if (falha) {
-        std::rethrow_exception(falha);
+        try {
+            std::rethrow_exception(falha);
+        } catch (const std::exception& erro) {
+            naoRestaurada = QString::fromUtf8(erro.what()) + QStringLiteral("\r\r") + naoRestaurada;
+        } catch (...) {
+        }
     }
-    if (recusadas > 0) {
-        throw ErroTravaDiario(
-            QStringLiteral("A data de travamento do diário (%1) não pôde ser restaurada. "
-                           "Informe-a novamente no módulo contas antes de continuar.")
-                .arg(salva->toText()));
-    }
+    throw ErroTravaDiario(naoRestaurada);
 }
 
 std::optional<Mensagem> restauraTravaInterrompida(TDM& dm) {
@@ -252,13 +337,13 @@ std::optional<Mensagem> restauraTravaInterrompida(TDM& dm) {
                                .arg(anotada.toText()));
 }
 
-void ACERTA_ERRO(TDM& dm) {
+void ACERTA_ERRO(TDM& dm, VisaoGeracao* visao) {
     static const char* const kTabelas[] = {
         "UPDATE CONPLA_TCE SET BALCO = ? where BALCO = ?",
         "UPDATE DESCON SET BALCO_TCE = ? where BALCO = ?",
         "UPDATE CONDIA_TCE SET BALCO = ? where BALCO = ?",
     };
-    comDiarioDestravado(dm, [&dm]() {
+    const auto corrige = [&dm]() {
         for (const char* sql : kTabelas) {
             dm.QrAtualiza.defineSql(QString::fromLatin1(sql));
             dm.QrAtualiza.defineParametros(
@@ -275,7 +360,8 @@ void ACERTA_ERRO(TDM& dm) {
                                 erro.codigos());
             }
         }
-    });
+    };
+    comDiarioDestravado(dm, corrige, visao);
 }
 
 bool TRAVA_DIARIO(TDM& dm, QDate data) {

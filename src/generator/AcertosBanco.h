@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -10,7 +11,10 @@
 
 namespace tceto {
 
+class Conexao;
+class ErroBanco;
 class TDM;
+class VisaoGeracao;
 
 // The journal's former lock date could not be put back: the journal may stay open to changes
 // of periods already sent, which the user must know before anything else happens.
@@ -26,6 +30,17 @@ class ErroTravaDiario : public std::runtime_error {
 
 // Why a run stops when another run is in progress on the same database.
 QString textoOutraGeracao();
+
+// Why a run stops when it finds the parameter row (CADCLI) held: another run's, when this
+// connection sees one marked (see ReservaGeracao), else another user's change of the row, with the
+// engine's text (`erro`).
+QString textoParametrosPresos(Conexao& conexao, const ErroBanco& erro);
+
+// How long putting the journal lock back waits for the parameter row another user is changing:
+// far longer than a save waits (kEsperaTravaSegundos), since the journal stays open to changes
+// of periods already sent until the lock is back. Tests shorten it.
+inline constexpr std::chrono::milliseconds kEsperaRestauroTrava = std::chrono::seconds(60);
+void defineEsperaRestauroTrava(std::chrono::milliseconds espera);
 
 // The database for one run at a time, whichever workstation or server process each runs from.
 // A run marks its connection with a session context variable, which the engine drops with the
@@ -58,14 +73,20 @@ class ReservaGeracao {
 // Runs `escrita` with the journal lock (CADCLI.TRAVADIARIO, through DM.CdsCliente) lifted, and
 // puts the former date back afterwards, also when `escrita` fails. Each change is committed on
 // its own. A lifting that the database refuses is told to the user by the data module and the
-// writing still runs. An error of `escrita` is passed on after the restore; a refused restore
-// throws ErroTravaDiario.
+// writing still runs, with nothing to put back. An error of `escrita` is passed on after the
+// restore; a refused restore throws ErroTravaDiario, with the error of `escrita` if any.
+//
+// Another user's change of the parameter row is waited for before the restore, up to
+// kEsperaRestauroTrava, in a wait window of `visao` that says so; a row still held then leaves
+// the journal unlocked, and the note (below) for the program's next start, which the message
+// tells.
 //
 // Before the lock is lifted its date is noted in the data folder's TCETOPARAM.INI (see
 // ParametrosGerador) with the connection that lifted it, and the note goes once the date is
 // back: a process killed in between leaves the note for restauraTravaInterrompida. A note that
 // cannot be written stops everything before the lock is touched.
-void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita);
+void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita,
+                         VisaoGeracao* visao = nullptr);
 
 // Puts back the lock date that an interrupted run left noted (a later lock stays as it is) and
 // drops the note. A note whose connection is still a run in progress (see ReservaGeracao) is that
@@ -77,7 +98,7 @@ std::optional<Mensagem> restauraTravaInterrompida(TDM& dm);
 // The bank account code that the court's chart spells with 17 characters, rewritten in the
 // court's chart, in the bank accounts' court code and in the journal, with the journal unlocked
 // for the time of the updates. A statement that fails stops the rest and is passed on.
-void ACERTA_ERRO(TDM& dm);
+void ACERTA_ERRO(TDM& dm, VisaoGeracao* visao = nullptr);
 
 // Moves the journal lock forward to `data` (the period's last day): a lock on that day or later
 // stays as it is (with its time), an earlier one or none is replaced. Returns

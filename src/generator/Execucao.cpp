@@ -448,7 +448,7 @@ FimExecucao Execucao::gera(FrameworkGerador& fw) {
     RecursosGerador recursos{&dm_};
     std::exception_ptr falha;
     try {
-        ACERTA_ERRO(dm_);
+        ACERTA_ERRO(dm_, &visao_);
         visao_.processaEventos();
         contexto_.filtraEntidade = !contexto_.periodo.consolidado();
         for (const EntradaOrdem& entrada : ordemGeradores(contexto_.periodo.bim)) {

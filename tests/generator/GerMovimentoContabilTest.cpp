@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
+#include "core/Caminhos.h"
+#include "core/ParametrosGerador.h"
 #include "db/Comando.h"
 #include "db/ErroBanco.h"
 #include "db/TDM.h"
@@ -220,6 +224,14 @@ TEST_F(MovimentoContabil, ASecondRunOnTheSameDatabaseStopsAtOnceAndChangesNothin
 
     TDM outra;
     outra.conecta();
+    {
+        // A run marks its connection (see ReservaGeracao).
+        Comando marca(outra.conexaoAberta(),
+                      QStringLiteral("SELECT RDB$SET_CONTEXT(?, ?, ?) FROM RDB$DATABASE"));
+        marca.defineTodos({Value("USER_SESSION"), Value("TCETO_GERACAO"), Value("G")});
+        Cursor cursor = marca.abre();
+        ASSERT_TRUE(cursor.proximo());
+    }
     Transacao outraRun = outra.conexaoAberta().iniciaTransacao();
     {
         Comando posse(outra.conexaoAberta(), QStringLiteral("SELECT EMPRESA FROM CADCLI WITH LOCK"),
@@ -632,6 +644,113 @@ TEST_F(MovimentoContabil, ARowHeldByAnotherUserIsTheReasonGivenForAStoppedWrite)
         }
         EXPECT_FALSE(a.dm.Conexao.emTransacao());
     }
+}
+
+// Why a numbering stops on a parameter row that another user is changing.
+const QString kParametrosEmUso = QStringLiteral(
+    "A numeração do diário foi interrompida: o registro de parâmetros da base de dados (CADCLI) "
+    "está sendo alterado por outro usuário. Tente novamente quando ele concluir a "
+    "alteração.\r\rMensagem do banco de dados:\r");
+const QString kAguardeRestauro =
+    QStringLiteral("Aguarde Parâmetros em uso por outro usuário: restaurando a trava do diário...");
+
+// Whether the lock date lifted is noted for a later start to put back.
+bool travaAnotada() {
+    return ParametrosGerador(PegaCaminho(QStringLiteral("D"))).travaSuspensa().has_value();
+}
+
+// Another user changes the parameter row (which holds the journal lock) in the middle of a 7th
+// remittance's numbering, and no other run is there: the run stops naming that change, and puts
+// the lock back once the row is free, waiting for it far longer than a save would, in a wait
+// window that says so. A row still held at the end of that wait leaves the journal unlocked until
+// the program's next start, and the message says so too.
+TEST_F(MovimentoContabil, AParameterRowHeldByAnotherUserStopsTheNumberingAndTheLockComesBack) {
+    struct Restaura {
+        ~Restaura() {
+            defineEsperaRestauroTrava(kEsperaRestauroTrava);
+            observaComandos({});
+        }
+    } restaura;
+    for (const bool soltaNaEspera : {true, false}) {
+        SCOPED_TRACE(soltaNaEspera ? "released during the wait" : "held to its end");
+        a.sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31 10:00'"));
+        // Held to its end: a wait short enough for a test.
+        defineEsperaRestauroTrava(soltaNaEspera ? kEsperaRestauroTrava
+                                                : std::chrono::milliseconds(300));
+        std::optional<test::LinhaPresa> outroUsuario;
+        // The other user's change comes between two batches, once the run has let the row go
+        // and before it holds it again.
+        int posses = 0;
+        observaComandos([&](const ExecucaoComando& comando) {
+            if (comando.sql.endsWith(u"FROM CADCLI WITH LOCK") && ++posses == 2) {
+                outroUsuario.emplace(a.dm.Conexao.clienteCompartilhado(),
+                                     a.dm.config().parametros(),
+                                     QStringLiteral("UPDATE CADCLI SET BLOQMSG = 'em uso'"));
+            }
+        });
+        a.visao.aguardes.clear();
+        a.visao.aoProcessarEventos = [&] {
+            if (soltaNaEspera && a.visao.aguardeAberto &&
+                a.visao.aguardes.back() == kAguardeRestauro) {
+                outroUsuario.reset();
+            }
+        };
+        a.periodo("07", "1");
+        try {
+            GerMovimentoContabil(a.dm, 2).executa(a.fw);
+            ADD_FAILURE() << "the numbering went on under a held parameter row";
+        } catch (const std::exception& erro) {
+            const QString texto = QString::fromUtf8(erro.what());
+            EXPECT_TRUE(texto.startsWith(kParametrosEmUso)) << erro.what();
+            EXPECT_EQ(texto.contains(QStringLiteral(
+                          "\r\rA data de travamento do diário (31/12/2013 10:00:00) não pôde ser "
+                          "restaurada: o registro de parâmetros da base de dados (CADCLI) continua "
+                          "sendo alterado por outro usuário. O diário fica destravado até o "
+                          "próximo início do programa, que restaura a data.")),
+                      !soltaNaEspera)
+                << erro.what();
+        }
+        a.visao.aoProcessarEventos = {};
+        observaComandos({});
+        EXPECT_NE(std::find(a.visao.aguardes.begin(), a.visao.aguardes.end(), kAguardeRestauro),
+                  a.visao.aguardes.end());
+        EXPECT_EQ(soltaNaEspera, !outroUsuario.has_value());
+        outroUsuario.reset();
+        EXPECT_EQ(travaAnotada(), !soltaNaEspera);
+        EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))),
+                  soltaNaEspera ? "31/12/2013 10:00:00" : "");
+        EXPECT_FALSE(a.dm.Conexao.emTransacao());
+        if (!soltaNaEspera) {
+            // The program's next start puts it back.
+            EXPECT_TRUE(restauraTravaInterrompida(a.dm).has_value());
+            EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))),
+                      "31/12/2013 10:00:00");
+            EXPECT_FALSE(travaAnotada());
+        }
+    }
+}
+
+// The parameter row held from before the numbering: the lock cannot be lifted (the data module
+// tells the user) and stays where it was, so there is nothing to wait for to put it back; the
+// run stops naming the change.
+TEST_F(MovimentoContabil, AParameterRowHeldBeforeTheNumberingLeavesTheLockWhereItWas) {
+    a.sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31 10:00'"));
+    {
+        const test::LinhaPresa outroUsuario(a.dm.Conexao.clienteCompartilhado(),
+                                            a.dm.config().parametros(),
+                                            QStringLiteral("UPDATE CADCLI SET BLOQMSG = 'em uso'"));
+        try {
+            gera("07", "1");
+            ADD_FAILURE() << "the numbering went on under a held parameter row";
+        } catch (const std::exception& erro) {
+            EXPECT_TRUE(QString::fromUtf8(erro.what()).startsWith(kParametrosEmUso)) << erro.what();
+        }
+    }
+    EXPECT_EQ(std::find(a.visao.aguardes.begin(), a.visao.aguardes.end(), kAguardeRestauro),
+              a.visao.aguardes.end());
+    EXPECT_FALSE(travaAnotada());
+    EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013 10:00:00");
+    EXPECT_EQ(numeros(), "1=- 2=- 3=- 4=- 5=- 6=- 7=- 8=77 9=- 10=- 11=5 12=- 13=-");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formas, MovimentoContabilFormas,

@@ -287,7 +287,8 @@ ConsultaGerador consultaSaida(const Periodo& periodo) {
 // The journal for this run alone while it is renumbered: another run on the same database
 // (another workstation, a server engine) would clear and take the same entries' numbers, each
 // waiting on the other's rows. The parameter row is held, without waiting, in a transaction of
-// its own; a second run finds it held and stops before it changes anything.
+// its own; a second run finds it held and stops before it changes anything. A row held where no
+// other run is seen is another user's change of the parameters, and the message says so.
 //
 // The hold is taken anew before each batch: a transaction that stays open keeps the engine from
 // cleaning up any row version written after it began, so the old versions of the clearing and of
@@ -332,7 +333,7 @@ class PosseDoDiario {
         } catch (const ErroBanco& erro) {
             transacao_.rollback();
             if (erro.conflitoDeTrava()) {
-                throw ErroBanco(textoOutraGeracao());
+                throw ErroBanco(textoParametrosPresos(conexao_, erro), erro.codigos());
             }
             throw;
         }
@@ -621,7 +622,8 @@ void GerMovimentoContabil::inicia(FrameworkGerador& fw) {
     // Once begun, the numbering and its count reach their end: a Cancel is seen after them.
     const SemInterrupcao ateOFim;
     comDiarioDestravado(
-        dm_, [this, &periodo, &fw]() { renumeraDiario(dm_, periodo, tamanhoLote_, &fw, forma_); });
+        dm_, [this, &periodo, &fw]() { renumeraDiario(dm_, periodo, tamanhoLote_, &fw, forma_); },
+        &fw.visao());
 
     SemNumero faltam;
     {
