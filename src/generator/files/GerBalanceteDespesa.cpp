@@ -137,7 +137,10 @@ void parteExecucao(SqlMontado& sql, bool daEntidade, const QString& valores, con
         << valores << " from " << origem
         << (daEntidade ? " inner join desdis d on z.ficha = d.ficha + 0" : "") << " where "
         << condicao;
-    periodo.noPeriodo(sql, QString::fromLatin1(data), true);
+    // Reached through its allocation, a row's date is tested, never looked up by its index: the
+    // period's range of that index would be read again for every allocation.
+    const QString coluna = QString::fromLatin1(data);
+    periodo.noPeriodo(sql, daEntidade ? semIndice(coluna) : coluna, true);
 }
 
 // The execution counts under the commitment's own resource link, which may differ from its
