@@ -150,9 +150,10 @@ TEST_F(DuranteComandos, ACancelInterruptsOnlyAReadThatMayBeInterrupted) {
     EXPECT_EQ(um(*conexao, "SELECT COUNT(*) FROM SAIDA_SINAL"), 1);
 }
 
-// A Cancel clicked as the read ends, after the engine has finished it, stops nothing: the read
-// gives its row, and the next statement is not the one to fail instead.
-TEST_F(DuranteComandos, ACancelAsTheReadEndsIsNotLeftForTheNextStatement) {
+// A Cancel clicked as the read ends, after the engine has finished it, stops nothing: the engine
+// has nothing to cancel any more, the read gives its row, and the next statement is not the one
+// to fail instead.
+TEST_F(DuranteComandos, ACancelAfterTheEngineEndedTheReadStopsNothing) {
     const qint64 anexo = um(*conexao, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
     int eventos = 0;
     duranteComandos([&] {
@@ -173,9 +174,14 @@ TEST_F(DuranteComandos, ACancelAsTheReadEndsIsNotLeftForTheNextStatement) {
         }
         interrompeLeitura();
     });
-    EXPECT_GT(um(*conexao, "SELECT N FROM ESPERA_SINAL"), 0);
+    Comando espera(*conexao, "SELECT N FROM ESPERA_SINAL");
+    Cursor cursor = espera.abre();
+    ASSERT_TRUE(cursor.proximo());
+    EXPECT_GT(cursor.inteiro(0), 0);
     EXPECT_EQ(eventos, 2);
-    EXPECT_EQ(um(*conexao, "SELECT 1 FROM RDB$DATABASE"), 1);
+    // The next statement on the connection, with the read's cursor still open.
+    EXPECT_EQ(um(*conexao, "SELECT MAX(N) FROM CONTA_ATE(3000000)"), 3000000);
+    EXPECT_FALSE(cursor.proximo());
     EXPECT_EQ(um(*conexao, "SELECT COUNT(*) FROM SINAL"), 1);
 }
 
