@@ -11,7 +11,10 @@ namespace {
 // A reinforcement or an annulment names the commitment it changes, so the court can add it to
 // that one; its own number still goes out as the process number. The organ, unit and functional
 // codes kept on a commitment row win over its allocation's, which may have been reclassified
-// since. Patterns are case-sensitive, as the procurement texts are typed in capitals.
+// since. Patterns are case-sensitive, as the procurement texts are typed in capitals. The
+// entity's allocations lead to their commitments: the allocation is never looked up from a
+// commitment (its key is compared as an expression), which without index statistics made the
+// engine read every entity's commitments to keep one entity's.
 const QString kEmpenhos = QStringLiteral(
     "SELECT B.EMPRESA, C.CGC AS CODUNDGESTORA, (SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, "
     "CASE WHEN A.REFORCO = 'S' OR A.VADEM < 0 THEN COALESCE(D.NEMPG, A.NEMPG) ELSE A.NEMPG END "
@@ -63,7 +66,7 @@ const QString kEmpenhos = QStringLiteral(
     "WHEN A.VADEM < 0 AND A.TPEM = 'DA' THEN 3 "
     "END AS TIPO "
     "FROM DESPES A "
-    "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+    "INNER JOIN DESDIS B ON A.FICHA = B.FICHA + 0 "
     "INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA "
     "LEFT JOIN DESPES D ON D.PKEMP = A.PKEMPA "
     "LEFT JOIN VINCODIGO E ON E.VINGRUPO = A.VINGRUPO AND E.VINCODIGO = A.VINCODIGO "

@@ -25,7 +25,7 @@ const QString kLiquidacoes = QStringLiteral(
     "EXTRACT(YEAR FROM A.DATAE) AS ANOREFERENCIA "
     "FROM VIEWLIQ A "
     "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
-    "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
+    "INNER JOIN DESDIS C ON B.FICHA = C.FICHA + 0 "
     "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA "
     "INNER JOIN DESFOR E ON E.CODIF = B.CODIF "
     "WHERE (C.EXTRA = 'N') AND (A.VADEM <> 0) ");
@@ -94,13 +94,17 @@ const QString kComprovantes =
         "CASE WHEN A.VADEM < 0 THEN '-' ELSE '+' END AS SINAL "
         "FROM VIEWLIQ A "
         "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
-        "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
+        "INNER JOIN DESDIS C ON B.FICHA = C.FICHA + 0 "
         "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA "
         "LEFT JOIN DESPESAD E ON E.PKEMP = A.PKEMP AND E.NUMSUB = A.NUMSUB") +
     doTipo("'5'") +
     QStringLiteral("LEFT JOIN NOTA F ON F.PKEMP = A.PKEMP AND F.NUMSUB = A.NUMSUB") +
     doTipo("'1'") + QStringLiteral("WHERE C.EXTRA = 'N' AND A.VADEM > 0 ");
 
+// Both statements reach the liquidations from the entity's allocations through their
+// commitments: the allocation is never looked up from a commitment (its key is compared as an
+// expression), which without index statistics made the engine read every entity's liquidations
+// to keep one entity's.
 // The liquidations of the period, by the liquidation's date. The view has no order of its own;
 // `ordem` puts them by commitment and liquidation, as they were made.
 ConsultaGerador doPeriodo(const QString& consulta, const ContextoGeracao& contexto,
