@@ -1,6 +1,7 @@
 #include "db/ImportaVinculoTce.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 #include <array>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "core/Caminhos.h"
 #include "data/Pacote.h"
+#include "db/Comando.h"
 #include "db/TDM.h"
 
 namespace tceto {
@@ -21,32 +23,70 @@ const QString kLegendaEspera = QStringLiteral("Importando Vínculo do TCE/AL");
 
 // One level of the court's links: the file it comes in, the table it goes to, the fields copied
 // (the row's key first, then its description) and how a row is named to the user.
+// The fields before DESCRICAO are the table's primary key.
 struct NivelVinculo {
     QString arquivo;
-    QString consulta;
+    QString tabela;
     QString nome;
     QStringList campos;
+
+    QString consulta() const { return QStringLiteral("SELECT A.* FROM %1 A").arg(tabela); }
+    qsizetype tamanhoChave() const { return campos.indexOf(QStringLiteral("DESCRICAO")); }
 };
 
 const std::array<NivelVinculo, 3>& niveis() {
     static const std::array<NivelVinculo, 3> n{{
         {QStringLiteral("TCEAL_GRUPO.XML"),
-         QStringLiteral("SELECT A.* FROM TCEAL_GRUPO A"),
+         QStringLiteral("TCEAL_GRUPO"),
          QStringLiteral("Grupo"),
          {QStringLiteral("GRUPO"), QStringLiteral("DESCRICAO"), QStringLiteral("TCE"),
           QStringLiteral("DESDOBRA")}},
         {QStringLiteral("TCEAL_SUBGRUPO.XML"),
-         QStringLiteral("SELECT A.* FROM TCEAL_SUBGRUPO A"),
+         QStringLiteral("TCEAL_SUBGRUPO"),
          QStringLiteral("Subgrupo"),
          {QStringLiteral("GRUPO"), QStringLiteral("SUBGRUPO"), QStringLiteral("DESCRICAO"),
           QStringLiteral("TCE"), QStringLiteral("DESDOBRA")}},
         {QStringLiteral("TCEAL_DESDOBRO.XML"),
-         QStringLiteral("SELECT A.* FROM TCEAL_VINCULO A"),
+         QStringLiteral("TCEAL_VINCULO"),
          QStringLiteral("Desdobro"),
          {QStringLiteral("GRUPO"), QStringLiteral("SUBGRUPO"), QStringLiteral("DESDOBRO"),
           QStringLiteral("DESCRICAO"), QStringLiteral("TCE")}},
     }};
     return n;
+}
+
+// The keys of a level's rows as the database holds them now (committed), each as its fields'
+// texts.
+using Chaves = QSet<QStringList>;
+
+Chaves chavesAtuais(TDM& dm, const NivelVinculo& nivel) {
+    const QStringList chave = nivel.campos.mid(0, nivel.tamanhoChave());
+    Comando comando(dm.conexaoAberta(),
+                    QStringLiteral("SELECT %1 FROM %2").arg(chave.join(u", "), nivel.tabela));
+    Chaves chaves;
+    for (Cursor cursor = comando.abre(); cursor.proximo();) {
+        QStringList linha;
+        for (int i = 0; i < chave.size(); ++i) {
+            linha << cursor.texto(i).trimmed();
+        }
+        chaves.insert(linha);
+    }
+    return chaves;
+}
+
+bool chavePresente(TDM& dm, const NivelVinculo& nivel, const QStringList& chave) {
+    QStringList condicoes;
+    std::vector<Value> valores;
+    for (qsizetype i = 0; i < chave.size(); ++i) {
+        condicoes << nivel.campos[i] + QStringLiteral(" = ?");
+        valores.emplace_back(chave[i]);
+    }
+    Comando comando(dm.conexaoAberta(),
+                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                        .arg(nivel.tabela, condicoes.join(QStringLiteral(" AND "))));
+    comando.defineTodos(valores);
+    Cursor cursor = comando.abre();
+    return cursor.proximo() && cursor.inteiro(0).value_or(0) > 0;
 }
 
 // "Erro ao importar o Subgrupo 0001.01-Educação": the key fields joined by points, then the
@@ -62,19 +102,28 @@ QString mensagemLinha(const NivelVinculo& nivel, const std::function<QString(int
 }
 
 // Appends the file's rows to the level's table, each applied as soon as it is posted. A row
-// the database refuses is dropped and named in `recusadas`; the message of the row being
-// written when anything else fails is returned.
+// the database refuses is dropped and named in `recusadas`, unless its key was not among
+// `anteriores` (the keys there when the import began) and is there now: another program's import
+// wrote it meanwhile, from the same files. The message of the row being written when anything
+// else fails is returned.
 std::optional<QString> importaNivel(TDM& dm, const NivelVinculo& nivel, const QString& pasta,
-                                    QStringList& recusadas) {
+                                    const Chaves& anteriores, QStringList& recusadas) {
     MemTable arquivo = lePacote(caminhoNativo(pasta + nivel.arquivo));
     ConsultaTabela& destino = dm.CdsGeral;
     destino.fecha();
-    destino.defineSql(nivel.consulta);
+    destino.defineSql(nivel.consulta());
     destino.abre();
-    destino.defineReconciliacao([&nivel, &recusadas](const Change& mudanca, const QString&) {
-        recusadas << mensagemLinha(nivel, [&](int i) {
+    destino.defineReconciliacao([&](const Change& mudanca, const QString&) {
+        const auto valor = [&](int i) {
             return mudanca.value(mudanca.table->fieldIndexOrThrow(nivel.campos[i])).toText();
-        });
+        };
+        QStringList chave;
+        for (int i = 0; i < nivel.tamanhoChave(); ++i) {
+            chave << valor(i).trimmed();
+        }
+        if (anteriores.contains(chave) || !chavePresente(dm, nivel, chave)) {
+            recusadas << mensagemLinha(nivel, valor);
+        }
         return ReconcileAction::Undo;
     });
     try {
@@ -138,8 +187,18 @@ void importaVinculosTce(TDM& dm, ApresentadorMensagens& apresentador, const Most
         if (!propria) {
             throw std::runtime_error("another transaction is active");
         }
-        for (const NivelVinculo& nivel : niveis()) {
-            if (const std::optional<QString> falha = importaNivel(dm, nivel, pasta, recusadas)) {
+        // The keys there before, the groups' last: another program's import commits its three
+        // tables at once, so while the groups are still empty the subgroups and links read before
+        // hold none of its rows.
+        std::array<Chaves, 3> anteriores;
+        for (size_t i = anteriores.size(); i-- > 0;) {
+            anteriores[i] = chavesAtuais(dm, niveis()[i]);
+        }
+        // That other import is the one the check before asked for: nothing is left to do.
+        const bool feita = !anteriores[0].isEmpty();
+        for (size_t i = 0; i < niveis().size() && !feita; ++i) {
+            if (const std::optional<QString> falha =
+                    importaNivel(dm, niveis()[i], pasta, anteriores[i], recusadas)) {
                 erro = *falha;
                 break;
             }

@@ -19,7 +19,9 @@ using MostraEspera = std::function<std::shared_ptr<void>(const QString& legenda)
 // TCEAL_SUBGRUPO and TCEAL_VINCULO in one transaction of the TransacaoEntidade slot. A missing
 // file writes nothing; a row that cannot be written rolls everything back; a row the database
 // refuses (a key already there) is left out, the rest committed, and the refused rows are then
-// named in one box. Every outcome is told through `apresentador`; nothing is thrown.
+// named in one box. Another program doing the same import at the same time is no refusal: groups
+// it committed before this transaction began leave nothing to do, and a row whose key it wrote
+// meanwhile is its row. Every outcome is told through `apresentador`; nothing is thrown.
 void importaVinculosTce(TDM& dm, ApresentadorMensagens& apresentador,
                         const MostraEspera& espera = {});
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <atomic>
+#include <thread>
 
 #include "core/Caminhos.h"
 #include "data/Pacote.h"
@@ -81,6 +84,9 @@ class ImportaVinculo : public ::testing::Test {
             dm_, gravador, [this, aberta](const QString& legenda) -> std::shared_ptr<void> {
                 legendas_ << legenda;
                 *aberta = true;
+                if (aoEsperar_) {
+                    aoEsperar_();
+                }
                 return std::shared_ptr<void>(nullptr, [aberta](void*) { *aberta = false; });
             });
     }
@@ -119,6 +125,8 @@ class ImportaVinculo : public ::testing::Test {
     TDM dm_;
     std::vector<Caixa> caixas_;
     QStringList legendas_;
+    // Runs once the check has found the groups empty, before the import writes anything.
+    std::function<void()> aoEsperar_;
 };
 
 Mensagem erro(const QString& texto) {
@@ -240,4 +248,78 @@ TEST_F(ImportaVinculo, ASecondStartNeitherImportsNorReadsTheFiles) {
     EXPECT_TRUE(caixas_.empty());
     EXPECT_TRUE(legendas_.isEmpty());
     EXPECT_EQ(grupos(), kGrupos);
+}
+
+// Two programs starting at once on a database without links, each finding the groups empty:
+// the rows the other program imports meanwhile are its rows, not rows this import failed to
+// write, whether its import committed before this one began or while this one was writing.
+TEST_F(ImportaVinculo, AnotherProgramImportingAtTheSameTimeLeavesNothingToReport) {
+    // Committed between this import's check and its transaction.
+    aoEsperar_ = [this] {
+        TDM outro;
+        outro.conecta();
+        struct : ApresentadorMensagens {
+            int caixas = 0;
+            RespostaMensagem mostra(const Mensagem&) override {
+                ++caixas;
+                return RespostaMensagem::Ok;
+            }
+        } apresentador;
+        EXPECT_TRUE(importaVinculosTceSeVazio(outro, apresentador));
+        EXPECT_EQ(apresentador.caixas, 0);
+    };
+    EXPECT_TRUE(importa());
+    EXPECT_TRUE(caixas_.empty()) << caixas_.front().mensagem.texto.toStdString();
+    EXPECT_EQ(grupos(), kGrupos);
+    EXPECT_EQ(subgrupos(), kSubgrupos);
+    EXPECT_EQ(desdobros(), kDesdobros);
+}
+
+TEST_F(ImportaVinculo, AnImportCommittedWhileThisOneWaitsOnItsRowsLeavesNothingToReport) {
+    // The other program's import, written and not yet committed: this one's first group waits
+    // for it, and it commits once that write is seen waiting.
+    TDM outro;
+    outro.conecta();
+    Transacao aberta = outro.conexaoAberta().iniciaTransacao();
+    for (const char* insercao :
+         {"INSERT INTO TCEAL_GRUPO (GRUPO, DESCRICAO, TCE, DESDOBRA) "
+          "VALUES ('0001', 'Educação', 'S', 'S')",
+          "INSERT INTO TCEAL_SUBGRUPO (GRUPO, SUBGRUPO, DESCRICAO, TCE, DESDOBRA) "
+          "VALUES ('0001', '01', 'Educação', 'S', 'S')",
+          "INSERT INTO TCEAL_VINCULO (GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, TCE) "
+          "VALUES ('0001', '01', '001', 'Manutenção - Exercício', 'S')"}) {
+        Comando(outro.conexaoAberta(), QString::fromUtf8(insercao), &aberta).executa();
+    }
+    qint64 conexao = 0;
+    {
+        Cursor c = Comando(dm_.conexaoAberta(),
+                           QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))
+                       .abre();
+        ASSERT_TRUE(c.proximo());
+        conexao = c.inteiro(0).value_or(0);
+    }
+    std::atomic<bool> vistaEsperando{false};
+    std::thread comete([&] {
+        TDM vigia;
+        vigia.conecta();
+        Comando esperando(vigia.conexaoAberta(),
+                          QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE "
+                                         "MON$ATTACHMENT_ID = ? AND MON$STATE = 1 AND "
+                                         "MON$SQL_TEXT CONTAINING ?"));
+        esperando.defineTodos(
+            {Value(conexao), Value(QStringLiteral("INSERT INTO \"TCEAL_GRUPO\""))});
+        QDeadlineTimer limite(60000);
+        while (!vistaEsperando && !limite.hasExpired()) {
+            Cursor c = esperando.abre();
+            vistaEsperando = c.proximo() && c.inteiro(0).value_or(0) > 0;
+        }
+        aberta.commit();
+    });
+    EXPECT_TRUE(importa());
+    comete.join();
+    EXPECT_TRUE(vistaEsperando);
+    EXPECT_TRUE(caixas_.empty()) << caixas_.front().mensagem.texto.toStdString();
+    EXPECT_EQ(grupos(), kGrupos);
+    EXPECT_EQ(subgrupos(), kSubgrupos);
+    EXPECT_EQ(desdobros(), kDesdobros);
 }
