@@ -3,6 +3,8 @@
 #include "core/Caminhos.h"
 #include "core/Funcoes.h"
 
+#include <QRegularExpression>
+
 namespace tceto {
 
 namespace {
@@ -11,9 +13,19 @@ const QString kCaminho = QStringLiteral("CAMINHO");
 const QString kUnidade = QStringLiteral("UNIDADE");
 const QString kTravaSuspensa = QStringLiteral("TRAVADIARIOSUSPENSA");
 const QString kConexaoTrava = QStringLiteral("TRAVADIARIOCONEXAO");
-// Written by the program only, so one fixed form that no locale changes.
-const QString kFormatoTrava = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString kUsuarioTrava = QStringLiteral("TRAVADIARIOUSUARIO");
 }  // namespace
+
+std::optional<QString> instanteExato(const QString& texto) {
+    static const QRegularExpression forma(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2})(?:\\.(\\d{1,4}))?$"));
+    const QRegularExpressionMatch m = forma.match(texto.trimmed());
+    if (!m.hasMatch() ||
+        !QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid()) {
+        return std::nullopt;
+    }
+    return m.captured(1) + QLatin1Char('.') + m.captured(2).leftJustified(4, QLatin1Char('0'));
+}
 
 ParametrosGerador::ParametrosGerador(const QString& pastaDados)
     : ini_(caminhoNativo(pastaDados + QStringLiteral("TCETOPARAM.INI"))) {}
@@ -42,10 +54,8 @@ bool ParametrosGerador::grava(const QString& caminho, int unidade) {
     return ini_.save();
 }
 
-std::optional<QDateTime> ParametrosGerador::travaSuspensa() const {
-    const QDateTime trava =
-        QDateTime::fromString(ini_.readString(kSecao, kTravaSuspensa), kFormatoTrava);
-    return trava.isValid() ? std::optional<QDateTime>(trava) : std::nullopt;
+std::optional<QString> ParametrosGerador::travaSuspensa() const {
+    return instanteExato(ini_.readString(kSecao, kTravaSuspensa));
 }
 
 std::optional<qint64> ParametrosGerador::conexaoTravaSuspensa() const {
@@ -54,12 +64,22 @@ std::optional<qint64> ParametrosGerador::conexaoTravaSuspensa() const {
     return ok ? std::optional<qint64>(conexao) : std::nullopt;
 }
 
-bool ParametrosGerador::anotaTravaSuspensa(const QDateTime& trava, std::optional<qint64> conexao) {
-    ini_.setString(kSecao, kTravaSuspensa, trava.toString(kFormatoTrava));
+QString ParametrosGerador::usuarioTravaSuspensa() const {
+    return ini_.readString(kSecao, kUsuarioTrava).trimmed();
+}
+
+bool ParametrosGerador::anotaTravaSuspensa(const QString& trava, std::optional<qint64> conexao,
+                                           const QString& usuario) {
+    ini_.setString(kSecao, kTravaSuspensa, trava);
     if (conexao) {
         ini_.setString(kSecao, kConexaoTrava, QString::number(*conexao));
     } else {
         ini_.removeKey(kSecao, kConexaoTrava);
+    }
+    if (!usuario.isEmpty()) {
+        ini_.setString(kSecao, kUsuarioTrava, usuario);
+    } else {
+        ini_.removeKey(kSecao, kUsuarioTrava);
     }
     return ini_.save();
 }
@@ -67,7 +87,8 @@ bool ParametrosGerador::anotaTravaSuspensa(const QDateTime& trava, std::optional
 bool ParametrosGerador::removeTravaSuspensa() {
     const bool havia = ini_.removeKey(kSecao, kTravaSuspensa);
     const bool haviaConexao = ini_.removeKey(kSecao, kConexaoTrava);
-    return !(havia || haviaConexao) || ini_.save();
+    const bool haviaUsuario = ini_.removeKey(kSecao, kUsuarioTrava);
+    return !(havia || haviaConexao || haviaUsuario) || ini_.save();
 }
 
 }  // namespace tceto

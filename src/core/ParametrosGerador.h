@@ -11,7 +11,14 @@ namespace tceto {
 // The generator's own settings, TCETOPARAM.INI in the exercise's data folder, section PCETO:
 // the last output folder (CAMINHO) and the position of the last chosen entity in the entity
 // list (UNIDADE), and the note of a journal lock date lifted by a run that has not yet put it
-// back (TRAVADIARIOSUSPENSA), with the database connection of that run (TRAVADIARIOCONEXAO).
+// back (TRAVADIARIOSUSPENSA), with the database connection and user of that run
+// (TRAVADIARIOCONEXAO, TRAVADIARIOUSUARIO).
+// A timestamp as the database holds it, to the ten-thousandth of a second:
+// "yyyy-MM-dd HH:mm:ss.ffff", from the database's text of it ("yyyy-MM-dd HH:mm:ss" and fewer
+// decimals are read too). Nothing when the text is no valid timestamp. Two of them compare as
+// texts in the order of their instants.
+std::optional<QString> instanteExato(const QString& texto);
+
 class ParametrosGerador {
   public:
     // pastaDados: the data folder as PegaCaminho("D") gives it. The file is read at once.
@@ -32,17 +39,21 @@ class ParametrosGerador {
     [[nodiscard]] bool grava(const QString& caminho, int unidade);
 
     // The journal lock date that a run lifted and has not put back: a run that died in between
-    // leaves it here, so that the next start or run can restore it. Nothing when there is no
-    // note or it cannot be read as a date.
-    std::optional<QDateTime> travaSuspensa() const;
+    // leaves it here, so that the next start or run can restore it. Given as instanteExato gives
+    // it; nothing when there is no note or it cannot be read as a date.
+    std::optional<QString> travaSuspensa() const;
     // The database connection (CURRENT_CONNECTION) of the run that wrote the note: while it is
     // still a run in progress, the note is that run's and not an interrupted one's. Nothing when
     // the note does not name one.
     std::optional<qint64> conexaoTravaSuspensa() const;
-    // Notes the date and the connection (written through a temporary file and renamed, so that a
-    // crash leaves the old file or the new one); false when the file cannot be written.
-    [[nodiscard]] bool anotaTravaSuspensa(const QDateTime& trava,
-                                          std::optional<qint64> conexao = std::nullopt);
+    // The database user of the run that wrote the note; empty when the note does not name one.
+    QString usuarioTravaSuspensa() const;
+    // Notes the date (in the database's own text of a timestamp, see instanteExato), the
+    // connection and the user (written through a temporary file and renamed, so that a crash
+    // leaves the old file or the new one); false when the file cannot be written.
+    [[nodiscard]] bool anotaTravaSuspensa(const QString& trava,
+                                          std::optional<qint64> conexao = std::nullopt,
+                                          const QString& usuario = QString());
     // Drops the note; false when the file cannot be written.
     [[nodiscard]] bool removeTravaSuspensa();
 

@@ -47,6 +47,45 @@ int gravaTrava(TDM& dm, const Value& valor) {
     return cliente.aplicaAlteracoes();
 }
 
+// The lock as the database holds it (instanteExato): a Value keeps milliseconds, the database
+// ten-thousandths of a second, and a lock put back must be the very one lifted.
+std::optional<QString> travaExata(TDM& dm) {
+    Comando comando(dm.conexaoAberta(),
+                    QStringLiteral("SELECT CAST(TRAVADIARIO AS VARCHAR(24)) FROM CADCLI"));
+    Cursor cursor = comando.abre();
+    if (!cursor.proximo() || cursor.nulo(0)) {
+        return std::nullopt;
+    }
+    return instanteExato(cursor.texto(0));
+}
+
+// An exact lock to the millisecond, as the parameter row's dataset holds it.
+Value valorDaTrava(const QString& exata) {
+    return Value(QDate::fromString(exata.left(10), QStringLiteral("yyyy-MM-dd")),
+                 QTime::fromString(exata.mid(11, 12), QStringLiteral("HH:mm:ss.zzz")));
+}
+
+// Writes an exact lock back: the dataset writes it to the millisecond (and tells the user of a
+// refusal), then the database takes the ten-thousandths from its own text. The number of changes
+// refused; a lock left at the millisecond counts as refused, its note stays for the next start.
+int gravaTravaExata(TDM& dm, const QString& exata) {
+    const Value valor = valorDaTrava(exata);
+    const int recusadas = gravaTrava(dm, valor);
+    if (recusadas > 0 || exata.endsWith(QLatin1Char('0'))) {
+        return recusadas;
+    }
+    try {
+        Comando comando(dm.conexaoAberta(),
+                        QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = CAST(? AS TIMESTAMP) "
+                                       "WHERE TRAVADIARIO = ?"));
+        comando.defineTodos({Value(exata), valor});
+        comando.executa();
+    } catch (const ErroBanco&) {
+        return 1;
+    }
+    return 0;
+}
+
 ParametrosGerador parametros() {
     return ParametrosGerador(PegaCaminho(QStringLiteral("D")));
 }
@@ -103,10 +142,39 @@ std::vector<Marca> marcasDeOutras(Conexao& conexao) {
     return marcas;
 }
 
-qint64 conexaoAtual(Conexao& conexao) {
-    Cursor cursor =
-        Comando(conexao, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).abre();
-    return cursor.proximo() ? cursor.inteiro(0).value_or(0) : 0;
+struct Sessao {
+    qint64 conexao = 0;
+    QString usuario;
+    // Whether the monitoring tables show this user every connection: the database's owner and
+    // an administrator see them all, any other user only its own.
+    bool veTodas = false;
+};
+
+Sessao sessaoAtual(Conexao& conexao) {
+    Comando comando(conexao, QStringLiteral("SELECT CURRENT_CONNECTION, CURRENT_USER, "
+                                            "CURRENT_ROLE, (SELECT RDB$OWNER_NAME FROM "
+                                            "RDB$RELATIONS WHERE RDB$RELATION_NAME = ?) "
+                                            "FROM RDB$DATABASE"));
+    comando.defineTodos({Value(QStringLiteral("RDB$DATABASE"))});
+    Cursor cursor = comando.abre();
+    Sessao sessao;
+    if (cursor.proximo()) {
+        sessao.conexao = cursor.inteiro(0).value_or(0);
+        sessao.usuario = cursor.texto(1).trimmed();
+        sessao.veTodas = sessao.usuario == QLatin1String("SYSDBA") ||
+                         cursor.texto(2).trimmed() == QLatin1String("RDB$ADMIN") ||
+                         sessao.usuario == cursor.texto(3).trimmed();
+    }
+    return sessao;
+}
+
+// Whether a run (of this computer or of one that shares the folder's locks) holds the lock file;
+// a file that cannot be opened tells nothing.
+bool travaDeGeracaoOcupada(const ReservaGeracao* reserva) {
+    if (reserva && reserva->obtida()) {
+        return false;
+    }
+    return TravaArquivo(arquivoTravaGeracao()).estado() == TravaArquivo::Estado::Ocupada;
 }
 
 std::chrono::milliseconds esperaRestauroTrava = kEsperaRestauroTrava;
@@ -176,6 +244,10 @@ bool geracaoEmAndamento(TDM& dm, qint64 conexao) {
 
 }  // namespace
 
+QString arquivoTravaGeracao() {
+    return caminhoNativo(PegaCaminho(QStringLiteral("D")) + QStringLiteral("TCETOGERACAO.LCK"));
+}
+
 QString textoOutraGeracao() {
     return QStringLiteral("Outra geração está em andamento nesta base de dados.");
 }
@@ -193,6 +265,20 @@ void defineEsperaRestauroTrava(std::chrono::milliseconds espera) {
 }
 
 ReservaGeracao::ReservaGeracao(TDM& dm) : dm_(dm) {
+    trava_ = std::make_unique<TravaArquivo>(arquivoTravaGeracao());
+    if (trava_->estado() == TravaArquivo::Estado::Falha) {
+        const QString erro = trava_->erro();
+        trava_.reset();
+        throw std::runtime_error(
+            QStringLiteral("O arquivo de controle das gerações (%1) não pôde ser aberto: %2. "
+                           "Verifique se a pasta de dados permite gravação.")
+                .arg(arquivoTravaGeracao(), erro)
+                .toStdString());
+    }
+    if (!trava_->obtida()) {
+        trava_.reset();
+        return;
+    }
     try {
         Conexao& conexao = dm_.conexaoAberta();
         marcada_ = true;
@@ -231,11 +317,13 @@ ReservaGeracao::~ReservaGeracao() {
 }
 
 void ReservaGeracao::libera() noexcept {
+    obtida_ = false;
+    // The mark goes first: a run that finds the file free must not find the mark still there.
+    const std::unique_ptr<TravaArquivo> trava = std::move(trava_);
     if (!marcada_) {
         return;
     }
     marcada_ = false;
-    obtida_ = false;
     try {
         if (dm_.Conexao.conectada()) {
             marca(dm_.Conexao, Value());
@@ -246,14 +334,15 @@ void ReservaGeracao::libera() noexcept {
 }
 
 void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita, VisaoGeracao* visao) {
-    std::optional<Value> salva;
+    std::optional<QString> salva;
     std::exception_ptr falha;
     try {
         releCliente(dm);
         if (const std::optional<Value> trava = travaAtual(dm)) {
-            const std::optional<QDateTime> data = trava->toDateTime();
-            if (!data ||
-                !parametros().anotaTravaSuspensa(*data, conexaoAtual(dm.conexaoAberta()))) {
+            const std::optional<QString> exata = travaExata(dm);
+            const Sessao sessao = sessaoAtual(dm.conexaoAberta());
+            if (!exata ||
+                !parametros().anotaTravaSuspensa(*exata, sessao.conexao, sessao.usuario)) {
                 throw ErroTravaDiario(
                     QStringLiteral("A data de travamento do diário (%1) não pôde ser anotada em "
                                    "TCETOPARAM.INI. Verifique se a pasta de dados permite "
@@ -261,7 +350,7 @@ void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita, VisaoGer
                         .arg(trava->toText()));
             }
             if (gravaTrava(dm, Value()) == 0) {
-                salva = trava;
+                salva = exata;
             } else {
                 // Refused (the data module told the user): the lock stays, nothing to put back.
                 (void)parametros().removeTravaSuspensa();
@@ -277,13 +366,13 @@ void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita, VisaoGer
         // A save waits a few seconds for a row another user holds; the journal would stay open to
         // changes, so the restore waits for that user far longer.
         const bool livres = aguardaParametrosLivres(dm, visao);
-        if (livres && gravaTrava(dm, *salva) == 0) {
+        if (livres && gravaTravaExata(dm, *salva) == 0) {
             // The date is back in the database; a note left behind would only be restored again.
             (void)parametros().removeTravaSuspensa();
         } else if (!livres || dm.CdsCliente.recusouRegistroEmUso()) {
-            naoRestaurada = textoNaoRestaurada(*salva) + kAindaEmUso;
+            naoRestaurada = textoNaoRestaurada(valorDaTrava(*salva)) + kAindaEmUso;
         } else {
-            naoRestaurada = textoNaoRestaurada(*salva) + kInformeNovamente;
+            naoRestaurada = textoNaoRestaurada(valorDaTrava(*salva)) + kInformeNovamente;
         }
     }
     if (naoRestaurada.isEmpty()) {
@@ -304,25 +393,51 @@ void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita, VisaoGer
     throw ErroTravaDiario(naoRestaurada);
 }
 
-std::optional<Mensagem> restauraTravaInterrompida(TDM& dm) {
+std::optional<Mensagem> geracaoIncertaDeOutroUsuario(TDM& dm, const ReservaGeracao* reserva) {
+    const ParametrosGerador nota = parametros();
+    const std::optional<QString> suspensa = nota.travaSuspensa();
+    const QString usuario = nota.usuarioTravaSuspensa();
+    if (!suspensa || usuario.isEmpty()) {
+        return std::nullopt;
+    }
+    const Sessao sessao = sessaoAtual(dm.conexaoAberta());
+    if (sessao.veTodas || usuario == sessao.usuario || travaDeGeracaoOcupada(reserva)) {
+        return std::nullopt;
+    }
+    return mensagemAtencao(
+        QStringLiteral("Uma geração do usuário %1 da base de dados pode estar em andamento em "
+                       "outro computador: ela retirou a data de travamento do diário (%2) e "
+                       "ainda não a restaurou. Aguarde o fim dessa geração antes de gerar. Se "
+                       "nenhuma geração estiver em andamento, abra o programa com o usuário %1 "
+                       "(ou com o dono da base de dados), que restaura a data.")
+            .arg(usuario, valorDaTrava(*suspensa).toText()));
+}
+
+std::optional<Mensagem> restauraTravaInterrompida(TDM& dm, const ReservaGeracao* reserva) {
     ParametrosGerador nota = parametros();
-    const std::optional<QDateTime> suspensa = nota.travaSuspensa();
+    const std::optional<QString> suspensa = nota.travaSuspensa();
     if (!suspensa) {
+        return std::nullopt;
+    }
+    if (travaDeGeracaoOcupada(reserva)) {
         return std::nullopt;
     }
     if (const std::optional<qint64> dono = nota.conexaoTravaSuspensa();
         dono && geracaoEmAndamento(dm, *dono)) {
         return std::nullopt;
     }
+    if (std::optional<Mensagem> incerta = geracaoIncertaDeOutroUsuario(dm, reserva)) {
+        return incerta;
+    }
     releCliente(dm);
     if (dm.CdsCliente.isEmpty()) {
         return std::nullopt;
     }
-    const std::optional<Value> atual = travaAtual(dm);
-    const Value anotada(suspensa->date(), suspensa->time());
+    const std::optional<QString> atual = travaExata(dm);
+    const Value anotada = valorDaTrava(*suspensa);
     bool restaurada = false;
-    if (!atual || !atual->toDateTime() || *atual->toDateTime() < *anotada.toDateTime()) {
-        if (gravaTrava(dm, anotada) > 0) {
+    if (!atual || *atual < *suspensa) {
+        if (gravaTravaExata(dm, *suspensa) > 0) {
             // Refused (the data module told the user): the note stays for the next attempt.
             return std::nullopt;
         }

@@ -4,10 +4,12 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "core/Mensagem.h"
+#include "core/TravaArquivo.h"
 
 namespace tceto {
 
@@ -51,6 +53,12 @@ void defineEsperaRestauroTrava(std::chrono::milliseconds espera);
 // or one asking from an older connection, keeps it: this one gives up. A younger connection
 // asking is waited for, a moment at most, since it looks too and gives up. No other mark: the
 // run goes on and marks its connection as running. Nothing else is written meanwhile.
+//
+// Beside the mark, and first, a run takes an exclusive lock of the operating system on a file of
+// the exercise's data folder (see TravaArquivo), which every installation of the database reads:
+// the monitoring tables show a user who is neither the owner nor an administrator only its own
+// connections, so the mark alone cannot keep apart the runs of two database users. A data
+// folder where that file cannot be opened throws, before anything is written.
 class ReservaGeracao {
   public:
     explicit ReservaGeracao(TDM& dm);
@@ -66,9 +74,21 @@ class ReservaGeracao {
     void libera() noexcept;
 
     TDM& dm_;
+    std::unique_ptr<TravaArquivo> trava_;
     bool marcada_ = false;
     bool obtida_ = false;
 };
+
+// The lock file of the runs on this exercise's data folder (see ReservaGeracao).
+QString arquivoTravaGeracao();
+
+// Whether the lock date that a run lifted and noted may belong to a run of another database user
+// still going on where nothing can tell: its connections are hidden from this user, and the
+// lock file of the data folder is free (its run may be on a computer that does not share the
+// folder's locks). Nothing may then restore the note nor run: the message says whose run it may
+// be and what to do. `reserva`: the calling run's, which holds the lock file itself.
+std::optional<Mensagem> geracaoIncertaDeOutroUsuario(TDM& dm,
+                                                     const ReservaGeracao* reserva = nullptr);
 
 // Runs `escrita` with the journal lock (CADCLI.TRAVADIARIO, through DM.CdsCliente) lifted, and
 // puts the former date back afterwards, also when `escrita` fails. Each change is committed on
@@ -89,11 +109,13 @@ void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita,
                          VisaoGeracao* visao = nullptr);
 
 // Puts back the lock date that an interrupted run left noted (a later lock stays as it is) and
-// drops the note. A note whose connection is still a run in progress (see ReservaGeracao) is that
-// run's: it stays, and the lock is left to that run. Returns the message that tells the user,
-// when a date was put back. Called when the program starts and when a run begins, once the
-// database is the run's, before anything writes to the journal.
-std::optional<Mensagem> restauraTravaInterrompida(TDM& dm);
+// drops the note. A note of a run in progress (its lock file held, see ReservaGeracao, or its
+// connection still marked) is that run's: it stays, and the lock is left to that run; so does a
+// note of geracaoIncertaDeOutroUsuario, whose message is returned. Otherwise returns the message
+// that tells the user, when a date was put back. Called when the program starts and when a run
+// begins (`reserva`: the run's), once the database is the run's, before anything writes to the
+// journal.
+std::optional<Mensagem> restauraTravaInterrompida(TDM& dm, const ReservaGeracao* reserva = nullptr);
 
 // The bank account code that the court's chart spells with 17 characters, rewritten in the
 // court's chart, in the bank accounts' court code and in the journal, with the journal unlocked

@@ -350,6 +350,11 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
         mostra(mensagemOutraGeracao());
         return FimExecucao::Interrompida;
     }
+    // So does a note of the lock that may be a run of another user that nothing here can see.
+    if (const std::optional<Mensagem> incerta = geracaoIncertaDeOutroUsuario(dm_, &reserva)) {
+        mostra(interrompida(incerta->texto));
+        return FimExecucao::Interrompida;
+    }
     const QString pastaDados = PegaCaminho(QStringLiteral("D"));
     {
         ParametrosGerador parametros(pastaDados);
@@ -359,7 +364,7 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
     }
     // A run killed while the journal was unlocked left its lock date noted: put it back before
     // this run saves the lock it finds.
-    if (const std::optional<Mensagem> restaurada = restauraTravaInterrompida(dm_)) {
+    if (const std::optional<Mensagem> restaurada = restauraTravaInterrompida(dm_, &reserva)) {
         mostra(*restaurada);
     }
 

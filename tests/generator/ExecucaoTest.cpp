@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/Caminhos.h"
+#include "core/Ini.h"
 #include "core/ParametrosGerador.h"
 #include "data/Pacote.h"
 #include "db/Comando.h"
@@ -962,7 +963,7 @@ TEST_F(ExecucaoTeste, JournalLockOnlyMovesForward) {
 
 TEST_F(ExecucaoTeste, ALiftedLockIsNotedUntilItIsBack) {
     sql("UPDATE CADCLI SET TRAVADIARIO = '2013-04-30 10:00'");
-    std::optional<QDateTime> durante;
+    std::optional<QString> durante;
     std::optional<qint64> conexaoDaNota;
     comDiarioDestravado(*dm, [&] {
         const ParametrosGerador nota(PegaCaminho(QStringLiteral("D")));
@@ -970,9 +971,7 @@ TEST_F(ExecucaoTeste, ALiftedLockIsNotedUntilItIsBack) {
         conexaoDaNota = nota.conexaoTravaSuspensa();
         EXPECT_EQ(um("SELECT COALESCE(TRAVADIARIO, 'nula') FROM CADCLI"), QStringLiteral("nula"));
     });
-    ASSERT_TRUE(durante.has_value());
-    EXPECT_EQ(durante->toString(QStringLiteral("dd/MM/yyyy HH:mm")),
-              QStringLiteral("30/04/2013 10:00"));
+    EXPECT_EQ(durante, QStringLiteral("2013-04-30 10:00:00.0000"));
     // The note names the connection that lifted the lock, which tells a run in progress from an
     // interrupted one.
     EXPECT_EQ(conexaoDaNota, um("SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toLongLong());
@@ -995,13 +994,45 @@ TEST_F(ExecucaoTeste, ANotedLockComesBackWithoutMovingALaterOneBack) {
         SCOPED_TRACE(c.atual);
         sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = ") + QString::fromLatin1(c.atual));
         ParametrosGerador nota(PegaCaminho(QStringLiteral("D")));
-        ASSERT_TRUE(nota.anotaTravaSuspensa(
-            QDateTime::fromString(QString::fromLatin1(c.anotada), Qt::ISODate)));
+        ASSERT_TRUE(nota.anotaTravaSuspensa(QString::fromLatin1(c.anotada)));
         const std::optional<Mensagem> aviso = restauraTravaInterrompida(*dm);
         EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QString::fromLatin1(c.depois));
         EXPECT_EQ(aviso.has_value(), c.avisa);
         EXPECT_FALSE(ParametrosGerador(PegaCaminho(QStringLiteral("D"))).travaSuspensa());
         EXPECT_FALSE(restauraTravaInterrompida(*dm).has_value());
+    }
+}
+
+// The database holds the lock to a ten-thousandth of a second: the lift and restore of a run, the
+// note of a lifted lock and the restore of that note keep that very instant.
+TEST_F(ExecucaoTeste, TheLockComesBackToTheTenThousandthOfASecond) {
+    const QString exata = QStringLiteral("2013-12-31 13:14:15.6789");
+    const auto trava = [this] {
+        return um(QStringLiteral("SELECT CAST(TRAVADIARIO AS VARCHAR(24)) FROM CADCLI"));
+    };
+    const auto defineTrava = [this](const Value& valor) {
+        Comando c(dm->conexaoAberta(),
+                  QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = CAST(? AS TIMESTAMP)"));
+        c.defineTodos({valor});
+        c.executa();
+    };
+    defineTrava(Value(exata));
+    std::optional<QString> anotada;
+    comDiarioDestravado(*dm, [&] {
+        anotada = ParametrosGerador(PegaCaminho(QStringLiteral("D"))).travaSuspensa();
+    });
+    EXPECT_EQ(anotada, exata);
+    EXPECT_EQ(trava(), exata);
+    // A run lifts it for the bank-code rewrite and leaves a later lock where it finds it.
+    ASSERT_EQ(executa("03 - BIMESTRE"), FimExecucao::Concluida) << ultimaMensagem().toStdString();
+    EXPECT_EQ(trava(), exata);
+    // An interrupted run's note, the lock gone or put back to the millisecond only.
+    for (const Value& atual : {Value(), Value(QStringLiteral("2013-12-31 13:14:15.678"))}) {
+        SCOPED_TRACE(atual.toText().toStdString());
+        defineTrava(atual);
+        ASSERT_TRUE(ParametrosGerador(PegaCaminho(QStringLiteral("D"))).anotaTravaSuspensa(exata));
+        EXPECT_TRUE(restauraTravaInterrompida(*dm).has_value());
+        EXPECT_EQ(trava(), exata);
     }
 }
 
@@ -1094,8 +1125,7 @@ TEST_F(ExecucaoTeste, ARunInProgressElsewhereStopsThisOneBeforeItChangesAnything
     auto reserva = std::make_unique<ReservaGeracao>(outra);
     ASSERT_TRUE(reserva->obtida());
     ParametrosGerador nota(PegaCaminho(QStringLiteral("D")));
-    ASSERT_TRUE(
-        nota.anotaTravaSuspensa(QDateTime(QDate(2013, 2, 28), QTime(0, 0)), conexaoDe(outra)));
+    ASSERT_TRUE(nota.anotaTravaSuspensa(QStringLiteral("2013-02-28 00:00:00"), conexaoDe(outra)));
     sql("UPDATE CADCLI SET TRAVADIARIO = NULL");
     sql("UPDATE CONDIA_TCE SET SEQ_SAGRES = 77 WHERE SEQUENCIA = 900001");
     const auto conteudo = [&] {
@@ -1127,6 +1157,117 @@ TEST_F(ExecucaoTeste, ARunInProgressElsewhereStopsThisOneBeforeItChangesAnything
               QStringLiteral("Atenção: A data de travamento do diário foi restaurada para "
                              "28/02/2013 após uma geração interrompida."));
     EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/06/2013"));
+}
+
+QString usuarioDe(TDM& tdm) {
+    Cursor c = Comando(tdm.conexaoAberta(), QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE"))
+                   .abre();
+    return c.proximo() ? c.texto(0).trimmed() : QString();
+}
+
+QByteArray conteudoArquivo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A run in another process holds the lock file of the data folder (the only sign of a run of
+// another database user, whose connection the monitoring tables hide): a run here stops at once,
+// before it writes anything, and a start leaves that run's note. The process killed, its lock is
+// gone with it: the next run restores the note and goes on.
+TEST_F(ExecucaoTeste, ARunHoldingTheDataFoldersLockInAnotherProcessStopsThisOneUntilItDies) {
+    const QString ferramenta =
+        qEnvironmentVariable("TCETO_BUILD_DIR") + QStringLiteral("/tests/tools/gerador_teste");
+    if (!QFileInfo(ferramenta).isExecutable()) {
+        GTEST_SKIP() << "the run tool is not built beside the tests";
+    }
+    const QString arquivoNota =
+        caminhoNativo(PegaCaminho(QStringLiteral("D")) + QStringLiteral("TCETOPARAM.INI"));
+    ASSERT_TRUE(
+        ParametrosGerador(PegaCaminho(QStringLiteral("D")))
+            .anotaTravaSuspensa(QStringLiteral("2013-02-28 00:00:00"), 999999, usuarioDe(*dm)));
+    sql("UPDATE CADCLI SET TRAVADIARIO = NULL");
+    QProcess outra;
+    outra.start(ferramenta, {QStringLiteral("--dir"), inst.raiz, QStringLiteral("--segura-trava")});
+    ASSERT_TRUE(outra.waitForStarted());
+    while (!outra.canReadLine() && outra.waitForReadyRead(60000)) {
+    }
+    ASSERT_EQ(outra.readLine().trimmed(), QByteArray("trava: obtida"));
+    const QByteArray nota = conteudoArquivo(arquivoNota);
+
+    EXPECT_FALSE(restauraTravaInterrompida(*dm).has_value());
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Interrompida);
+    EXPECT_EQ(visao.mensagens(),
+              QStringList{QStringLiteral("Geração Interrompida!!!: Outra geração está em "
+                                         "andamento nesta base de dados.")});
+    EXPECT_TRUE(falsos.chamados.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(saida.filePath(QStringLiteral("BIM032013"))));
+    EXPECT_FALSE(QFileInfo::exists(arquivoLog()));
+    EXPECT_EQ(conteudoArquivo(arquivoNota), nota);
+    EXPECT_EQ(um("SELECT COALESCE(TRAVADIARIO, 'nula') FROM CADCLI"), QStringLiteral("nula"));
+
+    outra.kill();
+    ASSERT_TRUE(outra.waitForFinished(20000));
+    visao.m.mensagens.clear();
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Concluida) << ultimaMensagem().toStdString();
+    ASSERT_FALSE(visao.mensagens().isEmpty());
+    EXPECT_EQ(visao.mensagens().first(),
+              QStringLiteral("Atenção: A data de travamento do diário foi restaurada para "
+                             "28/02/2013 após uma geração interrompida."));
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/06/2013"));
+}
+
+// A note of another database user's run, whose connections this user (neither the owner nor an
+// administrator) cannot see, with the lock file free: that run may be going on at a computer
+// that does not share the folder's locks. Neither a start nor a run restores it, and a run does
+// not go on; the message names the user and what to do. The owner sees every connection: for
+// the owner the note is an interrupted run's.
+TEST_F(ExecucaoTeste, ANoteOfAnotherUsersRunThatCannotBeSeenIsNeitherRestoredNorRunOver) {
+    const QString dono = usuarioDe(*dm);
+    const QString arquivoNota =
+        caminhoNativo(PegaCaminho(QStringLiteral("D")) + QStringLiteral("TCETOPARAM.INI"));
+    ASSERT_TRUE(ParametrosGerador(PegaCaminho(QStringLiteral("D")))
+                    .anotaTravaSuspensa(QStringLiteral("2013-02-28 13:14:15.6789"), 999999, dono));
+    sql("UPDATE CADCLI SET TRAVADIARIO = NULL");
+    sql(test::sqlConcedeTudo(QStringLiteral("TESTE_OUTRO")));
+    const QByteArray nota = conteudoArquivo(arquivoNota);
+    execucao.reset();
+    dm.reset();
+    IniFile tceto(inst.raiz + QStringLiteral("/TCETO.INI"));
+    tceto.setString(QStringLiteral("CONEXAO"), QStringLiteral("USUARIO"),
+                    QStringLiteral("TESTE_OUTRO"));
+    ASSERT_TRUE(tceto.save());
+    dm = std::make_unique<TDM>();
+    dm->conecta();
+    ASSERT_EQ(usuarioDe(*dm), QStringLiteral("TESTE_OUTRO"));
+    execucao = std::make_unique<Execucao>(*dm, layouts, visao, falsos.registro);
+    const QString texto =
+        QStringLiteral("Uma geração do usuário ") + dono +
+        QStringLiteral(
+            " da base de dados pode estar em andamento em outro computador: ela "
+            "retirou a data de travamento do diário (28/02/2013 13:14:15) e ainda não "
+            "a restaurou. Aguarde o fim dessa geração antes de gerar. Se nenhuma "
+            "geração estiver em andamento, abra o programa com o usuário ") +
+        dono + QStringLiteral(" (ou com o dono da base de dados), que restaura a data.");
+
+    const std::optional<Mensagem> inicio = restauraTravaInterrompida(*dm);
+    ASSERT_TRUE(inicio.has_value());
+    EXPECT_EQ(inicio->texto, texto);
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Interrompida);
+    EXPECT_EQ(visao.mensagens(), QStringList{QStringLiteral("Geração Interrompida!!!: ") + texto})
+        << visao.mensagens().join(u'\n').toStdString();
+    EXPECT_TRUE(falsos.chamados.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(saida.filePath(QStringLiteral("BIM032013"))));
+    EXPECT_EQ(conteudoArquivo(arquivoNota), nota);
+    EXPECT_EQ(um("SELECT COALESCE(TRAVADIARIO, 'nula') FROM CADCLI"), QStringLiteral("nula"));
+
+    // The owner's start: the connection named is no run, the note an interrupted run's.
+    TDM doDono;
+    tceto.setString(QStringLiteral("CONEXAO"), QStringLiteral("USUARIO"), dono);
+    ASSERT_TRUE(tceto.save());
+    doDono.conecta();
+    EXPECT_TRUE(restauraTravaInterrompida(doDono).has_value());
+    EXPECT_EQ(um("SELECT CAST(TRAVADIARIO AS VARCHAR(24)) FROM CADCLI"),
+              QStringLiteral("2013-02-28 13:14:15.6789"));
 }
 
 // Claims made at once: each run marks its connection as asking ("P") before it looks, and is
@@ -1214,15 +1355,15 @@ TEST_F(ExecucaoTeste, TwoRunsStartingTogetherLeaveOneRun) {
 }
 
 // The run process is killed in the middle of the renumbering, its first batch committed and the
-// second held by a trigger that never returns: the next run puts the lock date back first and
-// says so.
+// second held by a trigger that never returns: the program's next start puts the lock date back,
+// to the ten-thousandth of a second, and says so.
 TEST_F(ExecucaoTeste, AKilledRunLeavesTheLockDateForTheNextRunToRestore) {
     if (!QFileInfo(qEnvironmentVariable("TCETO_BUILD_DIR") +
                    QStringLiteral("/tests/tools/gerador_teste"))
              .isExecutable()) {
         GTEST_SKIP() << "the run tool is not built beside the tests";
     }
-    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'");
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28 13:14:15.6789'");
     // More rows than a batch in the bimester, all of one account of the chart.
     sql("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE C VARCHAR(18); BEGIN "
         "SELECT FIRST 1 BALCO FROM CONPLA_TCE ORDER BY BALCO INTO :C; "
@@ -1247,14 +1388,15 @@ TEST_F(ExecucaoTeste, AKilledRunLeavesTheLockDateForTheNextRunToRestore) {
               QString::number(kLoteRenumeracao));
     sql("DROP TRIGGER TESTE_PARA");
 
-    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Concluida);
-    ASSERT_FALSE(visao.mensagens().isEmpty());
-    EXPECT_EQ(visao.mensagens().first(),
-              QStringLiteral("Atenção: A data de travamento do diário foi restaurada para "
-                             "28/02/2013 após uma geração interrompida."));
-    // Restored before the run, which then moves it to the bimester's end.
-    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/06/2013"));
+    const std::optional<Mensagem> aviso = restauraTravaInterrompida(*dm);
+    ASSERT_TRUE(aviso.has_value());
+    EXPECT_EQ(aviso->texto, QStringLiteral("A data de travamento do diário foi restaurada para "
+                                           "28/02/2013 13:14:15 após uma geração interrompida."));
+    EXPECT_EQ(um("SELECT CAST(TRAVADIARIO AS VARCHAR(24)) FROM CADCLI"),
+              QStringLiteral("2013-02-28 13:14:15.6789"));
     EXPECT_FALSE(ParametrosGerador(inst.pastaDados + QLatin1Char('/')).travaSuspensa());
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Concluida) << ultimaMensagem().toStdString();
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/06/2013"));
 }
 
 // A 7th remittance killed after its first committed batch, with an entry across the batch size:

@@ -24,6 +24,11 @@
 //   generators, as the period's run would call them, instead of a run (for the files no run
 //   writes); a generator that fails is reported as the run reports it, the next one is called,
 //   and the exit status is 1.
+//
+// gerador_teste --dir DIR --segura-trava
+//   Takes the lock file that a run holds on DIR's data folder, prints "trava: obtida" (or
+//   "trava: ocupada", and exits 1) and holds it until the process is killed: a run of another
+//   process, for the tests, without its database connection.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,11 +45,13 @@
 #include "MedidaLaco.h"
 #include "RegistroConsultas.h"
 #include "core/Caminhos.h"
+#include "core/TravaArquivo.h"
 #include "data/MemTable.h"
 #include "db/Comando.h"
 #include "db/ImportaVinculoTce.h"
 #include "db/TDM.h"
 #include "db/TrataErro.h"
+#include "generator/AcertosBanco.h"
 #include "generator/Execucao.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/Layouts.h"
@@ -359,12 +366,17 @@ int main(int argc, char* argv[]) {
     QStringList geradores;
     std::optional<qint64> entidade;
     bool responderSim = false;
+    bool seguraTrava = false;
     std::optional<int> cancelaApos;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--responder-sim")) {
             responderSim = true;
+            continue;
+        }
+        if (a == QLatin1String("--segura-trava")) {
+            seguraTrava = true;
             continue;
         }
         if (a == QLatin1String("--cancela-apos") && i + 1 < args.size()) {
@@ -398,6 +410,12 @@ int main(int argc, char* argv[]) {
         } else {
             return uso(QStringLiteral("argumento desconhecido: ") + a);
         }
+    }
+    if (seguraTrava && QDir(dir).exists()) {
+        definePastaExecutavel(QDir(dir).absolutePath());
+        const TravaArquivo trava(arquivoTravaGeracao());
+        saida() << "trava: " << (trava.obtida() ? "obtida" : "ocupada") << Qt::endl;
+        return trava.obtida() ? app.exec() : 1;
     }
     int indice = -1;
     for (int i = 0; i < textosReferencia().size(); ++i) {

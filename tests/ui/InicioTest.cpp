@@ -137,7 +137,7 @@ TEST_F(Inicio, OnlyADeadRunsLockDateComesBackAtStart) {
             conexao = c.inteiro(0);
         }
         ParametrosGerador nota(instalacao_.pastaDados + QLatin1Char('/'));
-        ASSERT_TRUE(nota.anotaTravaSuspensa(QDateTime(QDate(2013, 4, 30), QTime(0, 0)), conexao));
+        ASSERT_TRUE(nota.anotaTravaSuspensa(QStringLiteral("2013-04-30 00:00:00"), conexao));
         if (!viva) {
             // As a killed process's: the engine drops the connection and its mark.
             reserva.reset();
