@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "core/Ini.h"
 #include "core/ParametrosGerador.h"
@@ -62,15 +64,18 @@ struct ServidorPrivado {
     QString pasta;
     ServidorFirebird servidor;
 
-    void inicia(const QString& usuario, const QString& senha) {
+    // `outros`: further users of the security database, name then password.
+    void inicia(const QString& usuario, const QString& senha, const QStringList& outros = {}) {
         // Test programs of several build trees may run at once: one server at a time on this
         // port.
         ASSERT_TRUE(vez.tryLock(900000)) << "another run kept the server test's lock";
         pasta = test::pastaTemporaria() + QStringLiteral("/servidor");
         QProcess preparo;
-        preparo.start(QStringLiteral("bash"),
-                      {QStringLiteral(TCETO_SOURCE_DIR "/tests/db/server/prepara-servidor"), pasta,
-                       usuario, senha});
+        preparo.start(
+            QStringLiteral("bash"),
+            QStringList{QStringLiteral(TCETO_SOURCE_DIR "/tests/db/server/prepara-servidor"), pasta,
+                        usuario, senha} +
+                outros);
         ASSERT_TRUE(preparo.waitForFinished(900000));
         const QString saida = QString::fromLocal8Bit(preparo.readAllStandardOutput()).trimmed();
         // A machine that cannot run a server skips the test (which fails it under CI).
@@ -206,7 +211,7 @@ QStringList semTempos(const QString& saida) {
     QStringList linhas;
     for (const QString& linha : saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         static const char* const kTempos[] = {
-            "aguarde: ", "trecho: ", "laco: ", "eventos: ", "preparo: "};
+            "aguarde: ", "trecho: ", "laco: ", "eventos: ", "preparo: ", "reserva: "};
         if (std::none_of(std::begin(kTempos), std::end(kTempos),
                          [&](const char* p) { return linha.startsWith(QLatin1String(p)); })) {
             linhas << linha;
@@ -286,10 +291,27 @@ QString um(Conexao& conexao, const QString& sql) {
     return c.proximo() ? c.texto(0) : QString();
 }
 
+// The run's "reserva: FIRST LAST" line: when it held the database, on the machine's monotonic
+// clock; nothing when it never set its mark.
+std::optional<std::pair<qint64, qint64>> reserva(const QString& saida) {
+    for (const QString& linha : saida.split(QLatin1Char('\n'))) {
+        if (linha.startsWith(QLatin1String("reserva: "))) {
+            const QStringList partes = linha.mid(9).split(QLatin1Char(' '));
+            if (partes.size() == 2) {
+                return std::make_pair(partes[0].toLongLong(), partes[1].toLongLong());
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // Two workstations (two program folders sharing the data folder) start runs on one database
 // under a server, a moment apart: one run goes on and ends as it would alone; the other stops at
 // once with its message and changes nothing (no folder, no settings, no lock date, no number);
-// afterwards every entry of the journal has one number and the lock is the finishing run's.
+// afterwards every entry of the journal has one number and the lock is the finishing run's. Every
+// other trial the second workstation connects as another database user, who is neither the
+// owner nor an administrator and so sees no connection of the first. A first run that ended
+// before the second began leaves two runs in turn: both go on, and the trial is counted apart.
 //
 // TCETO_SERVIDOR_TENTATIVAS=N runs N trials spread over 0 to 5 s apart, and
 // TCETO_SERVIDOR_BANCO=FILE runs them on a copy of FILE (a large database, whose runs last long
@@ -302,8 +324,10 @@ TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
     }
     const QString usuario = QStringLiteral("XQTZORV8");
     const QString senha = senhaAleatoria();
+    const QString outroUsuario = QStringLiteral("TESTE_OUTRA_ESTACAO");
+    const QString outraSenha = senhaAleatoria();
     ServidorPrivado s;
-    s.inicia(usuario, senha);
+    s.inicia(usuario, senha, {outroUsuario, outraSenha});
     if (parou()) {
         return;
     }
@@ -316,10 +340,13 @@ TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
     }
     const QString demo = QFileInfo(inst.pastaDados).absolutePath();
     const QString raiz = test::pastaTemporaria() + QStringLiteral("/duas-estacoes");
-    const QString programas[2] = {raiz + QStringLiteral("/estacao-a"),
-                                  raiz + QStringLiteral("/estacao-b")};
-    for (const QString& programa : programas) {
-        escreveProgramaServidor(programa, demo, usuario, senha);
+    // The second workstation as the same user, and as the other one.
+    const QString programas[3] = {raiz + QStringLiteral("/estacao-a"),
+                                  raiz + QStringLiteral("/estacao-b"),
+                                  raiz + QStringLiteral("/estacao-b-outro-usuario")};
+    for (int i = 0; i < 3; ++i) {
+        escreveProgramaServidor(programas[i], demo, i < 2 ? usuario : outroUsuario,
+                                i < 2 ? senha : outraSenha);
         if (parou()) {
             return;
         }
@@ -334,6 +361,7 @@ TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
     if (parou()) {
         return;
     }
+    Comando(conexao, test::sqlConcedeTudo(outroUsuario)).executa();
 
     struct Tentativa {
         Pedido primeiro;
@@ -386,15 +414,20 @@ TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
         "Geração Interrompida!!!: Outra geração está em andamento nesta base de dados.");
     qint64 maiorParada = 0;
     int numero = 0;
+    int emSequencia = 0;
+    int juntasPorUsuario[2] = {0, 0};
     for (const Tentativa& t : tentativas) {
         ++numero;
-        const std::string rotulo = QStringLiteral("trial %1: %2/%3 then %4/%5 %6 ms later")
+        const bool outro = numero % 2 == 0;
+        const std::string rotulo = QStringLiteral("trial %1: %2/%3 then %4/%5 %6 ms later, %7")
                                        .arg(numero)
                                        .arg(t.primeiro.periodo)
                                        .arg(t.primeiro.entidade)
                                        .arg(t.segundo.periodo)
                                        .arg(t.segundo.entidade)
                                        .arg(t.atrasoMs)
+                                       .arg(outro ? QStringLiteral("second run as another user")
+                                                  : QStringLiteral("both runs as one user"))
                                        .toStdString();
         SCOPED_TRACE(rotulo);
         Comando(conexao, QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'")).executa();
@@ -409,8 +442,21 @@ TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
                                    raiz + QStringLiteral("/saida-b")};
         runs[0].inicia(ferramenta, programas[0], t.primeiro, saidas[0]);
         QThread::msleep(t.atrasoMs);
-        runs[1].inicia(ferramenta, programas[1], t.segundo, saidas[1]);
+        runs[1].inicia(ferramenta, programas[outro ? 2 : 1], t.segundo, saidas[1]);
         ASSERT_TRUE(RunFerramenta::esperaTodos(runs, 2));
+
+        const auto reservas = std::make_pair(reserva(runs[0].saida), reserva(runs[1].saida));
+        if (runs[0].processo.exitCode() == 0 && runs[1].processo.exitCode() == 0 &&
+            reservas.first && reservas.second &&
+            (reservas.first->second < reservas.second->first ||
+             reservas.second->second < reservas.first->first)) {
+            // Both held the database, one after the other: not two runs at once.
+            ++emSequencia;
+            std::cout << rotulo << ": the runs did not meet, the first ended (" << runs[0].duracaoMs
+                      << " ms) before the second began; counted apart" << std::endl;
+            continue;
+        }
+        ++juntasPorUsuario[outro ? 1 : 0];
 
         const int vencedor = runs[0].processo.exitCode() == 0 ? 0 : 1;
         const int parado = 1 - vencedor;
@@ -448,8 +494,11 @@ TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
             QStringLiteral("0"));
         EXPECT_FALSE(ParametrosGerador(inst.pastaDados + QLatin1Char('/')).travaSuspensa());
     }
-    std::cout << tentativas.size() << " trials; the longest stop took " << maiorParada << " ms"
-              << std::endl;
+    std::cout << tentativas.size() << " trials: " << juntasPorUsuario[0]
+              << " of runs that met as one user, " << juntasPorUsuario[1] << " as two users, "
+              << emSequencia
+              << " of runs one after the other (counted apart); the longest stop took "
+              << maiorParada << " ms" << std::endl;
 }
 
 }  // namespace

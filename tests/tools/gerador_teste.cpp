@@ -19,6 +19,8 @@
 //   the end after the last; the journal renumbering is the time its wait windows are open. And
 //   each written file's record loop ("laco: name | records | fields | ms"): the processor time
 //   from its query's rows in hand to its last record, the event handling included.
+//   "reserva: FIRST LAST": the instants (monotonic clock, microseconds) of the first and the last
+//   statement that set the run's mark on its connection, the time it held the database.
 //   --grava-consultas writes every statement the run issues, with its bound values and its
 //   stretch, to ARQ (one a line) for the benchmark to replay. --geradores calls the named
 //   generators, as the period's run would call them, instead of a run (for the files no run
@@ -463,7 +465,20 @@ int main(int argc, char* argv[]) {
         !consultas.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return uso(QStringLiteral("não foi possível gravar ") + arquivoConsultas);
     }
-    observaComandos([&consultas, &visao](const ExecucaoComando& c) {
+    // The instants (the monotonic clock's microseconds, alike for every process of the machine)
+    // of the first and the last statement that set this connection's run mark: within them the
+    // run held the database, which tells two runs at once from two runs in turn.
+    std::optional<qint64> primeiraMarca;
+    qint64 ultimaMarca = 0;
+    observaComandos([&consultas, &visao, &primeiraMarca, &ultimaMarca](const ExecucaoComando& c) {
+        if (c.sql.contains(QLatin1String("RDB$SET_CONTEXT"))) {
+            ultimaMarca = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
+            if (!primeiraMarca) {
+                primeiraMarca = ultimaMarca;
+            }
+        }
         visao.instrucao();
         if (consultas.isOpen()) {
             bench::gravaConsulta(consultas, {visao.trecho(), visao.msDesdeInicio(),
@@ -509,6 +524,9 @@ int main(int argc, char* argv[]) {
     visao.imprimeTrechos();
     visao.imprimeLacos();
     visao.imprimeIntervalos();
+    if (primeiraMarca) {
+        saida() << "reserva: " << *primeiraMarca << ' ' << ultimaMarca << Qt::endl;
+    }
     if (cancelaApos) {
         if (atendido < 0) {
             saida() << "cancelamento: a execução terminou antes do clique" << Qt::endl;
