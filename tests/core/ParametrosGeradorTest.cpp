@@ -67,3 +67,30 @@ TEST(ParametrosGerador, UnwritableFolderIsReported) {
     ParametrosGerador p(QStringLiteral("/nao/existe/"));
     EXPECT_FALSE(p.grava(QStringLiteral("C:\\X"), 0));
 }
+
+// The note keeps the database's whole timestamp; older notes (whole seconds) still read, and a
+// text that is no timestamp is no note.
+TEST(ParametrosGerador, ALockNoteReadsAsTheDatabasesExactTimestamp) {
+    const struct {
+        const char* escrito;
+        std::optional<QString> lido;
+    } casos[] = {
+        {"2013-02-28 13:14:15.6789", QStringLiteral("2013-02-28 13:14:15.6789")},
+        {"2013-02-28 13:14:15.5", QStringLiteral("2013-02-28 13:14:15.5000")},
+        {"2013-02-28 13:14:15", QStringLiteral("2013-02-28 13:14:15.0000")},
+        {"2013-02-30 13:14:15", std::nullopt},
+        {"2013-02-28 13:14:15.67891", std::nullopt},
+        {"28/02/2013", std::nullopt},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        ASSERT_TRUE(
+            ParametrosGerador(dir.path() + u'/')
+                .anotaTravaSuspensa(QString::fromLatin1(c.escrito), 7, QStringLiteral("XQTZORV8")));
+        const ParametrosGerador p(dir.path() + u'/');
+        EXPECT_EQ(p.travaSuspensa(), c.lido);
+        EXPECT_EQ(p.conexaoTravaSuspensa(), 7);
+        EXPECT_EQ(p.usuarioTravaSuspensa(), QStringLiteral("XQTZORV8"));
+    }
+}
