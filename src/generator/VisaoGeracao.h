@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -69,17 +69,31 @@ class VisaoGeracao {
 class IntervaloEventos {
   public:
     static constexpr qint64 kMs = 20;
+    // Milliseconds on a monotonic clock: the system's, or in a test one it moves itself.
+    using Relogio = std::function<qint64()>;
+
+    IntervaloEventos() = default;
+    explicit IntervaloEventos(Relogio relogio) : relogio_(std::move(relogio)) {}
+
     // Whether the window is due to handle its events; when it is, the interval starts again.
     bool devido() {
-        if (ultimo_.isValid() && ultimo_.elapsed() < kMs) {
+        const qint64 agora = relogio_ ? relogio_() : relogioSistema();
+        if (ultimo_ && agora - *ultimo_ < kMs) {
             return false;
         }
-        ultimo_.start();
+        ultimo_ = agora;
         return true;
     }
 
   private:
-    QElapsedTimer ultimo_;
+    static qint64 relogioSistema() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    Relogio relogio_;
+    std::optional<qint64> ultimo_;
 };
 
 // The wait window's caption over a statement that may take long.

@@ -355,6 +355,46 @@ TEST(Gerador, FitsAScreen800PixelsWideWithItsTextsWhole) {
     definePastaExecutavel(QString());
 }
 
+// A run asks the window for its events before every statement and after every record; the
+// window handles them at most every 20 ms, so requests that come back to back within 20 ms of the
+// last pass handle them once. The window's clock is moved by hand, and an event is kept posted:
+// each pass handles it, and the next request posts another.
+TEST(Gerador, EventsAreHandledAtMostEveryTwentyMilliseconds) {
+    TDM dm;
+    ModuloLayouts layouts;
+    Gravador gravador;
+    TFrmGerador janela(dm, layouts, gravador);
+    qint64 agora = 1000;
+    janela.defineRelogioEventos([&agora] { return agora; });
+    VisaoExecucao& visao = janela;
+    QObject alvo;
+    bool postado = false;
+    int passes = 0;
+    // The clock's reading at each request, and the passes made up to it.
+    const struct {
+        qint64 ms;
+        int passes;
+    } pedidos[] = {{1000, 1}, {1000, 1}, {1005, 1}, {1019, 1}, {1020, 2},
+                   {1020, 2}, {1039, 2}, {1040, 3}, {1100, 4}};
+    for (const auto& p : pedidos) {
+        SCOPED_TRACE(p.ms);
+        agora = p.ms;
+        if (!postado) {
+            postado = true;
+            QMetaObject::invokeMethod(
+                &alvo,
+                [&] {
+                    postado = false;
+                    ++passes;
+                },
+                Qt::QueuedConnection);
+        }
+        visao.processaEventos();
+        EXPECT_EQ(passes, p.passes);
+    }
+    QCoreApplication::removePostedEvents(&alvo);
+}
+
 TEST(RelInconsistencia, RendersOneBlockPerCommitmentToPdf) {
     InconsistenciaVinculo a;
     a.nempg = 6;

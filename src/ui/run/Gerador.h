@@ -65,6 +65,10 @@ class TFrmGerador : public QWidget, public VisaoExecucao {
     QString titulo() const;
     // Why the window refused to close, shown beside the buttons; empty when it did not.
     QString aviso() const;
+    // The clock that spaces the window's handling of its events.
+    void defineRelogioEventos(IntervaloEventos::Relogio relogio) {
+        intervaloEventos_ = IntervaloEventos(std::move(relogio));
+    }
 
   signals:
     // A run has started (true) or ended (false): the main window's commands that would close or
