@@ -36,7 +36,8 @@ inline constexpr GravacaoNumeros kGravacaoNumeros = GravacaoNumeros::Motor;
 // refuses, even in part, is rolled back and ends the renumbering with an error, as does any other
 // error; the batches committed before it keep their numbers, every entry whole. So does another
 // run that holds the journal or takes numbers from the sequence meanwhile ("Outra geração está
-// em andamento nesta base de dados.").
+// em andamento nesta base de dados."), and another user's change of the parameter row: the
+// message then names that change, as it names a journal row another user holds.
 //
 // With a run's framework the steps show their wait windows and the window handles its events
 // between batches. A cancel lets the numbering run to its end, the wait window saying so.
