@@ -334,6 +334,8 @@ void ReservaGeracao::libera() noexcept {
 }
 
 void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita, VisaoGeracao* visao) {
+    // A Cancel interrupts none of its reads: the lock lifted must come back.
+    const SemInterrupcao ateOFim;
     std::optional<QString> salva;
     std::exception_ptr falha;
     try {

@@ -899,6 +899,28 @@ TEST_F(ExecucaoTeste, BankCodeRewriteLiftsTheJournalLockAndRestoresIt) {
     EXPECT_THROW(sql("UPDATE CONDIA_TCE SET BALCO = 'X' WHERE SEQUENCIA = 900003"), ErroBanco);
 }
 
+// A Cancel interrupts none of the reads around the journal's lock while the run holds the window:
+// the lock lifted for the bank code's rewrite must come back.
+TEST_F(ExecucaoTeste, NoCancelInterruptsTheReadsAroundTheLiftedLock) {
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'");
+    int leituras = 0;
+    QStringList interrompiveis;
+    observaComandos([&](const ExecucaoComando& c) {
+        if (visao.inicios == 1 && visao.fins == 0 &&
+            c.sql == QLatin1String("SELECT * FROM CADCLI")) {
+            ++leituras;
+            if (leiturasInterrompiveis()) {
+                interrompiveis << c.sql;
+            }
+        }
+    });
+    const FimExecucao fim = executa("03 - BIMESTRE");
+    observaComandos({});
+    EXPECT_EQ(fim, FimExecucao::Concluida) << ultimaMensagem().toStdString();
+    EXPECT_GE(leituras, 2);
+    EXPECT_TRUE(interrompiveis.isEmpty()) << interrompiveis.join(u'\n').toStdString();
+}
+
 TEST_F(ExecucaoTeste, BankCodeRewriteRestoresTheLockWhenAStatementFails) {
     sql("INSERT INTO CONPLA_TCE (BALCO) VALUES ('111110210000000000')");
     sql("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, BALCO) "
