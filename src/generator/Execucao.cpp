@@ -385,8 +385,15 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
         }
     });
     // A statement that lasts, in a wait window too, lets the window handle its events while
-    // it runs: the wait windows and the bars keep painting, and a Cancel is seen.
-    duranteComandos([this] { visao_.processaEventosDuranteInstrucao(); });
+    // it runs: the wait windows and the bars keep painting, and a Cancel is seen. A read that
+    // lasts after a Cancel (clicked between statements, or as the engine was ending the call
+    // before) is interrupted as well.
+    duranteComandos([this] {
+        visao_.processaEventosDuranteInstrucao();
+        if (contexto_.cancelado) {
+            interrompeLeitura();
+        }
+    });
     DadosTDM dados(dm_);
     FrameworkGerador fw(contexto_, visao_, dados, layouts_);
     fw.iniciaExecucao(totalArquivos);
