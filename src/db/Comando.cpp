@@ -192,6 +192,10 @@ std::function<void()>& funcaoDuranteComandos() {
 // the window is handling.
 bool emEventos = false;
 int semInterrupcao = 0;
+// A Cancel handled while no call was in the engine to stop, most often in the pass of events
+// that precedes each statement: the next read that may be interrupted is stopped before it runs,
+// or a long read begun right after the click would go on to its end. The span's end forgets it.
+bool cancelamentoPendente = false;
 Relogio::time_point ultimosEventos;
 
 // The engine call now running on its connection's thread while the caller handles events.
@@ -256,6 +260,11 @@ void chamaMotor(detalhe::EstadoComando& e, Relogio::time_point inicio, F& chamad
     // Held here: an event may close the connection while its thread is still in the call.
     const std::shared_ptr<detalhe::TrabalhadorConexao> trabalhador = conexao.trabalhador;
     ChamadaEmCurso atual{conexao, e, semInterrupcao == 0};
+    if (cancelamentoPendente && atual.interrompivel && conexao.anexo && eLeitura(e)) {
+        cancelamentoPendente = false;
+        throw ComandoInterrompido(QStringLiteral("Leitura interrompida pelo cancelamento."),
+                                  {isc_cancelled});
+    }
     ChamadaEmCurso* const anterior = std::exchange(chamadaEmCurso, &atual);
     trabalhador->inicia(chamada);
     std::exception_ptr falhaEventos;
@@ -307,11 +316,17 @@ void entreComandos(std::function<void()> funcao) {
 
 void duranteComandos(std::function<void()> funcao) {
     funcaoDuranteComandos() = std::move(funcao);
+    cancelamentoPendente = false;
 }
 
 void interrompeLeitura() {
     ChamadaEmCurso* const c = chamadaEmCurso;
-    if (!c || !c->interrompivel || c->interrompida || !c->conexao.anexo || !eLeitura(c->comando)) {
+    if (!c || !c->interrompivel || !eLeitura(c->comando)) {
+        // Nothing in the engine that may be stopped: the next read that may is.
+        cancelamentoPendente = bool(funcaoDuranteComandos());
+        return;
+    }
+    if (c->interrompida || !c->conexao.anexo) {
         return;
     }
     c->interrompida = true;

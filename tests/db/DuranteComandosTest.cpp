@@ -185,6 +185,57 @@ TEST_F(DuranteComandos, ACancelAfterTheEngineEndedTheReadStopsNothing) {
     EXPECT_EQ(um(*conexao, "SELECT COUNT(*) FROM SINAL"), 1);
 }
 
+// A Cancel handled while no statement is in the engine, as in the pass of events just before a
+// statement or between the records of a file, stops the next read that may be interrupted before
+// it runs: a click queued during the work before a long read is handled right before it starts.
+// A write or a span that must reach its end is not stopped, and the end of the span of statements
+// forgets the Cancel.
+TEST_F(DuranteComandos, ACancelBetweenStatementsStopsTheNextRead) {
+    const struct {
+        const char* nome;
+        const char* sql;
+        bool ateOFim;
+        bool interrompida;
+    } casos[] = {
+        {"a read", "SELECT N FROM ESPERA_SINAL", false, true},
+        {"a read that must reach its end", "SELECT N FROM ESPERA_SINAL", true, false},
+        {"a write", "INSERT INTO SAIDA_SINAL (N) SELECT N FROM ESPERA_SINAL", false, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Comando(*outra, "DELETE FROM SINAL").executa();
+        int eventos = 0;
+        duranteComandos([&] {
+            // An interruption that never comes fails the case instead of holding the test.
+            if (++eventos == (caso.interrompida ? 1000 : 3)) {
+                sinaliza();
+            }
+        });
+        // The click, handled with no statement in the engine.
+        interrompeLeitura();
+        std::optional<SemInterrupcao> ateOFim;
+        if (caso.ateOFim) {
+            ateOFim.emplace();
+        }
+        try {
+            executa(*conexao, QString::fromLatin1(caso.sql));
+            EXPECT_FALSE(caso.interrompida) << "the read went on to its end";
+        } catch (const ComandoInterrompido& erro) {
+            EXPECT_TRUE(caso.interrompida) << erro.texto().toStdString();
+            EXPECT_LT(eventos, 1000);
+        }
+        ateOFim.reset();
+        duranteComandos({});
+        EXPECT_EQ(um(*conexao, "SELECT 1 FROM RDB$DATABASE"), 1);
+    }
+    // A Cancel left over from an ended span stops nothing in the next one.
+    duranteComandos([] {});
+    interrompeLeitura();
+    duranteComandos({});
+    duranteComandos([] {});
+    EXPECT_EQ(um(*conexao, "SELECT MAX(N) FROM CONTA_ATE(300000)"), 300000);
+}
+
 // The engine's errors made on the connection's thread reach the caller as they do when the call
 // is made on its own thread: the same type, text and codes.
 TEST_F(DuranteComandos, ErrorsOnTheConnectionsThreadReachTheCallerUnchanged) {
