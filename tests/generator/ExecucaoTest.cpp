@@ -114,6 +114,19 @@ class ExecucaoTeste : public ::testing::Test {
         return execucao->executa(p);
     }
 
+    // The next run finds the seed's lock date of a run that ended without putting it back: it
+    // restores it first, says so, and then moves it to the bimester's end as any run does.
+    void terceiroBimestreRestauraATrava() {
+        visao.m.mensagens.clear();
+        EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Concluida)
+            << ultimaMensagem().toStdString();
+        ASSERT_FALSE(visao.mensagens().isEmpty());
+        EXPECT_EQ(visao.mensagens().first(),
+                  QStringLiteral("Atenção: A data de travamento do diário foi restaurada para "
+                                 "28/02/2013 após uma geração interrompida."));
+        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/06/2013"));
+    }
+
     QString ultimaMensagem() const {
         const QStringList m = visao.mensagens();
         return m.isEmpty() ? QString() : m.last();
@@ -1172,13 +1185,7 @@ TEST_F(ExecucaoTeste, ARunInProgressElsewhereStopsThisOneBeforeItChangesAnything
 
     // Its connection is still there, but its run has ended without putting the date back.
     reserva.reset();
-    visao.m.mensagens.clear();
-    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Concluida) << ultimaMensagem().toStdString();
-    ASSERT_FALSE(visao.mensagens().isEmpty());
-    EXPECT_EQ(visao.mensagens().first(),
-              QStringLiteral("Atenção: A data de travamento do diário foi restaurada para "
-                             "28/02/2013 após uma geração interrompida."));
-    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/06/2013"));
+    terceiroBimestreRestauraATrava();
 }
 
 QString usuarioDe(TDM& tdm) {
@@ -1229,13 +1236,7 @@ TEST_F(ExecucaoTeste, ARunHoldingTheDataFoldersLockInAnotherProcessStopsThisOneU
 
     outra.kill();
     ASSERT_TRUE(outra.waitForFinished(20000));
-    visao.m.mensagens.clear();
-    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Concluida) << ultimaMensagem().toStdString();
-    ASSERT_FALSE(visao.mensagens().isEmpty());
-    EXPECT_EQ(visao.mensagens().first(),
-              QStringLiteral("Atenção: A data de travamento do diário foi restaurada para "
-                             "28/02/2013 após uma geração interrompida."));
-    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/06/2013"));
+    terceiroBimestreRestauraATrava();
 }
 
 // A note of another database user's run, whose connections this user (neither the owner nor an

@@ -61,6 +61,17 @@ void salvaImagemPara(QWidget& janela, const QString& nome) {
     }
 }
 
+// The longest file name once in each state, with the given size texts.
+void listaUmDeCadaEstado(VisaoExecucao& visao, int registros, const QString& tamanho) {
+    const EstadoArquivo estados[] = {EstadoArquivo::Sucesso, EstadoArquivo::Indicativo,
+                                     EstadoArquivo::Impeditivo, EstadoArquivo::SemRegistros};
+    for (const EstadoArquivo estado : estados) {
+        const int linha = visao.adicionaArquivo(
+            QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml"), QStringLiteral("03º Bimestre"));
+        visao.atualizaArquivo(linha, {registros, QStringLiteral("31/12/2013"), tamanho, estado});
+    }
+}
+
 // Three of the third bimester's files: enough to see every part of the list.
 RegistroGeradores geradores(const std::function<void(FrameworkGerador&, const QString&)>& extra) {
     RegistroGeradores r;
@@ -246,14 +257,7 @@ TEST(Gerador, FileListShowsEveryTextWholeAndSelectedRowsReadable) {
     janela.resize(1000, 640);
     VisaoExecucao& visao = janela;
     QTreeWidget* lista = janela.lstArqs();
-    const EstadoArquivo estados[] = {EstadoArquivo::Sucesso, EstadoArquivo::Indicativo,
-                                     EstadoArquivo::Impeditivo, EstadoArquivo::SemRegistros};
-    for (const EstadoArquivo estado : estados) {
-        const int linha = visao.adicionaArquivo(
-            QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml"), QStringLiteral("03º Bimestre"));
-        visao.atualizaArquivo(
-            linha, {1234, QStringLiteral("31/12/2013"), QStringLiteral("1234,500 Kb"), estado});
-    }
+    listaUmDeCadaEstado(visao, 1234, QStringLiteral("1234,500 Kb"));
     // No column is narrower than its texts (and header) need.
     for (int coluna = 0; coluna < lista->columnCount(); ++coluna) {
         const int largura = lista->columnWidth(coluna);
@@ -319,14 +323,7 @@ TEST(Gerador, FitsAScreen800PixelsWideWithItsTextsWhole) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
 
     VisaoExecucao& visao = *janela;
-    const EstadoArquivo estados[] = {EstadoArquivo::Sucesso, EstadoArquivo::Indicativo,
-                                     EstadoArquivo::Impeditivo, EstadoArquivo::SemRegistros};
-    for (const EstadoArquivo estado : estados) {
-        const int linha = visao.adicionaArquivo(
-            QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml"), QStringLiteral("03º Bimestre"));
-        visao.atualizaArquivo(
-            linha, {1234567, QStringLiteral("31/12/2013"), QStringLiteral("99999,999 Kb"), estado});
-    }
+    listaUmDeCadaEstado(visao, 1234567, QStringLiteral("99999,999 Kb"));
     visao.adicionaArquivo(QStringLiteral("Orgao.xml"), QStringLiteral("Relacional"));
     QCoreApplication::processEvents();
 
