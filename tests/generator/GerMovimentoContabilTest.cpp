@@ -496,7 +496,8 @@ TEST_P(MovimentoContabilFormas, AStoppedNumberingLeavesOneNumberPerEntryAfterThe
 }
 
 // A journal that an earlier stop left split, some rows of an entry numbered and the rest not: the
-// rest takes the entry's number, the keys compared as the database compares them, and the
+// rest takes the entry's number, the keys compared as the database compares them (trailing
+// blanks ignored, an absent key matching an absent one, two kinds of one class alike), and the
 // sequence gives no number for it.
 TEST_P(MovimentoContabilFormas, AnEntryNumberedInPartKeepsItsNumberForTheRest) {
     a.sql({QStringLiteral("DELETE FROM CONDIA_TCE"),
@@ -505,9 +506,11 @@ TEST_P(MovimentoContabilFormas, AnEntryNumberedInPartKeepsItsNumberForTheRest) {
            linhaDiario(43, 2, "2013-05-10", 10, "EMP", "K1 ", "111", "1", "0"),
            linhaDiario(44, 1, "2013-05-10", 10, "EMP", "K2", "111", "1", "0"),
            linhaDiario(45, 1, "2013-05-10", 10, "EMP", "K2", "211", "0", "1"),
+           linhaDiario(46, 1, "2013-05-10", 11, "EMP", nullptr, "521", "1", "0", "650"),
+           linhaDiario(47, 1, "2013-05-10", 12, "EMP", nullptr, "711", "0", "1"),
            QStringLiteral("ALTER SEQUENCE GEN_CONPLA_SAGRES_ID RESTART WITH 700")});
     ASSERT_TRUE(gera("07", "0"));
-    EXPECT_EQ(numeros(), "41=648 42=648 43=648 44=701 45=701");
+    EXPECT_EQ(numeros(), "41=648 42=648 43=648 44=701 45=701 46=650 47=650");
 }
 
 // Another user deletes rows still to be numbered, and once the engine has cleaned them up adds

@@ -60,13 +60,28 @@ const QString kSelecao =
 
 // The entries of which only some rows have a number, with the lowest of them: what a stop in the
 // middle of an entry's numbering left (an older program wrote batches that ended inside an
-// entry). The database groups the rows, so the key compares as it compares it.
-const QString kEntradasPartidas =
-    QStringLiteral("SELECT TIPO, DATAE, EVENTO, CHAVE, MIN(SEQ_SAGRES) AS NUMERO FROM (SELECT ") +
-    kTipo + QStringLiteral(" AS TIPO, ") + kDataExata +
-    QStringLiteral(" AS DATAE, A.EVENTO, A.CHAVE, A.SEQ_SAGRES ") + kLinhasNumeradas +
-    QStringLiteral(
-        ") GROUP BY 1, 2, 3, 4 HAVING COUNT(SEQ_SAGRES) > 0 AND COUNT(SEQ_SAGRES) < COUNT(*)");
+// entry). The database groups the rows, so the key compares as it compares it. Only an entry with
+// a row still without a number can be one, and in a journal numbered before there are a few such
+// rows among a year's million: their keys are found first, in one pass over the period, and only
+// their entries' rows are read again, by their instant, and grouped. Key parts compare as the
+// grouping compares them: an absent part matches an absent one, trailing blanks are ignored.
+QString sqlEntradasPartidas() {
+    QString tipoR = kTipo;
+    tipoR.replace(QStringLiteral("A.IE"), QStringLiteral("R.IE"));
+    return QStringLiteral(
+               "SELECT TIPO, DATAE, EVENTO, CHAVE, MIN(SEQ_SAGRES) AS NUMERO FROM "
+               "(SELECT N.TIPO, CAST(R.DATAE AS VARCHAR(24)) AS DATAE, R.EVENTO, "
+               "R.CHAVE, R.SEQ_SAGRES FROM (SELECT DISTINCT ") +
+           kTipo + QStringLiteral(" AS TIPO, A.DATAE, A.EVENTO, A.CHAVE ") + kLinhasNumeradas +
+           QStringLiteral(
+               " AND A.SEQ_SAGRES IS NULL) N INNER JOIN CONDIA_TCE R ON R.DATAE = N.DATAE "
+               "INNER JOIN CONPLA_TCE Q ON Q.BALCO = R.BALCO WHERE ") +
+           tipoR +
+           QStringLiteral(
+               " = N.TIPO AND R.EVENTO IS NOT DISTINCT FROM N.EVENTO AND R.CHAVE IS "
+               "NOT DISTINCT FROM N.CHAVE) GROUP BY 1, 2, 3, 4 "
+               "HAVING COUNT(SEQ_SAGRES) > 0 AND COUNT(SEQ_SAGRES) < COUNT(*)");
+}
 
 const QString kAguardePreparando = QStringLiteral("Aguarde\rPreparando Movimento...");
 const QString kAguardeSalvando = QStringLiteral("Aguarde\rSalvando Registros...");
@@ -177,7 +192,7 @@ QHash<QString, qint32> entradasPartidas(TDM& dm, const Periodo& periodo) {
     if (!algum.abre().proximo()) {
         return partidas;
     }
-    Comando consulta(dm.conexaoAberta(), kEntradasPartidas);
+    Comando consulta(dm.conexaoAberta(), sqlEntradasPartidas());
     consulta.defineTodos(dias(periodo));
     Cursor cursor = consulta.abre();
     while (cursor.proximo()) {
