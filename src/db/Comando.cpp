@@ -174,6 +174,10 @@ using Relogio = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kIntervaloEventos{20};
 // How long the caller sleeps at most while a call runs before it looks whether events are due.
 constexpr std::chrono::milliseconds kPassoEspera{10};
+// A batch of rows fetched ahead ends at whichever of these comes first: its rows are handed out
+// between two looks at the window's events, and a wide row does not hold much memory.
+constexpr size_t kLinhasAdiante = 512;
+constexpr size_t kBytesAdiante = size_t(1) << 20;
 
 ObservadorComandos& observador() {
     static ObservadorComandos o;
@@ -197,6 +201,10 @@ int semInterrupcao = 0;
 // or a long read begun right after the click would go on to its end. The span's end forgets it.
 bool cancelamentoPendente = false;
 Relogio::time_point ultimosEventos;
+// Statements run that may change what a read sees (anything but a plain read), on any connection:
+// a read's rows are not fetched ahead once one has run since it began, as its caller may be
+// changing the rows it reads as it goes.
+std::uint64_t escritasDoProcesso = 0;
 
 // The engine call now running on its connection's thread while the caller handles events.
 struct ChamadaEmCurso {
@@ -243,15 +251,29 @@ void descartaCancelamento(detalhe::EstadoConexao& conexao) noexcept {
     }
 }
 
+bool naThreadDaConexao() {
+    return funcaoDuranteComandos() && !emEventos;
+}
+
+// Stops the read about to be made when a Cancel was handled while nothing was in the engine.
+void atendeCancelamentoPendente(detalhe::EstadoComando& e) {
+    if (cancelamentoPendente && semInterrupcao == 0 && e.conexao->anexo && eLeitura(e)) {
+        cancelamentoPendente = false;
+        throw ComandoInterrompido(QStringLiteral("Leitura interrompida pelo cancelamento."),
+                                  {isc_cancelled});
+    }
+}
+
 // Makes one engine call of a statement begun at `inicio`. While a function is set for the span of
 // statements, the call runs on its connection's thread and this thread calls the function
-// meanwhile, once the statement has lasted kIntervaloEventos and as often from then on.
+// meanwhile, once the statement has lasted kIntervaloEventos and as often from then on. Whether
+// a Cancel was sent to the engine during the call.
 template <typename F>
-void chamaMotor(detalhe::EstadoComando& e, Relogio::time_point inicio, F& chamada) {
+bool chamaMotor(detalhe::EstadoComando& e, Relogio::time_point inicio, F& chamada) {
     const std::function<void()>& durante = funcaoDuranteComandos();
     if (!durante || emEventos) {
         chamada();
-        return;
+        return false;
     }
     detalhe::EstadoConexao& conexao = *e.conexao;
     if (!conexao.trabalhador) {
@@ -260,11 +282,7 @@ void chamaMotor(detalhe::EstadoComando& e, Relogio::time_point inicio, F& chamad
     // Held here: an event may close the connection while its thread is still in the call.
     const std::shared_ptr<detalhe::TrabalhadorConexao> trabalhador = conexao.trabalhador;
     ChamadaEmCurso atual{conexao, e, semInterrupcao == 0};
-    if (cancelamentoPendente && atual.interrompivel && conexao.anexo && eLeitura(e)) {
-        cancelamentoPendente = false;
-        throw ComandoInterrompido(QStringLiteral("Leitura interrompida pelo cancelamento."),
-                                  {isc_cancelled});
-    }
+    atendeCancelamentoPendente(e);
     ChamadaEmCurso* const anterior = std::exchange(chamadaEmCurso, &atual);
     trabalhador->inicia(chamada);
     std::exception_ptr falhaEventos;
@@ -301,6 +319,15 @@ void chamaMotor(detalhe::EstadoComando& e, Relogio::time_point inicio, F& chamad
             throw ComandoInterrompido(erro.texto(), erro.codigos());
         }
         throw;
+    }
+    return atual.interrompida;
+}
+
+// Counts a statement that may change what a read sees: the plain reads need no pattern search
+// outside a span of statements, where nothing is fetched ahead.
+void contaEscrita(detalhe::EstadoComando& e) {
+    if (!e.select || (funcaoDuranteComandos() && !eLeitura(e))) {
+        ++escritasDoProcesso;
     }
 }
 
@@ -645,6 +672,7 @@ std::uint64_t Comando::executa(Transacao* transacao) {
     anuncia();
     Escolha escolha = escolheTransacao(transacao);
     detalhe::EstadoComando& e = *estado_;
+    contaEscrita(e);
     StatusFb status(conexao_->cliente());
     Firebird::IMessageMetadata* meta = montaEntrada(escolha.handle);
     void* entrada = meta ? bufferEntrada_.data() : nullptr;
@@ -674,12 +702,14 @@ Cursor Comando::abre(Transacao* transacao) {
     anuncia();
     Escolha escolha = escolheTransacao(transacao);
     detalhe::EstadoComando& e = *estado_;
+    contaEscrita(e);
     StatusFb status(conexao_->cliente());
     Firebird::IMessageMetadata* meta = montaEntrada(escolha.handle);
     void* entrada = meta ? bufferEntrada_.data() : nullptr;
     Cursor c;
     c.comando_ = estado_;
     c.inicio_ = inicio;
+    c.escritasNaAbertura_ = escritasDoProcesso;
     c.buffer_.assign(e.tamanhoSaida, 0);
     auto chamada = [&] {
         if (e.temCursor) {
@@ -714,7 +744,14 @@ Cursor::Cursor(Cursor&& o) noexcept
       inicio_(o.inicio_),
       linhaUnica_(std::exchange(o.linhaUnica_, false)),
       temLinha_(std::exchange(o.temLinha_, false)),
-      temAnterior_(std::exchange(o.temAnterior_, false)) {}
+      temAnterior_(std::exchange(o.temAnterior_, false)),
+      adiante_(std::move(o.adiante_)),
+      linhasAdiante_(std::exchange(o.linhasAdiante_, 0)),
+      proximaAdiante_(std::exchange(o.proximaAdiante_, 0)),
+      fimAdiante_(std::exchange(o.fimAdiante_, false)),
+      falhaAdiante_(std::exchange(o.falhaAdiante_, nullptr)),
+      escritasNaAbertura_(o.escritasNaAbertura_),
+      buscou_(std::exchange(o.buscou_, false)) {}
 
 Cursor& Cursor::operator=(Cursor&& o) noexcept {
     if (this != &o) {
@@ -730,6 +767,13 @@ Cursor& Cursor::operator=(Cursor&& o) noexcept {
         linhaUnica_ = std::exchange(o.linhaUnica_, false);
         temLinha_ = std::exchange(o.temLinha_, false);
         temAnterior_ = std::exchange(o.temAnterior_, false);
+        adiante_ = std::move(o.adiante_);
+        linhasAdiante_ = std::exchange(o.linhasAdiante_, 0);
+        proximaAdiante_ = std::exchange(o.proximaAdiante_, 0);
+        fimAdiante_ = std::exchange(o.fimAdiante_, false);
+        falhaAdiante_ = std::exchange(o.falhaAdiante_, nullptr);
+        escritasNaAbertura_ = o.escritasNaAbertura_;
+        buscou_ = std::exchange(o.buscou_, false);
     }
     return *this;
 }
@@ -742,6 +786,10 @@ void Cursor::fecha() noexcept {
     temLinha_ = false;
     temAnterior_ = false;
     linhaUnica_ = false;
+    linhasAdiante_ = 0;
+    proximaAdiante_ = 0;
+    fimAdiante_ = false;
+    falhaAdiante_ = nullptr;
     if (resultado_) {
         try {
             StatusFb status(*comando_->conexao->cliente);
@@ -776,20 +824,99 @@ bool Cursor::proximo() {
     if (!status_) {
         status_ = std::make_unique<StatusFb>(*comando_->conexao->cliente);
     }
+    if (proximaAdiante_ == linhasAdiante_ && !falhaAdiante_ && !fimAdiante_ && podeLerAdiante()) {
+        leAdiante();
+    }
     temAnterior_ = temLinha_;
     if (temAnterior_) {
         anterior_.resize(buffer_.size());
         buffer_.swap(anterior_);
     }
+    if (proximaAdiante_ < linhasAdiante_) {
+        // A Cancel handled since the batch was read stops the read as the row's fetch would have.
+        if (naThreadDaConexao()) {
+            atendeCancelamentoPendente(*comando_);
+        }
+        std::memcpy(buffer_.data(), adiante_.data() + proximaAdiante_ * buffer_.size(),
+                    buffer_.size());
+        ++proximaAdiante_;
+        temLinha_ = true;
+        return true;
+    }
+    if (falhaAdiante_) {
+        std::rethrow_exception(std::exchange(falhaAdiante_, nullptr));
+    }
+    if (fimAdiante_) {
+        fecha();
+        return false;
+    }
     int resultado = Firebird::IStatus::RESULT_NO_DATA;
     auto busca = [&] { resultado = resultado_->fetchNext(status_.get(), buffer_.data()); };
     chamaMotor(*comando_, inicio_, busca);
+    buscou_ = true;
     if (resultado == Firebird::IStatus::RESULT_OK) {
         temLinha_ = true;
         return true;
     }
     fecha();
     return false;
+}
+
+bool Cursor::podeLerAdiante() const {
+    // The first row is fetched alone: a caller that changes the rows it reads does so from then
+    // on, and its write keeps every later row from being fetched ahead.
+    return buscou_ && naThreadDaConexao() && escritasDoProcesso == escritasNaAbertura_ &&
+           eLeitura(*comando_);
+}
+
+void Cursor::leAdiante() {
+    const size_t tamanho = buffer_.size();
+    const size_t maximo =
+        std::clamp<size_t>(kBytesAdiante / std::max<size_t>(tamanho, 1), 1, kLinhasAdiante);
+    if (adiante_.size() < maximo * tamanho) {
+        adiante_.resize(maximo * tamanho);
+    }
+    linhasAdiante_ = 0;
+    proximaAdiante_ = 0;
+    std::optional<ErroBanco> cancelamento;
+    auto lote = [&] {
+        const Relogio::time_point limite = Relogio::now() + kIntervaloEventos;
+        size_t lidas = 0;
+        try {
+            while (lidas < maximo) {
+                if (resultado_->fetchNext(status_.get(), adiante_.data() + lidas * tamanho) !=
+                    Firebird::IStatus::RESULT_OK) {
+                    fimAdiante_ = true;
+                    break;
+                }
+                ++lidas;
+                if (Relogio::now() >= limite) {
+                    break;
+                }
+            }
+        } catch (const ErroBanco& erro) {
+            // Thrown here only when it is the row asked for; else it waits for its row.
+            if (lidas == 0) {
+                throw;
+            }
+            falhaAdiante_ = std::current_exception();
+            if (erro.temCodigo(isc_cancelled)) {
+                cancelamento = erro;
+            }
+        } catch (...) {
+            if (lidas == 0) {
+                throw;
+            }
+            falhaAdiante_ = std::current_exception();
+        }
+        linhasAdiante_ = lidas;
+    };
+    if (chamaMotor(*comando_, inicio_, lote) && cancelamento) {
+        // The Cancel stops the read at once: the rows fetched before it are not worth waiting for.
+        linhasAdiante_ = 0;
+        falhaAdiante_ = nullptr;
+        throw ComandoInterrompido(cancelamento->texto(), cancelamento->codigos());
+    }
 }
 
 int Cursor::quantidadeColunas() const {

@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +43,9 @@ struct EstadoComando;
 
 // The rows of an open statement, read one at a time into one buffer laid out from the statement's
 // metadata: nothing is decoded until asked for, and no row allocates unless a text is read.
+// While the engine calls run on the connection's thread (duranteComandos), a plain read's rows are
+// fetched there ahead in batches, so that a row costs no hand-off between the threads; the caller
+// sees the same rows, and an error met ahead only when it asks for the row that met it.
 // Columns are numbered from 0. Reading a null gives "" as text and nullopt when typed. A value
 // that cannot be read as the type asked for throws ErroBanco.
 class Cursor {
@@ -84,6 +88,8 @@ class Cursor {
 
   private:
     friend class Comando;
+    bool podeLerAdiante() const;
+    void leAdiante();
     const unsigned char* campo(int i) const;
     QByteArray leBlob(int i);
     // A DATE (at midnight) or TIMESTAMP column; `tipo` names what was asked for in the error.
@@ -105,6 +111,17 @@ class Cursor {
     bool linhaUnica_ = false;  // a procedure's output: one row, already in the buffer
     bool temLinha_ = false;
     bool temAnterior_ = false;
+
+    // Rows fetched ahead, one after the other, each laid out as buffer_; the next to hand out.
+    std::vector<unsigned char> adiante_;
+    size_t linhasAdiante_ = 0;
+    size_t proximaAdiante_ = 0;
+    // What the engine answered after the rows fetched ahead: the end, or a failure.
+    bool fimAdiante_ = false;
+    std::exception_ptr falhaAdiante_;
+    // The process's writes counted when the statement began, and whether a row was fetched since.
+    std::uint64_t escritasNaAbertura_ = 0;
+    bool buscou_ = false;
 };
 
 // A prepared SQL statement with parameters (?), bound by position from 0. Values travel as bound

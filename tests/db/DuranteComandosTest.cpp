@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "BancoTemporario.h"
 #include "db/Comando.h"
@@ -26,6 +27,24 @@ class DuranteComandos : public ::testing::Test {
         b.executa(
             "CREATE PROCEDURE CONTA_ATE (LIMITE INTEGER) RETURNS (N INTEGER) AS BEGIN N = 0; "
             "WHILE (N < LIMITE) DO N = N + 1; SUSPEND; END");
+        b.executa(
+            "CREATE PROCEDURE SERIE (LIMITE INTEGER) RETURNS (N INTEGER) AS BEGIN N = 0; "
+            "WHILE (N < LIMITE) DO BEGIN N = N + 1; SUSPEND; END END");
+        // Rows of every kind a file reads, some texts repeated from the row before, some nulls,
+        // more of them than one batch fetched ahead holds.
+        b.executa(
+            "CREATE TABLE LINHAS (ID INTEGER NOT NULL PRIMARY KEY, TEXTO VARCHAR(40), "
+            "FIXO CHAR(6), VALOR NUMERIC(15,2), DIA DATE, NOTA BLOB SUB_TYPE TEXT)");
+        b.executa(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2000) DO BEGIN I = I + 1; "
+            "INSERT INTO LINHAS VALUES (:I, IIF(MOD(:I, 7) = 0, NULL, 'grupo ' || (:I / 3)), "
+            "IIF(MOD(:I, 5) = 0, NULL, 'f' || MOD(:I, 4)), :I * 1.25 - 700, "
+            "DATEADD(:I DAY TO DATE '2013-01-01'), IIF(MOD(:I, 3) = 0, NULL, "
+            "'nota ' || :I)); END END");
+        b.executa("CREATE TABLE MUDA (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER)");
+        b.executa(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1500) DO BEGIN I = I + 1; "
+            "INSERT INTO MUDA VALUES (:I, 0); END END");
     }
 
     void SetUp() override {
@@ -55,6 +74,34 @@ class DuranteComandos : public ::testing::Test {
         Cursor cursor = comando.abre();
         while (cursor.proximo()) {
         }
+    }
+
+    // Every row of a statement as the caller sees it: each column's text, whether it repeats the
+    // row before, and the failure that ended the read ("" when it reached its end).
+    struct Leitura {
+        std::vector<QString> linhas;
+        QString falha;
+        std::vector<std::intptr_t> codigos;
+        bool operator==(const Leitura&) const = default;
+    };
+    static Leitura le(Conexao& c, const QString& sql) {
+        Leitura r;
+        Comando comando(c, sql);
+        Cursor cursor = comando.abre();
+        try {
+            while (cursor.proximo()) {
+                QString linha;
+                for (int i = 0; i < cursor.quantidadeColunas(); ++i) {
+                    linha +=
+                        cursor.texto(i) + QLatin1String(cursor.textoComoAnterior(i) ? "=|" : "|");
+                }
+                r.linhas.push_back(linha);
+            }
+        } catch (const ErroBanco& erro) {
+            r.falha = erro.texto();
+            r.codigos = erro.codigos();
+        }
+        return r;
     }
 
     std::unique_ptr<Conexao> conexao;
@@ -283,6 +330,120 @@ TEST_F(DuranteComandos, ErrorsOnTheConnectionsThreadReachTheCallerUnchanged) {
         EXPECT_TRUE(erro.temCodigo(isc_att_shutdown)) << erro.texto().toStdString();
     }
     EXPECT_THROW(um(*conexao, "SELECT 1 FROM RDB$DATABASE"), ErroBanco);
+}
+
+// While the calls run on the connection's thread the rows are fetched ahead in batches: the caller
+// sees the same rows, values and blobs as when every call is made on its own thread, and an
+// error of the engine when it asks for the row that raised it, with the same text and codes.
+TEST_F(DuranteComandos, RowsFetchedAheadAreTheRowsAndErrorsOfAFetchEach) {
+    const struct {
+        const char* sql;
+        size_t linhas;  // the rows read before the end or the failure
+        bool falha;
+    } casos[] = {
+        {"SELECT ID, TEXTO, FIXO, VALOR, DIA, NOTA FROM LINHAS ORDER BY ID", 2000, false},
+        // Division by zero at the first row of the first batch, and then inside a later one.
+        {"SELECT N, 1 / (N - 2) FROM SERIE(2000)", 1, true},
+        {"SELECT N, 1 / (N - 700) FROM SERIE(2000)", 699, true},
+        {"SELECT N, CAST(IIF(N = 1300, 'x', '1') AS INTEGER) FROM SERIE(2000)", 1299, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.sql);
+        const Leitura aqui = le(*conexao, QString::fromLatin1(caso.sql));
+        EXPECT_EQ(aqui.linhas.size(), caso.linhas);
+        EXPECT_EQ(aqui.falha.isEmpty(), !caso.falha);
+        duranteComandos([] {});
+        const Leitura naThread = le(*conexao, QString::fromLatin1(caso.sql));
+        duranteComandos({});
+        EXPECT_EQ(naThread, aqui);
+    }
+
+    // A statement closed halfway drops what was fetched ahead; run again, it starts over.
+    duranteComandos([] {});
+    Comando comando(*conexao, "SELECT ID FROM LINHAS ORDER BY ID");
+    Cursor cursor = comando.abre();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(cursor.proximo());
+    }
+    cursor.fecha();
+    EXPECT_FALSE(cursor.proximo());
+    cursor = comando.abre();
+    ASSERT_TRUE(cursor.proximo());
+    EXPECT_EQ(cursor.inteiro(0), 1);
+}
+
+// No row is fetched ahead where that would change what the caller sees or what the database
+// holds: a read whose rows the caller changes as it goes, a block that writes per row it returns.
+TEST_F(DuranteComandos, NothingIsFetchedAheadWhereTheRowsChangeAsTheyAreRead) {
+    Transacao transacao = conexao->iniciaTransacao();
+    duranteComandos([] {});
+
+    // Each row of MUDA is changed just before it is read.
+    Comando muda(*conexao, "UPDATE MUDA SET V = 1 WHERE ID = ?");
+    Comando leMuda(*conexao, "SELECT ID, V FROM MUDA");
+    Cursor cursor = leMuda.abre();
+    int lidas = 0;
+    int mudadas = 0;
+    while (cursor.proximo()) {
+        ++lidas;
+        mudadas += cursor.inteiro(1) == 1 ? 1 : 0;
+        muda.define(0, Value(*cursor.inteiro(0) + 1));
+        muda.executa();
+    }
+    EXPECT_EQ(lidas, 1500);
+    EXPECT_EQ(mudadas, 1499);
+
+    // Each row the block returns has written one row, and no more are written than were read.
+    Comando bloco(*conexao,
+                  "EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN N = 0; WHILE (N < 1500) DO BEGIN "
+                  "N = N + 1; INSERT INTO SAIDA_SINAL (N) VALUES (:N); SUSPEND; END END");
+    cursor = bloco.abre();
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(cursor.proximo());
+        EXPECT_EQ(um(*conexao, "SELECT COUNT(*) FROM SAIDA_SINAL"), i);
+    }
+    cursor.fecha();
+    transacao.rollback();
+}
+
+// A Cancel stops a read whose rows are fetched ahead: handled while the engine fetches a batch,
+// or between two rows handed out from one, the read fails as interrupted at once.
+TEST_F(DuranteComandos, ACancelStopsAReadFetchedAhead) {
+    for (const bool entreLinhas : {false, true}) {
+        SCOPED_TRACE(entreLinhas ? "between rows" : "during a batch");
+        bool cancelado = !entreLinhas;
+        int eventos = 0;
+        // As the run does: every pass of events after the click stops the read in the engine.
+        duranteComandos([&] {
+            ++eventos;
+            if (cancelado) {
+                interrompeLeitura();
+            }
+        });
+        Comando comando(*conexao, "SELECT N FROM SERIE(2000000000)");
+        Cursor cursor = comando.abre();
+        qint64 lidas = 0;
+        try {
+            // An interruption that never comes fails the case instead of holding the test.
+            while (eventos < 1000 && cursor.proximo()) {
+                if (entreLinhas && ++lidas == 3) {
+                    // The click, handled between two rows of a batch.
+                    cancelado = true;
+                    interrompeLeitura();
+                }
+            }
+            ADD_FAILURE() << "the read went on";
+        } catch (const ComandoInterrompido& erro) {
+            EXPECT_TRUE(erro.temCodigo(isc_cancelled)) << erro.texto().toStdString();
+            EXPECT_LT(eventos, 1000);
+            if (entreLinhas) {
+                EXPECT_EQ(lidas, 3);
+            }
+        }
+        cursor.fecha();
+        duranteComandos({});
+        EXPECT_EQ(um(*conexao, "SELECT 1 FROM RDB$DATABASE"), 1);
+    }
 }
 
 }  // namespace
