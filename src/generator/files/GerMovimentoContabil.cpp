@@ -286,7 +286,10 @@ SqlMontado selecaoSaida(const Periodo& periodo, const char* identificador, const
            "FROM CONDIA_TCE A INNER JOIN TABEMPRESA E ON E.EMPRESA = A.UG WHERE CAST(A."
         << coluna << " AS NUMERIC(14,2)) <> 0 AND (A.IE <= ";
     sql.valor(Value(qint32(limiteIE(periodo)))) << ") AND (NOT A.BALCO IS NULL)";
-    FiltroPeriodo(periodo).noPeriodo(sql, QStringLiteral("A.DATAE"), false);
+    // The entity's rows are reached by its index, whose dates are the exercise's own: a year's
+    // range of dates looked up by the date's index alone (as the engine picks it when the
+    // indexes have no statistics) would read every entity's rows to keep one entity's.
+    FiltroPeriodo(periodo).noPeriodo(sql, semIndice(QStringLiteral("A.DATAE")), false);
     return sql;
 }
 
