@@ -143,13 +143,39 @@ void parteExecucao(SqlMontado& sql, bool daEntidade, const QString& valores, con
     periodo.noPeriodo(sql, daEntidade ? semIndice(coluna) : coluna, true);
 }
 
+// The consolidated file's execution: every entity's, all of it read. Its liquidations and
+// payments are summed per commitment together with the commitment's own row, which brings its
+// allocation and link, in one grouping instead of a look-up of the commitment for each of them;
+// every commitment comes in, those outside the period with nothing committed, which adds only
+// zeros to the sums. A reservation's cancellation is looked for only from a row that refers to
+// another.
+void execucaoConsolidada(SqlMontado& sql, const FiltroPeriodo& periodo) {
+    const QString zero = kZero;
+    sql << "from (select w.ficha, w.vingrupo, w.vincodigo, sum(w.empenhado) as empenhado, "
+           "sum(w.liquidado) as liquidado, sum(w.pago) as pago from (select "
+           "max(x.ficha) as ficha, max(x.vingrupo) as vingrupo, max(x.vincodigo) as vincodigo, "
+           "sum(x.empenhado) as empenhado, sum(x.liquidado) as liquidado, sum(x.pago) as pago "
+           "from (select z.pkemp, z.ficha, z.vingrupo, z.vincodigo, case when "
+           "z.tpem not in ('RD') and (z.pkempa is null or not exists (select r.pkemp from "
+           "despes r where r.pkemp = z.pkempa and r.tpem = 'RD')) and "
+        << periodo.condicaoNoPeriodo(QStringLiteral("z.datae"), true)
+        << " then z.vadem else 0 end as empenhado, " << zero << " as liquidado, " << zero
+        << " as pago from despes z union all select h.pkemp, null, null, null, " << zero
+        << ", h.vadem, " << zero << " from viewliq h where 1 = 1";
+    periodo.noPeriodo(sql, QStringLiteral("h.datae"), true);
+    sql << " union all select h.pkemp, null, null, null, " << zero << ", " << zero
+        << ", h.valor from rateio_pagamento h where 1 = 1";
+    periodo.noPeriodo(sql, QStringLiteral("h.dtlan"), true);
+    sql << ") x group by x.pkemp) w group by w.ficha, w.vingrupo, w.vincodigo) e ";
+}
+
 // The execution counts under the commitment's own resource link, which may differ from its
 // allocation's: it then belongs to the row of its own court code, if there is one. The period's
 // commitments, liquidations and payments are summed per allocation and link first, so that the
 // classification's grouping takes a few sums in their place, each row carrying the whole key.
 // A file of one entity (`daEntidade`) looks each row's allocation up for its entity, which lets
-// the entity's filter reach the rows before they are summed; the consolidated file needs no
-// such look-up. The entity's allocations lead and their execution rows follow, never the other
+// the entity's filter reach the rows before they are summed; the consolidated file reads them
+// all, as above. The entity's allocations lead and their execution rows follow, never the other
 // way round (the allocation's key is compared as an expression): without index statistics the
 // engine would read every entity's execution of the year to keep one entity's.
 void execucao(SqlMontado& sql, const FiltroPeriodo& periodo, bool daEntidade) {
@@ -159,8 +185,16 @@ void execucao(SqlMontado& sql, const FiltroPeriodo& periodo, bool daEntidade) {
                   QStringLiteral("e.empenhado"),
                   QStringLiteral("e.liquidado"),
                   QStringLiteral("e.pago")});
-    const char* const entidade = daEntidade ? "x.empresa, " : "";
-    sql << " from (select " << entidade
+    if (!daEntidade) {
+        sql << " ";
+        execucaoConsolidada(sql, periodo);
+        sql << "inner join desdis y on y.ficha = e.ficha "
+               "inner join vincodigo v on v.vingrupo = e.vingrupo and v.vincodigo = e.vincodigo "
+               "where 1 = 1"
+            << chaveCompleta();
+        return;
+    }
+    sql << " from (select x.empresa, "
         << "x.ficha, x.vingrupo, x.vincodigo, sum(x.empenhado) as empenhado, "
            "sum(x.liquidado) as liquidado, sum(x.pago) as pago from (";
     const QString zero = kZero;
@@ -179,8 +213,7 @@ void execucao(SqlMontado& sql, const FiltroPeriodo& periodo, bool daEntidade) {
     parteExecucao(sql, daEntidade, zero + ", " + zero + ", h.valor",
                   "rateio_pagamento h inner join despes z on z.pkemp = h.pkemp", "1 = 1", periodo,
                   "h.dtlan");
-    sql << ") x group by " << entidade
-        << "x.ficha, x.vingrupo, x.vincodigo) e "
+    sql << ") x group by x.empresa, x.ficha, x.vingrupo, x.vincodigo) e "
            "inner join desdis y on y.ficha = e.ficha "
            "inner join vincodigo v on v.vingrupo = e.vingrupo and v.vincodigo = e.vincodigo "
            "where 1 = 1"
