@@ -5,6 +5,7 @@
 #include <QTime>
 #include <exception>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/Caminhos.h"
@@ -334,10 +335,11 @@ void ReservaGeracao::libera() noexcept {
 }
 
 void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita, VisaoGeracao* visao) {
-    // A Cancel interrupts none of its reads: the lock lifted must come back.
-    const SemInterrupcao ateOFim;
     std::optional<QString> salva;
     std::exception_ptr falha;
+    // A Cancel interrupts none of the reads that lift the lock or put it back: a lock lifted must
+    // come back. What `escrita` reads is its own to guard: a read before its first write may stop.
+    std::optional<SemInterrupcao> ateOFim(std::in_place);
     try {
         releCliente(dm);
         if (const std::optional<Value> trava = travaAtual(dm)) {
@@ -358,10 +360,12 @@ void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita, VisaoGer
                 (void)parametros().removeTravaSuspensa();
             }
         }
+        ateOFim.reset();
         escrita();
     } catch (...) {
         falha = std::current_exception();
     }
+    ateOFim.emplace();
     releCliente(dm);
     QString naoRestaurada;
     if (salva) {

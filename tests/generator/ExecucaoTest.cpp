@@ -878,6 +878,92 @@ TEST_F(ExecucaoTeste, ACancelInterruptsALongReadAndTheRunEndsAsCancelled) {
     EXPECT_EQ(falsos.chamados.size(), 27);
 }
 
+// A Cancel clicked while the journal's rows to number are read interrupts the read: the run ends
+// as cancelled before the numbering writes anything, the clearing of the numbers undone and the
+// lock back where it was, and the next run numbers the period whole.
+TEST_F(ExecucaoTeste, ACancelWhileTheJournalsRowsAreReadLeavesTheJournalAsItWas) {
+    falsos.registro.registra(QStringLiteral("MovimentoContabil"), geraMovimentoContabil);
+    criaEsperaSinal([this](const QString& s) { sql(s); });
+    // The chart's group, which only the rows' query reads, waits for the signal.
+    sql("ALTER TABLE CONPLA_TCE ALTER COLUMN GRUPO TO GRUPO_GRAVADO");
+    sql("CREATE FUNCTION GRUPO_APOS_SINAL (G CHAR(1)) RETURNS CHAR(1) AS DECLARE N INTEGER = 0; "
+        "BEGIN WHILE (NOT EXISTS (SELECT 1 FROM SINAL)) DO N = N + 1; RETURN G; END");
+    sql("ALTER TABLE CONPLA_TCE ADD GRUPO COMPUTED BY (GRUPO_APOS_SINAL(GRUPO_GRAVADO))");
+    TDM outra;
+    outra.conecta();
+    const auto numeros = [this] {
+        QStringList l;
+        Comando c(dm->conexaoAberta(),
+                  QStringLiteral("SELECT SEQUENCIA || '=' || COALESCE(SEQ_SAGRES, '-') FROM "
+                                 "CONDIA_TCE ORDER BY SEQUENCIA"));
+        for (Cursor cur = c.abre(); cur.proximo();) {
+            l << cur.texto(0);
+        }
+        return l.join(u' ').toStdString();
+    };
+    const struct {
+        const char* referencia;
+        const char* trava;
+        const char* limpas;  // the rows whose numbers the period's run clears first
+    } casos[] = {
+        {"03 - BIMESTRE", "30/06/2013", "DATAE >= '2013-05-01' AND DATAE < '2013-07-01'"},
+        {"07ª  REMESSA", "31/12/2013", "IE IN (33, 34)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.referencia);
+        // A whole run first: the rows the run clears have numbers to lose.
+        sql("INSERT INTO SINAL (ID) VALUES (1)");
+        ASSERT_EQ(executa(c.referencia), FimExecucao::Concluida) << ultimaMensagem().toStdString();
+        ASSERT_NE(um(QStringLiteral("SELECT COUNT(SEQ_SAGRES) FROM CONDIA_TCE WHERE ") +
+                     QString::fromLatin1(c.limpas)),
+                  QStringLiteral("0"));
+        const std::string antes = numeros();
+        sql("DELETE FROM SINAL");
+
+        bool naLeitura = false;
+        bool clicado = false;
+        bool sinalizado = false;
+        int clique = 0;
+        observaComandos([&](const ExecucaoComando& e) {
+            naLeitura = e.sql.startsWith(QLatin1String("SELECT A.SEQUENCIA,"));
+        });
+        visao.m.aoProcessarEventos = [&] {
+            if (!clicado) {
+                if (naLeitura) {
+                    clicado = true;
+                    clique = visao.m.eventosDuranteInstrucoes;
+                    execucao->cancela();
+                }
+            } else if (!sinalizado && visao.m.eventosDuranteInstrucoes - clique >= 1000) {
+                // An interruption that never comes fails the test instead of holding it.
+                sinalizado = true;
+                Comando(outra.conexaoAberta(), QStringLiteral("INSERT INTO SINAL (ID) VALUES (1)"))
+                    .executa();
+            }
+        };
+        visao.m.mensagens.clear();
+        EXPECT_EQ(executa(c.referencia), FimExecucao::Cancelada) << ultimaMensagem().toStdString();
+        observaComandos({});
+        visao.m.aoProcessarEventos = {};
+        EXPECT_TRUE(clicado);
+        EXPECT_FALSE(sinalizado);
+        EXPECT_TRUE(visao.m.mensagens.empty()) << visao.mensagens().join(u'\n').toStdString();
+        EXPECT_EQ(visao.m.linhas.back().arquivo, QStringLiteral("MovimentoContabil.xml"));
+        EXPECT_FALSE(visao.m.linhas.back().fechamento);
+        EXPECT_EQ(numeros(), antes);
+        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QString::fromUtf8(c.trava));
+        EXPECT_FALSE(ParametrosGerador(inst.pastaDados + QLatin1Char('/')).travaSuspensa());
+        EXPECT_FALSE(dm->Conexao.emTransacao());
+
+        // The next run numbers the period whole: only then does it lock the journal.
+        sql("INSERT INTO SINAL (ID) VALUES (1)");
+        sql("UPDATE CADCLI SET TRAVADIARIO = NULL");
+        EXPECT_EQ(executa(c.referencia), FimExecucao::Concluida) << ultimaMensagem().toStdString();
+        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QString::fromUtf8(c.trava));
+        sql("DELETE FROM SINAL");
+    }
+}
+
 // A folder the run cannot write (a file holds its name: unlike a read-only folder, this stops the
 // superuser too, so the case runs everywhere).
 TEST_F(ExecucaoTeste, AFileInThePlaceOfThePeriodFolderStopsTheRunBeforeAnyGenerator) {

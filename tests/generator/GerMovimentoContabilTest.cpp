@@ -375,8 +375,10 @@ TEST_F(MovimentoContabil, RenumberingShowsItsWaitWindowsInOrder) {
     EXPECT_FALSE(a.visao.aguardeAberto);
 }
 
-// No Cancel interrupts the numbering or the count of what it left without a number, however long
-// their reads last: only the file's own query may be interrupted.
+// No Cancel interrupts the lifting of the lock, the numbering from its first batch on, the lock's
+// restore or the count of what the numbering left without a number, however long their reads
+// last: only the reading of the rows to number, before anything is written, and the file's own
+// query may be interrupted.
 TEST_F(MovimentoContabil, NoCancelInterruptsTheNumberingOrItsCount) {
     std::vector<std::pair<QString, bool>> instrucoes;
     observaComandos([&](const ExecucaoComando& c) {
@@ -385,10 +387,22 @@ TEST_F(MovimentoContabil, NoCancelInterruptsTheNumberingOrItsCount) {
     const bool gerou = gera("03", "1");
     observaComandos({});
     ASSERT_TRUE(gerou);
-    ASSERT_GE(instrucoes.size(), 2u);
-    EXPECT_TRUE(instrucoes.back().second) << instrucoes.back().first.toStdString();
-    for (size_t i = 0; i + 1 < instrucoes.size(); ++i) {
-        EXPECT_FALSE(instrucoes[i].second) << instrucoes[i].first.toStdString();
+    const auto inicio = [&](const char* texto) {
+        return std::find_if(instrucoes.begin(), instrucoes.end(), [texto](const auto& i) {
+            return i.first.startsWith(QLatin1String(texto));
+        });
+    };
+    const auto posse = inicio("SELECT EMPRESA FROM CADCLI WITH LOCK");
+    const auto leitura = inicio("SELECT A.SEQUENCIA,");
+    ASSERT_NE(leitura, instrucoes.end());
+    ASSERT_LT(posse, leitura);
+    ASSERT_LT(leitura + 1, instrucoes.end() - 1);
+    for (auto i = instrucoes.begin(); i != instrucoes.end(); ++i) {
+        // The journal's hold and the clearing write: the engine never interrupts them.
+        if (i >= posse && i < leitura) {
+            continue;
+        }
+        EXPECT_EQ(i->second, i == leitura || i + 1 == instrucoes.end()) << i->first.toStdString();
     }
 }
 
@@ -412,6 +426,34 @@ TEST_P(MovimentoContabilFormas, ACancelDuringTheRenumberingLetsItEnd) {
     EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
     EXPECT_FALSE(a.dm.Conexao.emTransacao());
     EXPECT_FALSE(a.visao.aguardeAberto);
+}
+
+// A cancel seen once the rows to number are read, too late to interrupt their read, stops the
+// numbering before its first batch: the clearing is undone, the lock comes back and nothing is
+// counted for the run; the next run numbers the period as if none had come before.
+TEST_P(MovimentoContabilFormas, ACancelBeforeTheFirstBatchLeavesTheJournalAsItWas) {
+    a.sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31'"));
+    const std::string antes = numeros();
+    observaComandos([this](const ExecucaoComando& c) {
+        if (c.sql.startsWith(QLatin1String("SELECT A.SEQUENCIA,"))) {
+            a.fw.contexto().cancelado = true;
+        }
+    });
+    const bool gerou = gera("03", "1");
+    observaComandos({});
+    EXPECT_FALSE(gerou);
+    EXPECT_EQ(numeros(), antes);
+    EXPECT_FALSE(a.contexto.semNumeroNoDiario);
+    EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
+    EXPECT_FALSE(a.dm.Conexao.emTransacao());
+    EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
+    EXPECT_EQ(L(QStringList(a.visao.aguardes.begin(), a.visao.aguardes.end())),
+              L({"Aguarde Preparando Movimento..."}));
+    EXPECT_FALSE(a.visao.aguardeAberto);
+
+    a.fw.contexto().cancelado = false;
+    ASSERT_TRUE(gera("03", "1"));
+    EXPECT_EQ(numeros(), "1=3 2=3 3=2 4=2 5=7 6=1 7=4 8=- 9=5 10=6 11=5 12=- 13=-");
 }
 
 // Entries that cross the batch size, in a 7th remittance whose numbering stops after its first

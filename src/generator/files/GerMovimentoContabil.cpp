@@ -550,7 +550,7 @@ class GravacaoLote {
 
 }  // namespace
 
-void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkGerador* fw,
+bool renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkGerador* fw,
                     GravacaoNumeros forma) {
     // The wait windows exist only where a window follows the work.
     const auto aguarde = [fw](const QString& legenda, std::optional<int> passos = std::nullopt) {
@@ -558,47 +558,60 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
     };
     PosseDoDiario posse(dm.conexaoAberta());
     std::optional<LinhasANumerar> linhas;
-    {
-        // Statements that may take long: the clearing and the reading of the rows.
-        const auto preparando = aguarde(kAguardePreparando);
-        limpaNumeros(dm, periodo);
-        linhas.emplace(entradasPartidas(dm, periodo));
-        Comando selecao(dm.conexaoAberta(), kSelecao);
-        selecao.defineTodos(dias(periodo));
-        Cursor cursor = selecao.abre();
-        const int sequencia = cursor.indice(u"SEQUENCIA");
-        std::array<int, 4> chave{};
-        for (size_t i = 0; i < chave.size(); ++i) {
-            chave[i] = cursor.indice(kCamposChave[i]);
-        }
-        while (cursor.proximo()) {
-            linhas->adiciona(cursor.valor(sequencia),
-                             {cursor.valor(chave[0]), cursor.valor(chave[1]),
-                              cursor.valor(chave[2]), cursor.valor(chave[3])});
-        }
-    }
-
-    GravacaoLote lote(dm, *linhas, posse, forma);
-    int noLote = 0;
-    const int total = int(linhas->tamanho());
-    auto salvando = aguarde(kAguardeSalvando, total);
-    bool concluindo = false;
-    // Between two batches the window shows how far the numbering is and handles its events.
-    const auto entreLotes = [&](size_t feitas) {
-        if (!fw) {
-            return;
-        }
-        salvando->avanca(int(feitas));
-        // A cancel lets the numbering end: stopped halfway, it would leave the rest of the period
-        // without numbers under a run that went on to lock it.
-        if (!fw->pausa() && !concluindo) {
-            concluindo = true;
-            salvando.reset();
-            salvando.emplace(fw->visao(), kAguardeConcluindo, total);
-            salvando->avanca(int(feitas));
-        }
-    };
+    // Set from the first batch on: a numbering stopped halfway would leave the rest of the period
+    // without numbers. Until then a Cancel may stop the reading of the rows, which at full size
+    // lasts seconds.
+    std::optional<SemInterrupcao> ateOFim;
     try {
+        {
+            // Statements that may take long: the clearing and the reading of the rows. The
+            // clearing is the first batch's, so that a stop before that batch leaves the journal
+            // as it was.
+            const auto preparando = aguarde(kAguardePreparando);
+            dm.Transacao.iniciaSeInativa();
+            limpaNumeros(dm, periodo);
+            linhas.emplace(entradasPartidas(dm, periodo));
+            Comando selecao(dm.conexaoAberta(), kSelecao);
+            selecao.defineTodos(dias(periodo));
+            Cursor cursor = selecao.abre();
+            const int sequencia = cursor.indice(u"SEQUENCIA");
+            std::array<int, 4> chave{};
+            for (size_t i = 0; i < chave.size(); ++i) {
+                chave[i] = cursor.indice(kCamposChave[i]);
+            }
+            while (cursor.proximo()) {
+                linhas->adiciona(cursor.valor(sequencia),
+                                 {cursor.valor(chave[0]), cursor.valor(chave[1]),
+                                  cursor.valor(chave[2]), cursor.valor(chave[3])});
+            }
+        }
+        // A Cancel seen once the last row was in hand, too late to stop its read.
+        if (fw && fw->cancelado()) {
+            dm.Transacao.rollback();
+            return false;
+        }
+        ateOFim.emplace();
+
+        GravacaoLote lote(dm, *linhas, posse, forma);
+        int noLote = 0;
+        const int total = int(linhas->tamanho());
+        auto salvando = aguarde(kAguardeSalvando, total);
+        bool concluindo = false;
+        // Between two batches the window shows how far the numbering is and handles its events.
+        const auto entreLotes = [&](size_t feitas) {
+            if (!fw) {
+                return;
+            }
+            salvando->avanca(int(feitas));
+            // A cancel lets the numbering end: stopped halfway, it would leave the rest of the
+            // period without numbers under a run that went on to lock it.
+            if (!fw->pausa() && !concluindo) {
+                concluindo = true;
+                salvando.reset();
+                salvando.emplace(fw->visao(), kAguardeConcluindo, total);
+                salvando->avanca(int(feitas));
+            }
+        };
         for (size_t i = 0; i < linhas->tamanho(); ++i) {
             // A batch ends only where an entry ends: a stop between two batches leaves every
             // entry numbered whole or not at all.
@@ -624,6 +637,7 @@ void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
         dm.Transacao.rollback();
         throw;
     }
+    return true;
 }
 
 GerMovimentoContabil::GerMovimentoContabil(TDM& dm, int tamanhoLote, GravacaoNumeros forma)
@@ -637,14 +651,21 @@ void GerMovimentoContabil::inicia(FrameworkGerador& fw) {
     const ContextoGeracao& contexto = fw.contexto();
     const Periodo& periodo = contexto.periodo;
     cabecalho_.emplace(contexto);
-    // Once begun, the numbering and its count reach their end: a Cancel is seen after them.
-    const SemInterrupcao ateOFim;
+    bool numerado = false;
     comDiarioDestravado(
-        dm_, [this, &periodo, &fw]() { renumeraDiario(dm_, periodo, tamanhoLote_, &fw, forma_); },
+        dm_,
+        [this, &periodo, &fw, &numerado]() {
+            numerado = renumeraDiario(dm_, periodo, tamanhoLote_, &fw, forma_);
+        },
         &fw.visao());
+    if (!numerado) {
+        return;
+    }
 
     SemNumero faltam;
     {
+        // The count is the numbering's: a Cancel is seen after it.
+        const SemInterrupcao ateOFim;
         // The first reading of the rows just numbered cleans up the earlier versions the last
         // batches left: on a large period it may take a moment.
         const AguardeGeracao aguarde(fw.visao(), legendaPodeDemorar());

@@ -40,8 +40,11 @@ inline constexpr GravacaoNumeros kGravacaoNumeros = GravacaoNumeros::Motor;
 // message then names that change, as it names a journal row another user holds.
 //
 // With a run's framework the steps show their wait windows and the window handles its events
-// between batches. A cancel lets the numbering run to its end, the wait window saying so.
-void renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote = kLoteRenumeracao,
+// between batches. A Cancel while the rows are read (the clearing done, not yet committed) stops
+// the renumbering with the journal as it was: the read interrupted throws ComandoInterrompido,
+// and a read that ended before the Cancel was seen gives false. From the first batch on a cancel
+// lets the numbering run to its end, the wait window saying so.
+bool renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote = kLoteRenumeracao,
                     FrameworkGerador* fw = nullptr, GravacaoNumeros forma = kGravacaoNumeros);
 
 // MovimentoContabil.xml: every debit and every credit of the journal in the period, each with
@@ -57,7 +60,8 @@ class GerMovimentoContabil : public GeradorArquivo {
 
     // Renumbers the period's entries, counts the rows left without a number for the run and
     // tells of those of the file. A cancel during the numbering stops the file (no file written,
-    // the journal renumbered and counted all the same).
+    // the journal renumbered and counted all the same); one while its rows are read stops it with
+    // the journal untouched and nothing counted.
     void inicia(FrameworkGerador& fw) override;
     std::vector<ConsultaGerador> consultas(const ContextoGeracao& contexto) const override;
     void preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) override;
