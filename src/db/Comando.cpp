@@ -43,6 +43,18 @@ struct EstadoComando {
     }
 };
 
+// A batch of rows fetched on the connection's thread, and what ended it.
+struct LoteAdiante {
+    std::vector<unsigned char> linhas;
+    size_t lidas = 0;
+    bool fim = false;
+    std::exception_ptr falha;
+    std::optional<ErroBanco> cancelamento;
+    // Set while its call may still run: whoever waits for it first resets it.
+    std::shared_ptr<TrabalhadorConexao> trabalhador;
+    std::function<void()> tarefa;
+};
+
 }  // namespace detalhe
 
 namespace {
@@ -264,6 +276,60 @@ void atendeCancelamentoPendente(detalhe::EstadoComando& e) {
     }
 }
 
+bool aguardaChamada(detalhe::EstadoComando& e, Relogio::time_point inicio,
+                    const std::shared_ptr<detalhe::TrabalhadorConexao>& trabalhador);
+
+// Waits for the batch the connection's thread is fetching with no one waiting for it, so that
+// the thread is free for another call; its cursor takes the rows later.
+void recolheLote(detalhe::EstadoConexao& conexao) noexcept {
+    detalhe::LoteAdiante* const lote = std::exchange(conexao.emVoo, nullptr);
+    if (!lote || !lote->trabalhador) {
+        return;
+    }
+    while (!lote->trabalhador->aguarda(kPassoEspera)) {
+    }
+    try {
+        lote->trabalhador->conclui();
+    } catch (...) {
+    }
+    lote->trabalhador.reset();
+}
+
+// Fetches up to `maximo` rows, for at most kIntervaloEventos; the failure that ends the batch is
+// kept for the row that met it.
+void buscaLote(Firebird::IResultSet* resultado, StatusFb* status, detalhe::LoteAdiante& lote,
+               size_t tamanho, size_t maximo) {
+    lote.lidas = 0;
+    lote.fim = false;
+    lote.falha = nullptr;
+    lote.cancelamento.reset();
+    const Relogio::time_point limite = Relogio::now() + kIntervaloEventos;
+    try {
+        while (lote.lidas < maximo) {
+            if (resultado->fetchNext(status, lote.linhas.data() + lote.lidas * tamanho) !=
+                Firebird::IStatus::RESULT_OK) {
+                lote.fim = true;
+                break;
+            }
+            ++lote.lidas;
+            if (Relogio::now() >= limite) {
+                break;
+            }
+        }
+    } catch (const ErroBanco& erro) {
+        lote.falha = std::current_exception();
+        if (erro.temCodigo(isc_cancelled)) {
+            lote.cancelamento = erro;
+        }
+    } catch (...) {
+        lote.falha = std::current_exception();
+    }
+}
+
+size_t linhasPorLote(size_t tamanho) {
+    return std::clamp<size_t>(kBytesAdiante / std::max<size_t>(tamanho, 1), 1, kLinhasAdiante);
+}
+
 // Makes one engine call of a statement begun at `inicio`. While a function is set for the span of
 // statements, the call runs on its connection's thread and this thread calls the function
 // meanwhile, once the statement has lasted kIntervaloEventos and as often from then on. Whether
@@ -279,15 +345,25 @@ bool chamaMotor(detalhe::EstadoComando& e, Relogio::time_point inicio, F& chamad
     if (!conexao.trabalhador) {
         conexao.trabalhador = std::make_shared<detalhe::TrabalhadorConexao>();
     }
+    atendeCancelamentoPendente(e);
+    recolheLote(conexao);
     // Held here: an event may close the connection while its thread is still in the call.
     const std::shared_ptr<detalhe::TrabalhadorConexao> trabalhador = conexao.trabalhador;
-    ChamadaEmCurso atual{conexao, e, semInterrupcao == 0};
-    atendeCancelamentoPendente(e);
-    ChamadaEmCurso* const anterior = std::exchange(chamadaEmCurso, &atual);
     trabalhador->inicia(chamada);
+    return aguardaChamada(e, inicio, trabalhador);
+}
+
+// Waits for the call handed to the connection's thread, handling events meanwhile as above;
+// whether a Cancel was sent to the engine during the wait.
+bool aguardaChamada(detalhe::EstadoComando& e, Relogio::time_point inicio,
+                    const std::shared_ptr<detalhe::TrabalhadorConexao>& trabalhador) {
+    const std::function<void()>& durante = funcaoDuranteComandos();
+    detalhe::EstadoConexao& conexao = *e.conexao;
+    ChamadaEmCurso atual{conexao, e, semInterrupcao == 0};
+    ChamadaEmCurso* const anterior = std::exchange(chamadaEmCurso, &atual);
     std::exception_ptr falhaEventos;
     for (;;) {
-        if (durante && !falhaEventos &&
+        if (durante && !emEventos && !falhaEventos &&
             Relogio::now() - std::max(inicio, ultimosEventos) >= kIntervaloEventos) {
             try {
                 comoEventos(durante);
@@ -729,6 +805,8 @@ Cursor Comando::abre(Transacao* transacao) {
 
 // ---------------------------------------------------------------------------------- Cursor
 
+Cursor::Cursor() = default;
+
 Cursor::~Cursor() {
     fecha();
 }
@@ -751,7 +829,10 @@ Cursor::Cursor(Cursor&& o) noexcept
       fimAdiante_(std::exchange(o.fimAdiante_, false)),
       falhaAdiante_(std::exchange(o.falhaAdiante_, nullptr)),
       escritasNaAbertura_(o.escritasNaAbertura_),
-      buscou_(std::exchange(o.buscou_, false)) {}
+      buscou_(std::exchange(o.buscou_, false)),
+      emSequencia_(std::exchange(o.emSequencia_, false)),
+      voo_(std::move(o.voo_)),
+      emVoo_(std::exchange(o.emVoo_, false)) {}
 
 Cursor& Cursor::operator=(Cursor&& o) noexcept {
     if (this != &o) {
@@ -774,6 +855,9 @@ Cursor& Cursor::operator=(Cursor&& o) noexcept {
         falhaAdiante_ = std::exchange(o.falhaAdiante_, nullptr);
         escritasNaAbertura_ = o.escritasNaAbertura_;
         buscou_ = std::exchange(o.buscou_, false);
+        emSequencia_ = std::exchange(o.emSequencia_, false);
+        voo_ = std::move(o.voo_);
+        emVoo_ = std::exchange(o.emVoo_, false);
     }
     return *this;
 }
@@ -783,6 +867,10 @@ bool Cursor::aberto() const {
 }
 
 void Cursor::fecha() noexcept {
+    if (emVoo_) {
+        emVoo_ = false;
+        recolheLote(*comando_->conexao);
+    }
     temLinha_ = false;
     temAnterior_ = false;
     linhaUnica_ = false;
@@ -824,8 +912,16 @@ bool Cursor::proximo() {
     if (!status_) {
         status_ = std::make_unique<StatusFb>(*comando_->conexao->cliente);
     }
-    if (proximaAdiante_ == linhasAdiante_ && !falhaAdiante_ && !fimAdiante_ && podeLerAdiante()) {
-        leAdiante();
+    if (proximaAdiante_ == linhasAdiante_ && !falhaAdiante_ && !fimAdiante_) {
+        if (emVoo_) {
+            recebeLote();
+        } else if (podeLerAdiante()) {
+            leAdiante();
+        }
+        if (emSequencia_ && linhasAdiante_ > 0 && !fimAdiante_ && !falhaAdiante_ &&
+            podeLerAdiante()) {
+            lancaLote();
+        }
     }
     temAnterior_ = temLinha_;
     if (temAnterior_) {
@@ -869,53 +965,72 @@ bool Cursor::podeLerAdiante() const {
            eLeitura(*comando_);
 }
 
-void Cursor::leAdiante() {
-    const size_t tamanho = buffer_.size();
-    const size_t maximo =
-        std::clamp<size_t>(kBytesAdiante / std::max<size_t>(tamanho, 1), 1, kLinhasAdiante);
-    if (adiante_.size() < maximo * tamanho) {
-        adiante_.resize(maximo * tamanho);
+void Cursor::preparaLote() {
+    if (!voo_) {
+        voo_ = std::make_unique<detalhe::LoteAdiante>();
     }
-    linhasAdiante_ = 0;
-    proximaAdiante_ = 0;
-    std::optional<ErroBanco> cancelamento;
-    auto lote = [&] {
-        const Relogio::time_point limite = Relogio::now() + kIntervaloEventos;
-        size_t lidas = 0;
-        try {
-            while (lidas < maximo) {
-                if (resultado_->fetchNext(status_.get(), adiante_.data() + lidas * tamanho) !=
-                    Firebird::IStatus::RESULT_OK) {
-                    fimAdiante_ = true;
-                    break;
-                }
-                ++lidas;
-                if (Relogio::now() >= limite) {
-                    break;
-                }
-            }
-        } catch (const ErroBanco& erro) {
-            // Thrown here only when it is the row asked for; else it waits for its row.
-            if (lidas == 0) {
-                throw;
-            }
-            falhaAdiante_ = std::current_exception();
-            if (erro.temCodigo(isc_cancelled)) {
-                cancelamento = erro;
-            }
-        } catch (...) {
-            if (lidas == 0) {
-                throw;
-            }
-            falhaAdiante_ = std::current_exception();
+    voo_->linhas.resize(linhasPorLote(buffer_.size()) * buffer_.size());
+}
+
+void Cursor::leAdiante() {
+    preparaLote();
+    detalhe::LoteAdiante& lote = *voo_;
+    const size_t tamanho = buffer_.size();
+    auto busca = [&] {
+        buscaLote(resultado_, status_.get(), lote, tamanho, linhasPorLote(tamanho));
+        // The row asked for failed: thrown now, as its own fetch would have.
+        if (lote.lidas == 0 && lote.falha) {
+            std::rethrow_exception(std::exchange(lote.falha, nullptr));
         }
-        linhasAdiante_ = lidas;
     };
-    if (chamaMotor(*comando_, inicio_, lote) && cancelamento) {
+    tomaLote(chamaMotor(*comando_, inicio_, busca));
+}
+
+void Cursor::lancaLote() {
+    detalhe::EstadoConexao& conexao = *comando_->conexao;
+    if (!conexao.trabalhador || conexao.emVoo) {
+        return;
+    }
+    preparaLote();
+    detalhe::LoteAdiante& lote = *voo_;
+    lote.tarefa = [resultado = resultado_, status = status_.get(), lote = &lote,
+                   tamanho = buffer_.size()] {
+        buscaLote(resultado, status, *lote, tamanho, linhasPorLote(tamanho));
+    };
+    lote.trabalhador = conexao.trabalhador;
+    conexao.emVoo = &lote;
+    emVoo_ = true;
+    lote.trabalhador->inicia(lote.tarefa);
+}
+
+void Cursor::recebeLote() {
+    emVoo_ = false;
+    detalhe::LoteAdiante& lote = *voo_;
+    bool interrompida = false;
+    if (lote.trabalhador) {
+        detalhe::EstadoConexao& conexao = *comando_->conexao;
+        if (conexao.emVoo == &lote) {
+            conexao.emVoo = nullptr;
+        }
+        const std::shared_ptr<detalhe::TrabalhadorConexao> trabalhador =
+            std::exchange(lote.trabalhador, nullptr);
+        interrompida = aguardaChamada(*comando_, inicio_, trabalhador);
+    }
+    tomaLote(interrompida);
+}
+
+void Cursor::tomaLote(bool interrompida) {
+    detalhe::LoteAdiante& lote = *voo_;
+    adiante_.swap(lote.linhas);
+    linhasAdiante_ = lote.lidas;
+    proximaAdiante_ = 0;
+    fimAdiante_ = lote.fim;
+    falhaAdiante_ = std::exchange(lote.falha, nullptr);
+    if (interrompida && lote.cancelamento) {
         // The Cancel stops the read at once: the rows fetched before it are not worth waiting for.
         linhasAdiante_ = 0;
         falhaAdiante_ = nullptr;
-        throw ComandoInterrompido(cancelamento->texto(), cancelamento->codigos());
+        throw ComandoInterrompido(lote.cancelamento->texto(), lote.cancelamento->codigos());
     }
 }
 
@@ -955,7 +1070,9 @@ void Cursor::falhaConversao(int i, const char* tipo) const {
 }
 
 QByteArray Cursor::leBlob(int i) {
-    const detalhe::EstadoConexao& conexao = *comando_->conexao;
+    detalhe::EstadoConexao& conexao = *comando_->conexao;
+    // The connection's thread may be fetching this cursor's next batch.
+    recolheLote(conexao);
     Firebird::ITransaction* tra = conexao.handle(idTransacao_);
     if (!tra || !conexao.anexo) {
         throw ErroBanco(QStringLiteral("A transação do cursor terminou."));

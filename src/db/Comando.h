@@ -39,7 +39,8 @@ struct Coluna {
 
 namespace detalhe {
 struct EstadoComando;
-}
+struct LoteAdiante;
+}  // namespace detalhe
 
 // The rows of an open statement, read one at a time into one buffer laid out from the statement's
 // metadata: nothing is decoded until asked for, and no row allocates unless a text is read.
@@ -50,7 +51,7 @@ struct EstadoComando;
 // that cannot be read as the type asked for throws ErroBanco.
 class Cursor {
   public:
-    Cursor() = default;
+    Cursor();
     ~Cursor();
     Cursor(Cursor&&) noexcept;
     Cursor& operator=(Cursor&&) noexcept;
@@ -59,6 +60,9 @@ class Cursor {
 
     // Fetches the next row; false after the last. The first call fetches the first row.
     bool proximo();
+    // For a caller that reads the rows to their end at once: while it handles a batch fetched
+    // ahead, the connection's thread fetches the next.
+    void leEmSequencia() { emSequencia_ = true; }
     void fecha() noexcept;
     bool aberto() const;
 
@@ -90,6 +94,11 @@ class Cursor {
     friend class Comando;
     bool podeLerAdiante() const;
     void leAdiante();
+    void preparaLote();
+    void lancaLote();
+    void recebeLote();
+    // Takes the batch fetched as the rows to hand out next.
+    void tomaLote(bool interrompida);
     const unsigned char* campo(int i) const;
     QByteArray leBlob(int i);
     // A DATE (at midnight) or TIMESTAMP column; `tipo` names what was asked for in the error.
@@ -122,6 +131,10 @@ class Cursor {
     // The process's writes counted when the statement began, and whether a row was fetched since.
     std::uint64_t escritasNaAbertura_ = 0;
     bool buscou_ = false;
+    bool emSequencia_ = false;
+    // The next batch, while the connection's thread fetches it and until it is taken.
+    std::unique_ptr<detalhe::LoteAdiante> voo_;
+    bool emVoo_ = false;
 };
 
 // A prepared SQL statement with parameters (?), bound by position from 0. Values travel as bound

@@ -113,6 +113,7 @@ class Conexao {
 namespace detalhe {
 
 class TrabalhadorConexao;
+struct LoteAdiante;
 
 struct EntradaTransacao {
     Firebird::ITransaction* handle = nullptr;
@@ -128,6 +129,8 @@ struct EstadoConexao {
     std::uint64_t proximoId = 1;
     // The thread its statements run on while the caller handles events; made when first needed.
     std::shared_ptr<TrabalhadorConexao> trabalhador;
+    // A batch of rows its thread is fetching while no one waits for it.
+    LoteAdiante* emVoo = nullptr;
 
     // nullptr when the transaction has ended or the connection is closed.
     Firebird::ITransaction* handle(std::uint64_t id) const;

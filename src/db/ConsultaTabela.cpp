@@ -110,6 +110,7 @@ void ConsultaTabela::abre() {
     Comando comando(conexao(), sql_);
     comando.defineTodos(parametros_);
     Cursor cursor = comando.abre();
+    cursor.leEmSequencia();
     std::vector<FieldDef> campos;
     QSet<QString> usados;
     for (const Coluna& c : comando.colunas()) {

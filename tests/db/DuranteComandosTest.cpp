@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BancoTemporario.h"
@@ -84,10 +85,13 @@ class DuranteComandos : public ::testing::Test {
         std::vector<std::intptr_t> codigos;
         bool operator==(const Leitura&) const = default;
     };
-    static Leitura le(Conexao& c, const QString& sql) {
+    static Leitura le(Conexao& c, const QString& sql, bool emSequencia = false) {
         Leitura r;
         Comando comando(c, sql);
         Cursor cursor = comando.abre();
+        if (emSequencia) {
+            cursor.leEmSequencia();
+        }
         try {
             while (cursor.proximo()) {
                 QString linha;
@@ -332,9 +336,10 @@ TEST_F(DuranteComandos, ErrorsOnTheConnectionsThreadReachTheCallerUnchanged) {
     EXPECT_THROW(um(*conexao, "SELECT 1 FROM RDB$DATABASE"), ErroBanco);
 }
 
-// While the calls run on the connection's thread the rows are fetched ahead in batches: the caller
-// sees the same rows, values and blobs as when every call is made on its own thread, and an
-// error of the engine when it asks for the row that raised it, with the same text and codes.
+// While the calls run on the connection's thread the rows are fetched ahead in batches, the next
+// one meanwhile for a caller that reads them all at once: the caller sees the same rows, values
+// and blobs as when every call is made on its own thread, and an error of the engine when it
+// asks for the row that raised it, with the same text and codes.
 TEST_F(DuranteComandos, RowsFetchedAheadAreTheRowsAndErrorsOfAFetchEach) {
     const struct {
         const char* sql;
@@ -353,23 +358,39 @@ TEST_F(DuranteComandos, RowsFetchedAheadAreTheRowsAndErrorsOfAFetchEach) {
         EXPECT_EQ(aqui.linhas.size(), caso.linhas);
         EXPECT_EQ(aqui.falha.isEmpty(), !caso.falha);
         duranteComandos([] {});
-        const Leitura naThread = le(*conexao, QString::fromLatin1(caso.sql));
+        for (const bool emSequencia : {false, true}) {
+            SCOPED_TRACE(emSequencia ? "the next batch fetched meanwhile" : "batch by batch");
+            EXPECT_EQ(le(*conexao, QString::fromLatin1(caso.sql), emSequencia), aqui);
+        }
         duranteComandos({});
-        EXPECT_EQ(naThread, aqui);
     }
 
     // A statement closed halfway drops what was fetched ahead; run again, it starts over.
     duranteComandos([] {});
-    Comando comando(*conexao, "SELECT ID FROM LINHAS ORDER BY ID");
-    Cursor cursor = comando.abre();
-    for (int i = 0; i < 3; ++i) {
+    for (const bool emSequencia : {false, true}) {
+        SCOPED_TRACE(emSequencia ? "the next batch fetched meanwhile" : "batch by batch");
+        Comando comando(*conexao, "SELECT ID, NOTA FROM LINHAS ORDER BY ID");
+        Cursor cursor = comando.abre();
+        if (emSequencia) {
+            cursor.leEmSequencia();
+        }
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(cursor.proximo());
+        }
+        cursor.fecha();
+        EXPECT_FALSE(cursor.proximo());
+        {
+            // Dropped as the next batch may be being fetched.
+            Cursor outro = comando.abre();
+            outro.leEmSequencia();
+            ASSERT_TRUE(outro.proximo());
+            ASSERT_TRUE(outro.proximo());
+        }
+        cursor = comando.abre();
         ASSERT_TRUE(cursor.proximo());
+        EXPECT_EQ(cursor.inteiro(0), 1);
+        EXPECT_EQ(cursor.texto(1), u"nota 1");
     }
-    cursor.fecha();
-    EXPECT_FALSE(cursor.proximo());
-    cursor = comando.abre();
-    ASSERT_TRUE(cursor.proximo());
-    EXPECT_EQ(cursor.inteiro(0), 1);
 }
 
 // No row is fetched ahead where that would change what the caller sees or what the database
@@ -409,8 +430,10 @@ TEST_F(DuranteComandos, NothingIsFetchedAheadWhereTheRowsChangeAsTheyAreRead) {
 // A Cancel stops a read whose rows are fetched ahead: handled while the engine fetches a batch,
 // or between two rows handed out from one, the read fails as interrupted at once.
 TEST_F(DuranteComandos, ACancelStopsAReadFetchedAhead) {
-    for (const bool entreLinhas : {false, true}) {
+    for (const auto& [entreLinhas, emSequencia] :
+         {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
         SCOPED_TRACE(entreLinhas ? "between rows" : "during a batch");
+        SCOPED_TRACE(emSequencia ? "the next batch fetched meanwhile" : "batch by batch");
         bool cancelado = !entreLinhas;
         int eventos = 0;
         // As the run does: every pass of events after the click stops the read in the engine.
@@ -422,6 +445,9 @@ TEST_F(DuranteComandos, ACancelStopsAReadFetchedAhead) {
         });
         Comando comando(*conexao, "SELECT N FROM SERIE(2000000000)");
         Cursor cursor = comando.abre();
+        if (emSequencia) {
+            cursor.leEmSequencia();
+        }
         qint64 lidas = 0;
         try {
             // An interruption that never comes fails the case instead of holding the test.
