@@ -7,7 +7,8 @@ using namespace tceto;
 
 namespace {
 
-// Entities 10 and 20; allocation 2 is extra-budgetary.
+// Entities 10 and 20; allocation 2 is extra-budgetary, allocation 4 belongs to an entity that the
+// entities' table lacks.
 // Suppliers: 1 and 2 share a CNPJ, written with and without punctuation; 3 is a person and 4 has
 // the same digits typed as a company; 5 and 6 have no document; 7's document holds only letters;
 // 8 is of another type; 9 and 10 have wrong check digits; 11 only holds an extra-budgetary
@@ -19,6 +20,7 @@ const QStringList kDados = {
     "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA) VALUES (1, 10, 'N')",
     "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA) VALUES (2, 10, 'S')",
     "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA) VALUES (3, 20, 'N')",
+    "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA) VALUES (4, 5, 'N')",
     "INSERT INTO DESFOR VALUES (1, '01', '05.123.456/0001-62', 'ENERGIA S.A.', '2005-03-14', "
     "'AV. A 1', 'PALMAS', 'TO', '77001-002', '(63) 3219-4000', '(63) 3219-4001')",
     "INSERT INTO DESFOR VALUES (2, '01', '05123456000162', 'ENERGIA FILIAL', '2006-01-01', "
@@ -62,6 +64,7 @@ const QStringList kDados = {
     "INSERT INTO DESPES (PKEMP, DATAE, FICHA, CODIF) VALUES (14, '2013-06-01', 3, 1)",
     "INSERT INTO DESPES (PKEMP, DATAE, FICHA, CODIF) VALUES (15, '2013-03-01', 3, 3)",
     "INSERT INTO DESPES (PKEMP, DATAE, FICHA, CODIF) VALUES (16, '2013-05-11', 1, 13)",
+    "INSERT INTO DESPES (PKEMP, DATAE, FICHA, CODIF) VALUES (17, '2013-05-12', 4, 3)",
 };
 
 class BancoCredor : public ::testing::Test {
@@ -125,8 +128,9 @@ TEST_F(BancoCredor, OneRecordPerDocumentOfThePeriodsCommitmentsWithItsChecks) {
          "20",
          {e20 + "2|2013|41235678946|2013-03-08|JOSE|||RUA C|CAPIM DOURADO|TO||||2|3"},
          {}},
-        // The consolidated remittance: a creditor of two entities under the first one's CNPJ.
-        // The exercise's last day counts whole.
+        // The consolidated remittance: a creditor of two entities under the first one's CNPJ,
+        // an entity missing from the entities' table never being the first. The exercise's last
+        // day counts whole.
         {"08",
          "20",
          {e10 + "8|2013|05123456000162|2005-03-14|ENERGIA S.A.|||AV. A 1|PALMAS|TO|77001002|"

@@ -10,24 +10,29 @@
 namespace tceto {
 namespace {
 
-// The suppliers of the period's commitments, one row per supplier and entity. The pairs are
-// found first, from the commitments and their allocations alone, and only then joined to the
-// supplier's and the entity's columns: sorting the wide rows of every commitment to fold them
-// away again cost more than the rest of the statement. The allocations lead, each one's
-// commitments read through their allocation index (the allocation's key is compared as an
-// expression, so that it is never looked up from a commitment): without index statistics the
-// engine would otherwise read every entity's commitments to keep one entity's.
+// The suppliers of the period's commitments, one row per supplier, under the first entity that
+// committed to it: the record takes its entity's code from the supplier's first row, and the
+// supplier's other rows would only be read to be left out (the consolidated remittance has one
+// per entity, most of its rows). Only an entity of the entities' table counts, as the entity's
+// columns are joined after. The suppliers are found first, from the commitments and their
+// allocations alone, and only then joined to the supplier's and the entity's columns: sorting the
+// wide rows of every commitment to fold them away again cost more than the rest of the
+// statement. The allocations lead, each one's commitments read through their allocation index
+// (the allocation's key is compared as an expression, so that it is never looked up from a
+// commitment): without index statistics the engine would otherwise read every entity's
+// commitments to keep one entity's.
 const QString kColunas = QStringLiteral(
     "SELECT A.CODIF, X.EMPRESA, D.CGC AS CODUNDGESTORA, "
     "(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, A.CODTIP, A.INSMF AS CODCREDOR, A.NOME, "
     "A.DTCAD AS DATA, A.ENDER AS ENDERECO, A.CEPCI AS CIDADE, A.UF, A.CEP, A.TELEF AS FONE, "
     "A.FAX, '2' AS TIPO "
-    "FROM (SELECT DISTINCT B.CODIF, C.EMPRESA FROM DESPES B "
+    "FROM (SELECT B.CODIF, MIN(C.EMPRESA) AS EMPRESA FROM DESPES B "
     "INNER JOIN DESDIS C ON B.FICHA = C.FICHA + 0 "
+    "INNER JOIN TABEMPRESA T ON T.EMPRESA = C.EMPRESA "
     "WHERE C.EXTRA = 'N' ");
 
 const QString kJuncao = QStringLiteral(
-    ") X "
+    " GROUP BY B.CODIF) X "
     "INNER JOIN DESFOR A ON A.CODIF = X.CODIF "
     "INNER JOIN TABEMPRESA D ON D.EMPRESA = X.EMPRESA");
 
