@@ -21,8 +21,8 @@
 //   from its query's rows in hand to its last record, the event handling included.
 //   "reserva: FIRST LAST": the instants (monotonic clock, microseconds) of the first and the last
 //   statement that set the run's mark on its connection, the time it held the database.
-//   --grava-consultas writes every statement the run issues, with its bound values and its
-//   stretch, to ARQ (one a line) for the benchmark to replay. --geradores calls the named
+//   --grava-consultas writes every statement the run issues, with its stretch and (for a read)
+//   its bound values, to ARQ (one a line) for the benchmark to replay. --geradores calls the named
 //   generators, as the period's run would call them, instead of a run (for the files no run
 //   writes); a generator that fails is reported as the run reports it, the next one is called,
 //   and the exit status is 1.
@@ -481,8 +481,12 @@ int main(int argc, char* argv[]) {
         }
         visao.instrucao();
         if (consultas.isOpen()) {
-            bench::gravaConsulta(consultas, {visao.trecho(), visao.msDesdeInicio(),
-                                             visao.renumerando(), c.leitura, c.sql, c.parametros});
+            // The floor replays the reads alone. A write's values are left out: the renumbering's
+            // blocks hold 32 000 characters each, and writing them out held the run up for
+            // seconds over a year's journal, all of it counted in the renumbering's time.
+            bench::gravaConsulta(
+                consultas, {visao.trecho(), visao.msDesdeInicio(), visao.renumerando(), c.leitura,
+                            c.sql, c.leitura ? c.parametros : std::vector<Value>{}});
         }
     });
     if (!geradores.isEmpty()) {
