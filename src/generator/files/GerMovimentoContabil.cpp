@@ -195,6 +195,7 @@ QHash<QString, qint32> entradasPartidas(TDM& dm, const Periodo& periodo) {
     Comando consulta(dm.conexaoAberta(), sqlEntradasPartidas());
     consulta.defineTodos(dias(periodo));
     Cursor cursor = consulta.abre();
+    cursor.leEmSequencia();
     while (cursor.proximo()) {
         partidas.insert(
             textoChave({cursor.valor(0), cursor.valor(1), cursor.valor(2), cursor.valor(3)}),
@@ -574,6 +575,7 @@ bool renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
             Comando selecao(dm.conexaoAberta(), kSelecao);
             selecao.defineTodos(dias(periodo));
             Cursor cursor = selecao.abre();
+            cursor.leEmSequencia();
             const int sequencia = cursor.indice(u"SEQUENCIA");
             std::array<int, 4> chave{};
             for (size_t i = 0; i < chave.size(); ++i) {
