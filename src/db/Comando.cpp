@@ -221,7 +221,8 @@ std::uint64_t escritasDoProcesso = 0;
 // The engine call now running on its connection's thread while the caller handles events.
 struct ChamadaEmCurso {
     detalhe::EstadoConexao& conexao;
-    detalhe::EstadoComando& comando;
+    // nullptr for a call of the connection's own (a transaction's start or end).
+    detalhe::EstadoComando* comando;
     bool interrompivel;
     bool interrompida = false;
 };
@@ -276,7 +277,8 @@ void atendeCancelamentoPendente(detalhe::EstadoComando& e) {
     }
 }
 
-bool aguardaChamada(detalhe::EstadoComando& e, Relogio::time_point inicio,
+bool aguardaChamada(detalhe::EstadoConexao& conexao, detalhe::EstadoComando* e,
+                    Relogio::time_point inicio,
                     const std::shared_ptr<detalhe::TrabalhadorConexao>& trabalhador);
 
 // Waits for the batch the connection's thread is fetching with no one waiting for it, so that
@@ -350,16 +352,16 @@ bool chamaMotor(detalhe::EstadoComando& e, Relogio::time_point inicio, F& chamad
     // Held here: an event may close the connection while its thread is still in the call.
     const std::shared_ptr<detalhe::TrabalhadorConexao> trabalhador = conexao.trabalhador;
     trabalhador->inicia(chamada);
-    return aguardaChamada(e, inicio, trabalhador);
+    return aguardaChamada(conexao, &e, inicio, trabalhador);
 }
 
 // Waits for the call handed to the connection's thread, handling events meanwhile as above;
-// whether a Cancel was sent to the engine during the wait.
-bool aguardaChamada(detalhe::EstadoComando& e, Relogio::time_point inicio,
+// whether a Cancel was sent to the engine during the wait. Only a statement's call may be.
+bool aguardaChamada(detalhe::EstadoConexao& conexao, detalhe::EstadoComando* e,
+                    Relogio::time_point inicio,
                     const std::shared_ptr<detalhe::TrabalhadorConexao>& trabalhador) {
     const std::function<void()>& durante = funcaoDuranteComandos();
-    detalhe::EstadoConexao& conexao = *e.conexao;
-    ChamadaEmCurso atual{conexao, e, semInterrupcao == 0};
+    ChamadaEmCurso atual{conexao, e, e && semInterrupcao == 0};
     ChamadaEmCurso* const anterior = std::exchange(chamadaEmCurso, &atual);
     std::exception_ptr falhaEventos;
     for (;;) {
@@ -409,6 +411,25 @@ void contaEscrita(detalhe::EstadoComando& e) {
 
 }  // namespace
 
+namespace detalhe {
+
+void chamaConexao(EstadoConexao& conexao, std::function<void()> chamada) {
+    if (!naThreadDaConexao() || !conexao.anexo) {
+        chamada();
+        return;
+    }
+    const Relogio::time_point inicio = Relogio::now();
+    if (!conexao.trabalhador) {
+        conexao.trabalhador = std::make_shared<TrabalhadorConexao>();
+    }
+    recolheLote(conexao);
+    const std::shared_ptr<TrabalhadorConexao> trabalhador = conexao.trabalhador;
+    trabalhador->inicia(chamada);
+    aguardaChamada(conexao, nullptr, inicio, trabalhador);
+}
+
+}  // namespace detalhe
+
 void observaComandos(ObservadorComandos o) {
     observador() = std::move(o);
 }
@@ -424,7 +445,7 @@ void duranteComandos(std::function<void()> funcao) {
 
 void interrompeLeitura() {
     ChamadaEmCurso* const c = chamadaEmCurso;
-    if (!c || !c->interrompivel || !eLeitura(c->comando)) {
+    if (!c || !c->interrompivel || !eLeitura(*c->comando)) {
         // Nothing in the engine that may be stopped: the next read that may is.
         cancelamentoPendente = bool(funcaoDuranteComandos());
         return;
@@ -1014,7 +1035,7 @@ void Cursor::recebeLote() {
         }
         const std::shared_ptr<detalhe::TrabalhadorConexao> trabalhador =
             std::exchange(lote.trabalhador, nullptr);
-        interrompida = aguardaChamada(*comando_, inicio_, trabalhador);
+        interrompida = aguardaChamada(conexao, comando_.get(), inicio_, trabalhador);
     }
     tomaLote(interrompida);
 }

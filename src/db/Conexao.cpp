@@ -23,19 +23,22 @@ void EstadoConexao::encerraTransacao(std::uint64_t id, bool commit) {
     StatusFb status(*cliente);
     if (commit) {
         // On failure the handle stays registered, still active, for the caller's rollback.
-        tra->commit(&status);
-        transacoes.erase(it);
+        chamaConexao(*this, [&] { tra->commit(&status); });
+        // Found again: the events handled meanwhile may have begun or ended others.
+        transacoes.erase(id);
         return;
     }
     transacoes.erase(it);
-    try {
-        tra->rollback(&status);
-    } catch (const ErroBanco&) {
-        // The server is gone or refused: the client's handle must still be freed, and the
-        // transaction counts as ended, as the server ends it with the attachment.
-        tra->release();
-        throw;
-    }
+    chamaConexao(*this, [&] {
+        try {
+            tra->rollback(&status);
+        } catch (const ErroBanco&) {
+            // The server is gone or refused: the client's handle must still be freed, and the
+            // transaction counts as ended, as the server ends it with the attachment.
+            tra->release();
+            throw;
+        }
+    });
 }
 
 void EstadoConexao::descartaTodas() noexcept {
@@ -227,7 +230,8 @@ Transacao Conexao::inicia(bool explicita, bool espera) {
     // Without waiting the timeout means nothing and is left out.
     const unsigned tamanho = espera ? sizeof tpb : sizeof tpb - 3;
     StatusFb status(*cliente_);
-    Firebird::ITransaction* tra = att->startTransaction(&status, tamanho, tpb);
+    Firebird::ITransaction* tra = nullptr;
+    chamaConexao(*estado_, [&] { tra = att->startTransaction(&status, tamanho, tpb); });
     const std::uint64_t id = estado_->proximoId++;
     estado_->transacoes[id] = {tra, explicita};
     return Transacao(estado_, id);

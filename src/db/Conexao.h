@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -137,6 +138,11 @@ struct EstadoConexao {
     void encerraTransacao(std::uint64_t id, bool commit);
     void descartaTodas() noexcept;
 };
+
+// Makes an engine call of the connection's own (a transaction's start, commit or rollback) as a
+// statement's calls are made: on the connection's thread while the caller handles its events,
+// during a span of statements. A Cancel never stops it; what it throws reaches the caller.
+void chamaConexao(EstadoConexao& conexao, std::function<void()> chamada);
 
 }  // namespace detalhe
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -42,6 +43,19 @@ class DuranteComandos : public ::testing::Test {
             "IIF(MOD(:I, 5) = 0, NULL, 'f' || MOD(:I, 4)), :I * 1.25 - 700, "
             "DATEADD(:I DAY TO DATE '2013-01-01'), IIF(MOD(:I, 3) = 0, NULL, "
             "'nota ' || :I)); END END");
+        // A transaction's start, commit or rollback made slow or refused on purpose, once the
+        // connection marks it: ESPERA waits for the signal (once), RECUSA refuses the commit.
+        b.executa("CREATE EXCEPTION RECUSADA 'Fechamento recusado pela regra de teste'");
+        for (const char* evento : {"START", "COMMIT", "ROLLBACK"}) {
+            b.executa(QStringLiteral(
+                          "CREATE TRIGGER ESPERA_%1 ON TRANSACTION %1 AS DECLARE N INTEGER = 0; "
+                          "BEGIN IF (RDB$GET_CONTEXT('USER_SESSION', 'ESPERA') = '%1') THEN "
+                          "BEGIN N = RDB$SET_CONTEXT('USER_SESSION', 'ESPERA', NULL); "
+                          "WHILE (N < 3000000 AND NOT EXISTS (SELECT 1 FROM SINAL)) DO N = N + 1; "
+                          "END IF (RDB$GET_CONTEXT('USER_SESSION', 'RECUSA') = '%1') THEN "
+                          "EXCEPTION RECUSADA; END")
+                          .arg(QLatin1String(evento)));
+        }
         b.executa("CREATE TABLE MUDA (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER)");
         b.executa(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1500) DO BEGIN I = I + 1; "
@@ -58,6 +72,20 @@ class DuranteComandos : public ::testing::Test {
     void TearDown() override { duranteComandos({}); }
 
     void sinaliza() { Comando(*outra, "INSERT INTO SINAL (ID) VALUES (1)").executa(); }
+
+    // Sets (or with a null value clears) a mark the transaction triggers read.
+    void marca(const char* nome, const Value& valor) {
+        Comando c(*conexao, "SELECT RDB$SET_CONTEXT('USER_SESSION', ?, ?) FROM RDB$DATABASE");
+        c.define(0, Value(nome));
+        c.define(1, valor);
+        executa(c);
+    }
+
+    static void executa(Comando& comando) {
+        Cursor cursor = comando.abre();
+        while (cursor.proximo()) {
+        }
+    }
 
     static qint64 um(Conexao& c, const QString& sql) {
         Comando comando(c, sql);
@@ -470,6 +498,106 @@ TEST_F(DuranteComandos, ACancelStopsAReadFetchedAhead) {
         duranteComandos({});
         EXPECT_EQ(um(*conexao, "SELECT 1 FROM RDB$DATABASE"), 1);
     }
+}
+
+// A transaction's start, commit and rollback that last let the caller handle its events as a
+// statement's calls do, and a Cancel clicked meanwhile stops none of them: the transaction
+// begins, the commit keeps what was written, the rollback undoes it.
+TEST_F(DuranteComandos, ATransactionsStartAndEndHandleEventsAndIgnoreACancel) {
+    const struct {
+        const char* evento;
+        bool commit;
+        qint64 gravadas;
+    } casos[] = {{"START", true, 1}, {"COMMIT", true, 1}, {"ROLLBACK", false, 0}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.evento);
+        Comando(*outra, "DELETE FROM SINAL").executa();
+        Comando(*outra, "DELETE FROM SAIDA_SINAL").executa();
+        int eventos = 0;
+        const auto lenta = [&](const std::function<void()>& chamada) {
+            eventos = 0;
+            duranteComandos([&] {
+                if (++eventos == 1) {
+                    interrompeLeitura();
+                }
+                if (eventos == 3) {
+                    sinaliza();
+                }
+            });
+            chamada();
+            duranteComandos({});
+            EXPECT_GE(eventos, 3);
+        };
+        const bool noInicio = QLatin1String(caso.evento) == QLatin1String("START");
+        if (noInicio) {
+            marca("ESPERA", Value(caso.evento));
+        }
+        Transacao t;
+        if (noInicio) {
+            lenta([&] { t = conexao->iniciaTransacao(); });
+        } else {
+            t = conexao->iniciaTransacao();
+        }
+        ASSERT_TRUE(t.ativa());
+        Comando(*conexao, "INSERT INTO SAIDA_SINAL (N) VALUES (1)").executa();
+        if (noInicio) {
+            t.commit();
+        } else {
+            marca("ESPERA", Value(caso.evento));
+            lenta([&] { caso.commit ? t.commit() : t.rollback(); });
+        }
+        EXPECT_FALSE(t.ativa());
+        EXPECT_FALSE(conexao->emTransacao());
+        EXPECT_EQ(um(*outra, "SELECT COUNT(*) FROM SAIDA_SINAL"), caso.gravadas);
+        EXPECT_EQ(um(*conexao, "SELECT COUNT(*) FROM SAIDA_SINAL"), caso.gravadas);
+    }
+}
+
+// A commit the database refuses reaches the caller with the same text and codes whether it was
+// made here or, lasting, on the connection's thread, and leaves the transaction to the caller's
+// rollback.
+TEST_F(DuranteComandos, ARefusedCommitReachesTheCallerAndLeavesItsRollback) {
+    const auto recusa = [this](bool lenta) -> std::optional<ErroBanco> {
+        Transacao t = conexao->iniciaTransacao();
+        Comando(*conexao, "INSERT INTO SAIDA_SINAL (N) VALUES (1)").executa();
+        marca("RECUSA", Value("COMMIT"));
+        int eventos = 0;
+        if (lenta) {
+            Comando(*outra, "DELETE FROM SINAL").executa();
+            marca("ESPERA", Value("COMMIT"));
+            duranteComandos([&] {
+                if (++eventos == 3) {
+                    sinaliza();
+                }
+            });
+        }
+        std::optional<ErroBanco> recusado;
+        try {
+            t.commit();
+            ADD_FAILURE() << "the commit was made";
+        } catch (const ComandoInterrompido& erro) {
+            ADD_FAILURE() << "a refusal taken for an interruption: " << erro.texto().toStdString();
+        } catch (const ErroBanco& erro) {
+            recusado = erro;
+        }
+        EXPECT_GE(eventos, lenta ? 3 : 0);
+        EXPECT_TRUE(t.ativa());
+        EXPECT_TRUE(conexao->emTransacao());
+        marca("RECUSA", Value());
+        t.rollback();
+        duranteComandos({});
+        EXPECT_FALSE(t.ativa());
+        EXPECT_FALSE(conexao->emTransacao());
+        EXPECT_EQ(um(*conexao, "SELECT COUNT(*) FROM SAIDA_SINAL"), 0);
+        return recusado;
+    };
+    const std::optional<ErroBanco> aqui = recusa(false);
+    ASSERT_TRUE(aqui);
+    EXPECT_TRUE(aqui->texto().contains(u"Fechamento recusado")) << aqui->texto().toStdString();
+    const std::optional<ErroBanco> naThread = recusa(true);
+    ASSERT_TRUE(naThread);
+    EXPECT_EQ(naThread->texto(), aqui->texto());
+    EXPECT_EQ(naThread->codigos(), aqui->codigos());
 }
 
 }  // namespace
