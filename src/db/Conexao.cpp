@@ -1,6 +1,7 @@
 #include "db/Conexao.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include "core/Win1252.h"
 #include "db/ErroBanco.h"
@@ -22,10 +23,19 @@ void EstadoConexao::encerraTransacao(std::uint64_t id, bool commit) {
     Firebird::ITransaction* tra = it->second.handle;
     StatusFb status(*cliente);
     if (commit) {
-        // On failure the handle stays registered, still active, for the caller's rollback.
-        chamaConexao(*this, [&] { tra->commit(&status); });
-        // Found again: the events handled meanwhile may have begun or ended others.
-        transacoes.erase(id);
+        // On failure the handle stays registered, still active, for the caller's rollback. A
+        // failure of the events handled meanwhile may come after the commit was made, which
+        // freed the handle. Found again by its id: those events may have begun or ended others.
+        bool feito = false;
+        const auto esquece = qScopeGuard([&] {
+            if (feito) {
+                transacoes.erase(id);
+            }
+        });
+        chamaConexao(*this, [&] {
+            tra->commit(&status);
+            feito = true;
+        });
         return;
     }
     transacoes.erase(it);
@@ -231,7 +241,20 @@ Transacao Conexao::inicia(bool explicita, bool espera) {
     const unsigned tamanho = espera ? sizeof tpb : sizeof tpb - 3;
     StatusFb status(*cliente_);
     Firebird::ITransaction* tra = nullptr;
-    chamaConexao(*estado_, [&] { tra = att->startTransaction(&status, tamanho, tpb); });
+    try {
+        chamaConexao(*estado_, [&] { tra = att->startTransaction(&status, tamanho, tpb); });
+    } catch (...) {
+        if (tra) {
+            // Begun, but the events handled meanwhile failed: no one would end it.
+            try {
+                StatusFb fim(*cliente_);
+                tra->rollback(&fim);
+            } catch (...) {
+                tra->release();
+            }
+        }
+        throw;
+    }
     const std::uint64_t id = estado_->proximoId++;
     estado_->transacoes[id] = {tra, explicita};
     return Transacao(estado_, id);

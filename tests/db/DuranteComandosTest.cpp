@@ -600,4 +600,29 @@ TEST_F(DuranteComandos, ARefusedCommitReachesTheCallerAndLeavesItsRollback) {
     EXPECT_EQ(naThread->codigos(), aqui->codigos());
 }
 
+// An event that fails while a commit is being made reaches the caller, and the commit, made all
+// the same, leaves nothing behind to roll back.
+TEST_F(DuranteComandos, AFailingEventDuringACommitLeavesItMade) {
+    Transacao t = conexao->iniciaTransacao();
+    Comando(*conexao, "INSERT INTO SAIDA_SINAL (N) VALUES (1)").executa();
+    marca("ESPERA", Value("COMMIT"));
+    int eventos = 0;
+    duranteComandos([&] {
+        if (++eventos == 3) {
+            sinaliza();
+            throw ErroBanco(QStringLiteral("falha no evento"));
+        }
+    });
+    try {
+        t.commit();
+        ADD_FAILURE() << "the event's failure was lost";
+    } catch (const ErroBanco& erro) {
+        EXPECT_EQ(erro.texto(), u"falha no evento");
+    }
+    duranteComandos({});
+    EXPECT_FALSE(t.ativa());
+    EXPECT_FALSE(conexao->emTransacao());
+    EXPECT_EQ(um(*outra, "SELECT COUNT(*) FROM SAIDA_SINAL"), 1);
+}
+
 }  // namespace
