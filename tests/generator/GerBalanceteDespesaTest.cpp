@@ -100,13 +100,11 @@ class BancoBalanceteDespesa : public ::testing::Test {
         ambiente = nullptr;
     }
 
-    static QStringList gera(
-        const char* periodo, const char* entidade,
-        qint64 compromissosPorLeitura = GerBalanceteDespesa::kCompromissosPorLeitura) {
+    static QStringList gera(const char* periodo, const char* entidade) {
         teste::AmbienteGerador& a = *ambiente;
         a.fw.iniciaExecucao(1);
         a.periodo(periodo, entidade);
-        GerBalanceteDespesa g(compromissosPorLeitura);
+        GerBalanceteDespesa g;
         EXPECT_TRUE(executaGerador(a.fw, g));
         EXPECT_TRUE(a.problemas().isEmpty());
         return a.registros("BalanceteDespesa");
@@ -189,18 +187,6 @@ TEST_F(BancoBalanceteDespesa, PeriodsDecideTheRowsAndTheirAmounts) {
         }
         EXPECT_EQ(teste::AmbienteGerador::linhas(linhas),
                   teste::AmbienteGerador::linhas(caso.linhas));
-    }
-}
-
-// The consolidated file reads its execution in ranges of commitment keys: a commitment, its
-// liquidations and its payments fall in one range, and each classification's sums add up over
-// the ranges, whatever their width.
-TEST_F(BancoBalanceteDespesa, ConsolidatedExecutionReadInPartsAddsUpToTheWhole) {
-    const QStringList inteiro = gera("08", "10");
-    for (const qint64 largura : {1, 2, 5}) {
-        SCOPED_TRACE(largura);
-        EXPECT_EQ(teste::AmbienteGerador::linhas(gera("08", "10", largura)),
-                  teste::AmbienteGerador::linhas(inteiro));
     }
 }
 

@@ -14,16 +14,9 @@ namespace {
 // the ordinary resource. The allocations, the period's changes and the execution are read once,
 // each row under its classification, and summed per classification: correlated per row, the
 // year-end remittances would read the year's execution once for every classification.
-const std::array<const char*, 13> kClassificacao = {
-    "empresa",  "poder",     "orgao", "unidade",    "funcao",   "subfuncao", "programa",
-    "projativ", "categoria", "grupo", "modalidade", "elemento", "desdobro"};
-
-// The columns of the file's query that carry each part of the classification as read, the court
-// resource code last; the consolidated file's execution is read apart and found by them.
-const std::array<const char*, 14> kColunaChave = {
-    "EMPRESA",     "CODORGAO",         "ORGAO",     "UNIDADE", "CODFUNCAO",  "CODSUBFUNCAO",
-    "CODPROGRAMA", "CODPROJATIVIDADE", "CATEGORIA", "GRUPO",   "MODALIDADE", "ELEMENTO",
-    "DESDOBRO",    "CODRECVINCULADO"};
+const char* const kClassificacao[] = {"empresa",    "poder",    "orgao",    "unidade",   "funcao",
+                                      "subfuncao",  "programa", "projativ", "categoria", "grupo",
+                                      "modalidade", "elemento", "desdobro"};
 
 // "y.empresa, ... y.desdobro, coalesce(<link>.vinculo_tce, '001000000') as vinculo"; the entity
 // read from `empresa` instead when given.
@@ -136,34 +129,29 @@ void mudancas(SqlMontado& sql, const FiltroPeriodo& periodo) {
     periodo.noPeriodo(sql, QStringLiteral("z.dtlan"), false);
 }
 
-// One kind of execution of the period, by entity, allocation and the commitment's resource link.
-void parteExecucao(SqlMontado& sql, const QString& valores, const char* origem,
+// One kind of execution of the period, by allocation and the commitment's resource link, and by
+// entity when `daEntidade`.
+void parteExecucao(SqlMontado& sql, bool daEntidade, const QString& valores, const char* origem,
                    const char* condicao, const FiltroPeriodo& periodo, const char* data) {
-    sql << "select d.empresa, z.ficha, z.vingrupo, z.vincodigo, " << valores << " from " << origem
-        << " inner join desdis d on z.ficha = d.ficha + 0 where " << condicao;
+    sql << "select " << (daEntidade ? "d.empresa, " : "") << "z.ficha, z.vingrupo, z.vincodigo, "
+        << valores << " from " << origem
+        << (daEntidade ? " inner join desdis d on z.ficha = d.ficha + 0" : "") << " where "
+        << condicao;
     // Reached through its allocation, a row's date is tested, never looked up by its index: the
     // period's range of that index would be read again for every allocation.
-    periodo.noPeriodo(sql, semIndice(QString::fromLatin1(data)), true);
+    const QString coluna = QString::fromLatin1(data);
+    periodo.noPeriodo(sql, daEntidade ? semIndice(coluna) : coluna, true);
 }
 
-// The consolidated file's execution: every entity's, all of it read, in ranges of commitment
-// keys. Its liquidations and payments are summed per commitment together with the commitment's
-// own row, which brings its allocation and link, in one grouping instead of a look-up of the
-// commitment for each of them; every commitment of the range comes in, those outside the period
-// with nothing committed, which adds only zeros to the sums. A reservation's cancellation is
-// looked for only from a row that refers to another. The rows come by their commitment's key
-// range, never by date: a range of dates would be read whole again for every range of keys.
-SqlMontado execucaoConsolidada(const FiltroPeriodo& periodo, const Value& de, const Value& ate) {
+// The consolidated file's execution: every entity's, all of it read. Its liquidations and
+// payments are summed per commitment together with the commitment's own row, which brings its
+// allocation and link, in one grouping instead of a look-up of the commitment for each of them;
+// every commitment comes in, those outside the period with nothing committed, which adds only
+// zeros to the sums. A reservation's cancellation is looked for only from a row that refers to
+// another.
+void execucaoConsolidada(SqlMontado& sql, const FiltroPeriodo& periodo) {
     const QString zero = kZero;
-    SqlMontado sql;
-    sql << "select ";
-    for (size_t i = 0; i < kClassificacao.size(); ++i) {
-        sql << "y." << kClassificacao[i] << " as " << kColunaChave[i] << ", ";
-    }
-    sql << "coalesce(v.vinculo_tce, '001000000') as CODRECVINCULADO, "
-           "sum(e.empenhado) as VALOREMPENHADO, sum(e.liquidado) as VALORLIQUIDADO, "
-           "sum(e.pago) as VALORPAGO "
-           "from (select w.ficha, w.vingrupo, w.vincodigo, sum(w.empenhado) as empenhado, "
+    sql << "from (select w.ficha, w.vingrupo, w.vincodigo, sum(w.empenhado) as empenhado, "
            "sum(w.liquidado) as liquidado, sum(w.pago) as pago from (select "
            "max(x.ficha) as ficha, max(x.vingrupo) as vingrupo, max(x.vincodigo) as vincodigo, "
            "sum(x.empenhado) as empenhado, sum(x.liquidado) as liquidado, sum(x.pago) as pago "
@@ -172,75 +160,57 @@ SqlMontado execucaoConsolidada(const FiltroPeriodo& periodo, const Value& de, co
            "despes r where r.pkemp = z.pkempa and r.tpem = 'RD')) and "
         << periodo.condicaoNoPeriodo(QStringLiteral("z.datae"), true)
         << " then z.vadem else 0 end as empenhado, " << zero << " as liquidado, " << zero
-        << " as pago from despes z where ";
-    const auto naFaixa = [&](const char* coluna) {
-        sql << coluna << " >= ";
-        sql.valor(de) << " and " << coluna << " < ";
-        sql.valor(ate);
-    };
-    naFaixa("z.pkemp");
-    sql << " union all select h.pkemp, null, null, null, " << zero << ", h.vadem, " << zero
-        << " from viewliq h where ";
-    naFaixa("h.pkemp");
-    periodo.noPeriodo(sql, semIndice(QStringLiteral("h.datae")), true);
+        << " as pago from despes z union all select h.pkemp, null, null, null, " << zero
+        << ", h.vadem, " << zero << " from viewliq h where 1 = 1";
+    periodo.noPeriodo(sql, QStringLiteral("h.datae"), true);
     sql << " union all select h.pkemp, null, null, null, " << zero << ", " << zero
-        << ", h.valor from rateio_pagamento h where ";
-    naFaixa("h.pkemp");
-    periodo.noPeriodo(sql, semIndice(QStringLiteral("h.dtlan")), true);
-    sql << ") x group by x.pkemp) w group by w.ficha, w.vingrupo, w.vincodigo) e "
-           "inner join desdis y on y.ficha = e.ficha "
-           "inner join vincodigo v on v.vingrupo = e.vingrupo and v.vincodigo = e.vincodigo "
-           "where 1 = 1"
-        << chaveCompleta() << "group by ";
-    for (const char* coluna : kClassificacao) {
-        sql << "y." << coluna << ", ";
-    }
-    sql << "coalesce(v.vinculo_tce, '001000000')";
-    return sql;
-}
-
-// The first commitment key from `de` on (from the first one without it); null when none.
-SqlMontado proximoCompromisso(const std::optional<qint64>& de) {
-    SqlMontado sql(QStringLiteral("select min(z.pkemp) as PKEMP from despes z"));
-    if (de) {
-        sql << " where z.pkemp >= ";
-        sql.valor(Value(*de));
-    }
-    return sql;
+        << ", h.valor from rateio_pagamento h where 1 = 1";
+    periodo.noPeriodo(sql, QStringLiteral("h.dtlan"), true);
+    sql << ") x group by x.pkemp) w group by w.ficha, w.vingrupo, w.vincodigo) e ";
 }
 
 // The execution counts under the commitment's own resource link, which may differ from its
 // allocation's: it then belongs to the row of its own court code, if there is one. The period's
 // commitments, liquidations and payments are summed per allocation and link first, so that the
 // classification's grouping takes a few sums in their place, each row carrying the whole key.
-// A file of one entity looks each row's allocation up for its entity, which lets the entity's
-// filter reach the rows before they are summed (the consolidated file reads its execution apart,
-// as above). The entity's allocations lead and their execution rows follow, never the other
+// A file of one entity (`daEntidade`) looks each row's allocation up for its entity, which lets
+// the entity's filter reach the rows before they are summed; the consolidated file reads them
+// all, as above. The entity's allocations lead and their execution rows follow, never the other
 // way round (the allocation's key is compared as an expression): without index statistics the
 // engine would read every entity's execution of the year to keep one entity's.
-void execucao(SqlMontado& sql, const FiltroPeriodo& periodo) {
-    sql << "select " << chave("y", "v", "e.empresa") << ", null, 0";
+void execucao(SqlMontado& sql, const FiltroPeriodo& periodo, bool daEntidade) {
+    sql << "select " << chave("y", "v", daEntidade ? "e.empresa" : nullptr) << ", null, 0";
     colunas(sql, {{},
                   {},
                   QStringLiteral("e.empenhado"),
                   QStringLiteral("e.liquidado"),
                   QStringLiteral("e.pago")});
+    if (!daEntidade) {
+        sql << " ";
+        execucaoConsolidada(sql, periodo);
+        sql << "inner join desdis y on y.ficha = e.ficha "
+               "inner join vincodigo v on v.vingrupo = e.vingrupo and v.vincodigo = e.vincodigo "
+               "where 1 = 1"
+            << chaveCompleta();
+        return;
+    }
     sql << " from (select x.empresa, "
         << "x.ficha, x.vingrupo, x.vincodigo, sum(x.empenhado) as empenhado, "
            "sum(x.liquidado) as liquidado, sum(x.pago) as pago from (";
     const QString zero = kZero;
     // Reservations of the allocation are no commitments, nor are their cancellations.
-    parteExecucao(sql, "z.vadem as empenhado, " + zero + " as liquidado, " + zero + " as pago",
+    parteExecucao(sql, daEntidade,
+                  "z.vadem as empenhado, " + zero + " as liquidado, " + zero + " as pago",
                   "despes z",
                   "z.tpem not in ('RD') and not exists (select r.pkemp from despes r "
                   "where r.pkemp = z.pkempa and r.tpem = 'RD')",
                   periodo, "z.datae");
     sql << " union all ";
-    parteExecucao(sql, zero + ", h.vadem, " + zero,
+    parteExecucao(sql, daEntidade, zero + ", h.vadem, " + zero,
                   "viewliq h inner join despes z on z.pkemp = h.pkemp", "1 = 1", periodo,
                   "h.datae");
     sql << " union all ";
-    parteExecucao(sql, zero + ", " + zero + ", h.valor",
+    parteExecucao(sql, daEntidade, zero + ", " + zero + ", h.valor",
                   "rateio_pagamento h inner join despes z on z.pkemp = h.pkemp", "1 = 1", periodo,
                   "h.dtlan");
     sql << ") x group by x.empresa, x.ficha, x.vingrupo, x.vincodigo) e "
@@ -250,32 +220,9 @@ void execucao(SqlMontado& sql, const FiltroPeriodo& periodo) {
         << chaveCompleta();
 }
 
-// A classification's key as the engine groups it: a missing part equals no text, and trailing
-// blanks do not count.
-QString chaveDaLinha(const MemTable& linha) {
-    QString chave;
-    for (const char* coluna : kColunaChave) {
-        const Value& valor = valorColuna(linha, coluna);
-        if (valor.isNull()) {
-            chave += u'\x01';
-        } else {
-            QString texto = valor.toText();
-            while (texto.endsWith(u' ')) {
-                texto.chop(1);
-            }
-            chave += texto;
-        }
-        chave += u'\x1f';
-    }
-    return chave;
-}
-
-using Execucao = GerBalanceteDespesa::Execucao;
-
 struct CampoValor {
     const char* campo;
-    const char* coluna;                     // nullptr: always zero
-    Decimal Execucao::*execucao = nullptr;  // read apart in the consolidated file
+    const char* coluna;  // nullptr: always zero
 };
 
 const std::array<CampoValor, 24> kValores = {{
@@ -295,9 +242,9 @@ const std::array<CampoValor, 24> kValores = {{
     {"reducaoRecursoVinculado", "REDRECVINCULADO"},
     {"cronogramaDesenvolvimentoMensal1", "CRONODESENMENSAL"},
     {"cronogramaDesenvolvimentoMensal2", "CRONODESENMENSAL"},
-    {"valorEmpenhado", "VALOREMPENHADO", &Execucao::empenhado},
-    {"valorLiquidado", "VALORLIQUIDADO", &Execucao::liquidado},
-    {"valorPago", "VALORPAGO", &Execucao::pago},
+    {"valorEmpenhado", "VALOREMPENHADO"},
+    {"valorLiquidado", "VALORLIQUIDADO"},
+    {"valorPago", "VALORPAGO"},
     {"valorLimitadoLrf", nullptr},
     {"valorRecomposicaoDotacaoLrf", nullptr},
     {"valorPrevistoRealizadoTerminoExercicioLrf", nullptr},
@@ -326,16 +273,12 @@ std::vector<ConsultaGerador> GerBalanceteDespesa::consultas(const ContextoGeraca
         sql << ", sum(t." << coluna.alias << ") as " << coluna.alias;
     }
     sql << ", sum(t.empenhado) as VALOREMPENHADO, sum(t.liquidado) as VALORLIQUIDADO, "
-           "sum(t.pago) as VALORPAGO, t.orgao as ORGAO, t.unidade as UNIDADE, "
-           "t.categoria as CATEGORIA, t.grupo as GRUPO, t.modalidade as MODALIDADE, "
-           "t.elemento as ELEMENTO, t.desdobro as DESDOBRO from (";
+           "sum(t.pago) as VALORPAGO from (";
     alocacoes(sql, periodo);
     sql << " union all ";
     mudancas(sql, periodo);
-    if (contexto.filtraEntidade) {
-        sql << " union all ";
-        execucao(sql, periodo);
-    }
+    sql << " union all ";
+    execucao(sql, periodo, contexto.filtraEntidade);
     sql << ") t group by t.empresa, t.poder, t.orgao, t.unidade, t.funcao, t.subfuncao, "
            "t.programa, t.projativ, t.categoria, t.grupo, t.modalidade, t.elemento, t.desdobro, "
            "t.vinculo "
@@ -346,57 +289,16 @@ std::vector<ConsultaGerador> GerBalanceteDespesa::consultas(const ContextoGeraca
     return {sql.consulta(contexto.filtraEntidade)};
 }
 
-void GerBalanceteDespesa::inicia(FrameworkGerador& fw) {
-    execucao_.reset();
-    if (fw.contexto().filtraEntidade) {
-        return;
-    }
-    execucao_.emplace();
-    const FiltroPeriodo periodo(fw.contexto().periodo);
-    MemTable& linha = fw.CdsGeral();
-    const auto le = [&](const SqlMontado& sql) {
-        fw.dados().consultaGeral(sql.texto(), sql.parametros());
-        // an earlier file's entity filter would hide rows of other entities
-        linha.clearFilter();
-        linha.first();
-    };
-    const auto proximo = [&](const std::optional<qint64>& de) -> std::optional<qint64> {
-        le(proximoCompromisso(de));
-        return linha.eof() ? std::nullopt : valorColuna(linha, "PKEMP").toInt64();
-    };
-    for (std::optional<qint64> de = proximo(std::nullopt); de && !fw.cancelado();) {
-        const qint64 ate = *de + compromissosPorLeitura_;
-        le(execucaoConsolidada(periodo, Value(*de), Value(ate)));
-        for (; !linha.eof(); linha.next()) {
-            Execucao& soma = (*execucao_)[chaveDaLinha(linha)];
-            soma.empenhado += decimalColuna(linha, "VALOREMPENHADO");
-            soma.liquidado += decimalColuna(linha, "VALORLIQUIDADO");
-            soma.pago += decimalColuna(linha, "VALORPAGO");
-        }
-        de = proximo(ate);
-    }
-}
-
 void GerBalanceteDespesa::preenche(const MemTable& linha, MemTable& registro,
                                    FrameworkGerador& fw) {
     CabecalhoArquivo(fw.contexto()).preenche(registro, textoColuna(linha, "CODUNDGESTORA"));
     preencheClassificacao(registro, linha);
     campoFormatado(registro, "idRubricaDespesa", linha, "CODRUBRICA", u'S', 16);
     campoFormatado(registro, "idRecursoVinculado", linha, "CODRECVINCULADO", u'S', 9);
-    static const Execucao kSemExecucao;
-    const Execucao* execucao = nullptr;
-    if (execucao_) {
-        const auto achada = execucao_->constFind(chaveDaLinha(linha));
-        execucao = achada == execucao_->cend() ? &kSemExecucao : &*achada;
-    }
     for (const CampoValor& v : kValores) {
-        QString texto;
-        if (execucao && v.execucao) {
-            texto = (execucao->*v.execucao).toText();
-        } else if (v.coluna) {
-            texto = textoColuna(linha, v.coluna);
-        }
-        registro.setValue(QString::fromLatin1(v.campo), Value(FormataCampo(u'V', texto, 2)));
+        registro.setValue(
+            QString::fromLatin1(v.campo),
+            Value(FormataCampo(u'V', v.coluna ? textoColuna(linha, v.coluna) : QString(), 2)));
     }
 }
 
