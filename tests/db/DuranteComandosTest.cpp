@@ -15,6 +15,24 @@ using tceto::teste::BancoTemporario;
 
 namespace {
 
+// The statements a Cancel meets, and whether it stops them: only a plain read outside a span that
+// must reach its end is stopped; a write, a block, or a read within such a span goes on.
+struct CasoCancelamento {
+    const char* nome;
+    const char* sql;
+    bool ateOFim;
+    bool interrompida;
+};
+constexpr CasoCancelamento kCasosCancelamento[] = {
+    {"a read", "SELECT N FROM ESPERA_SINAL", false, true},
+    {"a read that must reach its end", "SELECT N FROM ESPERA_SINAL", true, false},
+    {"a write", "INSERT INTO SAIDA_SINAL (N) SELECT N FROM ESPERA_SINAL", false, false},
+    {"a block",
+     "EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN FOR SELECT N FROM ESPERA_SINAL "
+     "INTO :N DO SUSPEND; END",
+     false, false},
+};
+
 // Statements made slow on purpose: ESPERA_SINAL runs until another connection has committed a
 // row in SINAL; CONTA_ATE counts to its limit.
 class DuranteComandos : public ::testing::Test {
@@ -105,6 +123,29 @@ class DuranteComandos : public ::testing::Test {
         }
     }
 
+    // Runs a case's statement to its end or its interruption, within a span that must reach its
+    // end where the case says so, and checks which of the two it met; the span of statements then
+    // ends, and the connection is usable.
+    void executaCaso(const CasoCancelamento& caso, const int& eventos) {
+        std::optional<SemInterrupcao> ateOFim;
+        if (caso.ateOFim) {
+            ateOFim.emplace();
+            EXPECT_FALSE(leiturasInterrompiveis());
+        }
+        try {
+            executa(*conexao, QString::fromLatin1(caso.sql));
+            EXPECT_FALSE(caso.interrompida) << "the read went on to its end";
+        } catch (const ComandoInterrompido& erro) {
+            EXPECT_TRUE(caso.interrompida) << erro.texto().toStdString();
+            EXPECT_TRUE(erro.temCodigo(isc_cancelled));
+            EXPECT_LT(eventos, 1000);
+        }
+        ateOFim.reset();
+        EXPECT_TRUE(leiturasInterrompiveis());
+        duranteComandos({});
+        EXPECT_EQ(um(*conexao, "SELECT 1 FROM RDB$DATABASE"), 1);
+    }
+
     // Every row of a statement as the caller sees it: each column's text, whether it repeats the
     // row before, and the failure that ended the read ("" when it reached its end).
     struct Leitura {
@@ -180,21 +221,7 @@ TEST_F(DuranteComandos, ALongStatementLetsTheCallerHandleEventsUntilItEnds) {
 // read then fails as interrupted, anything else goes on to its end. The connection is usable
 // afterwards either way.
 TEST_F(DuranteComandos, ACancelInterruptsOnlyAReadThatMayBeInterrupted) {
-    const struct {
-        const char* nome;
-        const char* sql;
-        bool ateOFim;
-        bool interrompida;
-    } casos[] = {
-        {"a read", "SELECT N FROM ESPERA_SINAL", false, true},
-        {"a read that must reach its end", "SELECT N FROM ESPERA_SINAL", true, false},
-        {"a write", "INSERT INTO SAIDA_SINAL (N) SELECT N FROM ESPERA_SINAL", false, false},
-        {"a block",
-         "EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN FOR SELECT N FROM ESPERA_SINAL "
-         "INTO :N DO SUSPEND; END",
-         false, false},
-    };
-    for (const auto& caso : casos) {
+    for (const CasoCancelamento& caso : kCasosCancelamento) {
         SCOPED_TRACE(caso.nome);
         Comando(*outra, "DELETE FROM SINAL").executa();
         int eventos = 0;
@@ -208,23 +235,7 @@ TEST_F(DuranteComandos, ACancelInterruptsOnlyAReadThatMayBeInterrupted) {
                 sinaliza();
             }
         });
-        std::optional<SemInterrupcao> ateOFim;
-        if (caso.ateOFim) {
-            ateOFim.emplace();
-            EXPECT_FALSE(leiturasInterrompiveis());
-        }
-        try {
-            executa(*conexao, QString::fromLatin1(caso.sql));
-            EXPECT_FALSE(caso.interrompida) << "the read went on to its end";
-        } catch (const ComandoInterrompido& erro) {
-            EXPECT_TRUE(caso.interrompida) << erro.texto().toStdString();
-            EXPECT_TRUE(erro.temCodigo(isc_cancelled));
-            EXPECT_LT(eventos, 1000);
-        }
-        ateOFim.reset();
-        EXPECT_TRUE(leiturasInterrompiveis());
-        duranteComandos({});
-        EXPECT_EQ(um(*conexao, "SELECT 1 FROM RDB$DATABASE"), 1);
+        executaCaso(caso, eventos);
     }
     EXPECT_EQ(um(*conexao, "SELECT COUNT(*) FROM SAIDA_SINAL"), 1);
 }
@@ -270,17 +281,7 @@ TEST_F(DuranteComandos, ACancelAfterTheEngineEndedTheReadStopsNothing) {
 // A write or a span that must reach its end is not stopped, and the end of the span of statements
 // forgets the Cancel.
 TEST_F(DuranteComandos, ACancelBetweenStatementsStopsTheNextRead) {
-    const struct {
-        const char* nome;
-        const char* sql;
-        bool ateOFim;
-        bool interrompida;
-    } casos[] = {
-        {"a read", "SELECT N FROM ESPERA_SINAL", false, true},
-        {"a read that must reach its end", "SELECT N FROM ESPERA_SINAL", true, false},
-        {"a write", "INSERT INTO SAIDA_SINAL (N) SELECT N FROM ESPERA_SINAL", false, false},
-    };
-    for (const auto& caso : casos) {
+    for (const CasoCancelamento& caso : kCasosCancelamento) {
         SCOPED_TRACE(caso.nome);
         Comando(*outra, "DELETE FROM SINAL").executa();
         int eventos = 0;
@@ -292,20 +293,7 @@ TEST_F(DuranteComandos, ACancelBetweenStatementsStopsTheNextRead) {
         });
         // The click, handled with no statement in the engine.
         interrompeLeitura();
-        std::optional<SemInterrupcao> ateOFim;
-        if (caso.ateOFim) {
-            ateOFim.emplace();
-        }
-        try {
-            executa(*conexao, QString::fromLatin1(caso.sql));
-            EXPECT_FALSE(caso.interrompida) << "the read went on to its end";
-        } catch (const ComandoInterrompido& erro) {
-            EXPECT_TRUE(caso.interrompida) << erro.texto().toStdString();
-            EXPECT_LT(eventos, 1000);
-        }
-        ateOFim.reset();
-        duranteComandos({});
-        EXPECT_EQ(um(*conexao, "SELECT 1 FROM RDB$DATABASE"), 1);
+        executaCaso(caso, eventos);
     }
     // A Cancel left over from an ended span stops nothing in the next one.
     duranteComandos([] {});
