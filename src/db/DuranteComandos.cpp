@@ -1,0 +1,220 @@
+#include "db/DuranteComandos.h"
+
+#include <QScopeGuard>
+#include <algorithm>
+#include <utility>
+
+#include "db/Cursor.h"
+#include "db/ErroBanco.h"
+
+namespace tceto {
+
+namespace {
+
+using detalhe::Relogio;
+
+ObservadorComandos& observador() {
+    static ObservadorComandos o;
+    return o;
+}
+std::function<void()>& funcaoEntreComandos() {
+    static std::function<void()> f;
+    return f;
+}
+std::function<void()>& funcaoDuranteComandos() {
+    static std::function<void()> f;
+    return f;
+}
+// Set while the window handles events for the statements, between or during them: statements run
+// from an event run on the calling thread and handle no events again, in the middle of the event
+// the window is handling.
+bool emEventos = false;
+int semInterrupcao = 0;
+// A Cancel handled while no call was in the engine to stop, most often in the pass of events
+// that precedes each statement: the next read that may be interrupted is stopped before it runs,
+// or a long read begun right after the click would go on to its end. The span's end forgets it.
+bool cancelamentoPendente = false;
+Relogio::time_point ultimosEventos;
+// Statements run that may change what a read sees (anything but a plain read), on any connection.
+std::uint64_t escritas = 0;
+
+// The engine call now running on its connection's thread while the caller handles events.
+struct ChamadaEmCurso {
+    detalhe::EstadoConexao& conexao;
+    // nullptr for a call of the connection's own (a transaction's start or end).
+    detalhe::EstadoComando* comando;
+    bool interrompivel;
+    bool interrompida = false;
+};
+ChamadaEmCurso* chamadaEmCurso = nullptr;
+
+void comoEventos(const std::function<void()>& funcao) {
+    emEventos = true;
+    const auto fim = qScopeGuard([] { emEventos = false; });
+    // A copy: an event may end the function's span.
+    const std::function<void()> copia = funcao;
+    copia();
+}
+
+// A cancel sent as the call was ending stays with the attachment and would fail its next call.
+void descartaCancelamento(detalhe::EstadoConexao& conexao) noexcept {
+    if (!conexao.anexo) {
+        return;
+    }
+    try {
+        StatusFb status(*conexao.cliente);
+        conexao.anexo->cancelOperation(&status, fb_cancel_disable);
+        conexao.anexo->cancelOperation(&status, fb_cancel_enable);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+namespace detalhe {
+
+void anunciaComando(EstadoComando& e, const std::vector<Value>& parametros) {
+    if (funcaoEntreComandos() && !emEventos) {
+        comoEventos(funcaoEntreComandos());
+    }
+    const ObservadorComandos& o = observador();
+    if (!o) {
+        return;
+    }
+    o(ExecucaoComando{e.sql, parametros, eLeitura(e)});
+}
+
+// The plain reads need no pattern search outside a span of statements, where nothing is fetched
+// ahead.
+void contaEscrita(EstadoComando& e) {
+    if (!e.select || (funcaoDuranteComandos() && !eLeitura(e))) {
+        ++escritas;
+    }
+}
+
+std::uint64_t escritasDoProcesso() {
+    return escritas;
+}
+
+bool naThreadDaConexao() {
+    return funcaoDuranteComandos() && !emEventos;
+}
+
+void atendeCancelamentoPendente(EstadoComando& e) {
+    if (cancelamentoPendente && semInterrupcao == 0 && e.conexao->anexo && eLeitura(e)) {
+        cancelamentoPendente = false;
+        throw ComandoInterrompido(QStringLiteral("Leitura interrompida pelo cancelamento."),
+                                  {isc_cancelled});
+    }
+}
+
+std::shared_ptr<TrabalhadorConexao> trabalhadorLivre(EstadoConexao& conexao) {
+    if (!conexao.trabalhador) {
+        conexao.trabalhador = std::make_shared<TrabalhadorConexao>();
+    }
+    recolheLote(conexao);
+    return conexao.trabalhador;
+}
+
+bool aguardaChamada(EstadoConexao& conexao, EstadoComando* e, Relogio::time_point inicio,
+                    const std::shared_ptr<TrabalhadorConexao>& trabalhador) {
+    const std::function<void()>& durante = funcaoDuranteComandos();
+    ChamadaEmCurso atual{conexao, e, e && semInterrupcao == 0};
+    ChamadaEmCurso* const anterior = std::exchange(chamadaEmCurso, &atual);
+    std::exception_ptr falhaEventos;
+    for (;;) {
+        if (durante && !emEventos && !falhaEventos &&
+            Relogio::now() - std::max(inicio, ultimosEventos) >= kIntervaloEventos) {
+            try {
+                comoEventos(durante);
+            } catch (...) {
+                // The call still uses this frame: the failure waits for its end.
+                falhaEventos = std::current_exception();
+            }
+            ultimosEventos = Relogio::now();
+        }
+        if (trabalhador->aguarda(kPassoEspera)) {
+            break;
+        }
+    }
+    chamadaEmCurso = anterior;
+    if (atual.interrompida) {
+        descartaCancelamento(conexao);
+    }
+    if (falhaEventos) {
+        try {
+            trabalhador->conclui();
+        } catch (...) {
+        }
+        std::rethrow_exception(falhaEventos);
+    }
+    try {
+        trabalhador->conclui();
+    } catch (const ErroBanco& erro) {
+        if (atual.interrompida && erro.temCodigo(isc_cancelled)) {
+            throw ComandoInterrompido(erro.texto(), erro.codigos());
+        }
+        throw;
+    }
+    return atual.interrompida;
+}
+
+void chamaConexao(EstadoConexao& conexao, std::function<void()> chamada) {
+    if (!naThreadDaConexao() || !conexao.anexo) {
+        chamada();
+        return;
+    }
+    const Relogio::time_point inicio = Relogio::now();
+    const std::shared_ptr<TrabalhadorConexao> trabalhador = trabalhadorLivre(conexao);
+    trabalhador->inicia(chamada);
+    aguardaChamada(conexao, nullptr, inicio, trabalhador);
+}
+
+}  // namespace detalhe
+
+void observaComandos(ObservadorComandos o) {
+    observador() = std::move(o);
+}
+
+void entreComandos(std::function<void()> funcao) {
+    funcaoEntreComandos() = std::move(funcao);
+}
+
+void duranteComandos(std::function<void()> funcao) {
+    funcaoDuranteComandos() = std::move(funcao);
+    cancelamentoPendente = false;
+}
+
+void interrompeLeitura() {
+    ChamadaEmCurso* const c = chamadaEmCurso;
+    if (!c || !c->interrompivel || !detalhe::eLeitura(*c->comando)) {
+        // Nothing in the engine that may be stopped: the next read that may is.
+        cancelamentoPendente = bool(funcaoDuranteComandos());
+        return;
+    }
+    if (c->interrompida || !c->conexao.anexo) {
+        return;
+    }
+    c->interrompida = true;
+    try {
+        // From this thread while the connection's own is in the call, as the engine allows.
+        StatusFb status(*c->conexao.cliente);
+        c->conexao.anexo->cancelOperation(&status, fb_cancel_raise);
+    } catch (const ErroBanco&) {
+        // Nothing to interrupt any more: the call ends as it would have.
+    }
+}
+
+bool leiturasInterrompiveis() {
+    return semInterrupcao == 0;
+}
+
+SemInterrupcao::SemInterrupcao() {
+    ++semInterrupcao;
+}
+
+SemInterrupcao::~SemInterrupcao() {
+    --semInterrupcao;
+}
+
+}  // namespace tceto
