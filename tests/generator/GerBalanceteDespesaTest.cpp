@@ -78,6 +78,8 @@ const QStringList kBalancete = {
     "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (1, 1, '2013-03-15', 1000)",
     "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (4, 1, '2013-04-30 18:00', 900)",
     "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (2, 1, '2013-05-02', 500)",
+    // liquidated at the first instant after the exercise
+    "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (1, 2, '2014-01-01 00:00', 77)",
     "INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, DTLAN, VALOR) VALUES "
     "(1, 10, 1, 1, '2013-03-20', 600)",
     "INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, DTLAN, VALOR) VALUES "
@@ -163,13 +165,15 @@ TEST_F(BancoBalanceteDespesa, PeriodsDecideTheRowsAndTheirAmounts) {
           "3390390000000000|001000000|0.00|0.00|0.00|0.00|0.00",
           "4490520000000000|001000000|0.00|0.00|0.00|0.00|0.00"}},
         // the exercise's last day counts whatever the hour, its first instant counts, the
-        // first instant after it does not; a payment counts by its own date
+        // first instant after it does not (a commitment's nor a liquidation's); a payment counts
+        // by its own date
         {"07",
          "10",
          {"3390300100000000|001000000|0.00|0.00|900.00|900.00|900.00",
           "3390300100000000|003010000|19000.00|1999.00|1973.00|1500.00|1030.00",
           "3390390000000000|001000000|0.00|0.00|0.00|0.00|0.00",
           "4490520000000000|001000000|0.00|0.00|0.00|0.00|0.00"}},
+        // the consolidated file reads the execution by another statement, under the same bounds
         {"08",
          "10",
          {"3390300100000000|001000000|0.00|0.00|900.00|900.00|900.00",

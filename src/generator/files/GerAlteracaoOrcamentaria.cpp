@@ -65,7 +65,9 @@ std::vector<ConsultaGerador> GerDecretoAlteracaoOrcamentaria::consultas(
     const ContextoGeracao& contexto) const {
     SqlMontado sql(kDecretos);
     FiltroPeriodo(contexto.periodo).noPeriodo(sql, QStringLiteral("A.DTLAN"), true);
-    sql << "ORDER BY A.NLANC";
+    // By entry number, then every column of the change row (the changes have no key: one
+    // decree's entry may move several allocations).
+    sql << "ORDER BY A.NLANC, A.FICHA, A.DTLAN, A.DECRETO, A.IE, A.VALOR";
     return {sql.consulta(contexto.filtraEntidade)};
 }
 
@@ -103,7 +105,8 @@ std::vector<ConsultaGerador> GerAlteracoesLeis::consultas(const ContextoGeracao&
     periodo.noPeriodo(sql, QStringLiteral("A.DTLAN"), true);
     sql << " UNION ALL " << kLeisPlano;
     periodo.noPeriodo(sql, QStringLiteral("A.DTINIALT"), true);
-    // The decrees' laws first, as the court reads them, then by entity, law and date.
+    // The decrees' laws first, as the court reads them, then by entity, law and date: every
+    // field written (the CNPJ is the entity's), so that only equal records tie.
     sql << " ORDER BY 5 DESC, 1, 3, 4";
     return {sql.consulta(contexto.filtraEntidade)};
 }

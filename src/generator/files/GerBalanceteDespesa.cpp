@@ -284,8 +284,10 @@ std::vector<ConsultaGerador> GerBalanceteDespesa::consultas(const ContextoGeraca
            "t.vinculo "
            // only the classifications of the allocations
            "having max(t.linha) = 1 "
-           // entity, then the classification and the resource code
-           "order by 1, 3, 4, 5, 6, 7, 8, 9, 10";
+           // Entity, then the classification and the resource code, then the parts of the
+           // codes written joined ("1" and "23" join as "12" and "3" do)
+           "order by 1, 3, 4, 5, 6, 7, 8, 9, 10, t.orgao, t.categoria, t.grupo, t.modalidade, "
+           "t.elemento";
     return {sql.consulta(contexto.filtraEntidade)};
 }
 

@@ -285,7 +285,8 @@ void GerBalanceteVerificacao::preenche(const MemTable& linha, MemTable& registro
 
 void GerBalanceteVerificacao::conclui(MemTable& tabela, FrameworkGerador& /*fw*/) {
     aguarde_.reset();
-    tabela.setIndexFieldNames(QStringLiteral("contaContabil"));
+    // By account, then trial balance kind; the rest keeps the statements' order.
+    tabela.setIndexFieldNames(QStringLiteral("contaContabil;tipoBalancete"));
 }
 
 }  // namespace tceto

@@ -29,8 +29,11 @@ const QString kMovimentos = QStringLiteral(
     "LEFT JOIN DESPES R ON R.PKEMP = (SELECT FIRST 1 E.PKEMP_PTE FROM PT_CADPAT_EMPEN E "
     "WHERE E.CODIGO_PAT_PTE = P.CODIGO_PAT ORDER BY E.CODIGO_PTE) "
     "WHERE M.TIPO_MOV IN ('A', 'B', 'R') AND M.DATA_MOV >= ? AND M.DATA_MOV < ? "
-    // A fixed order, so that two runs write the same file.
-    "ORDER BY D.EMPRESA_DES, M.DATA_MOV, P.CODIGO_GRU_PAT, P.CHAPA_PAT, M.TIPO_MOV");
+    // Entity, day, group and plate, kind, then the asset's key and every other column of the
+    // movement (movements have no key: an asset may move twice in a day, even alike).
+    "ORDER BY D.EMPRESA_DES, M.DATA_MOV, P.CODIGO_GRU_PAT, P.CHAPA_PAT, M.TIPO_MOV, "
+    "P.CODIGO_PAT, M.CODIGO_SET_MOV, M.DEPRECIACAO_MOV, M.VALOR_MOV, M.PERCENTUAL_MOV, "
+    "M.CODIGO_CPL_MOV");
 
 const QString kCorrecao = QStringLiteral("CORRIJA NO MÓDULO PATRIMONIO, TABELAS, UNIDADES");
 

@@ -2,6 +2,7 @@
 
 #include "core/Funcoes.h"
 #include "generator/files/GerComum.h"
+#include "generator/files/GerComumSql.h"
 
 namespace tceto {
 namespace {
@@ -38,6 +39,12 @@ GerClassificacao::Consulta simples(const char* codigo, const char* tabela, const
             QStringLiteral("D")};
 }
 
+// By entity and then every other column, code before name: the header's three and the
+// classification's, whose only commas part them.
+QString ordem(const GerClassificacao::Consulta& consulta) {
+    return porTodasAsColunas(3 + static_cast<int>(consulta.colunas.count(u',')) + 1);
+}
+
 }  // namespace
 
 GerClassificacao::GerClassificacao(const char* dataset, const Consulta& consulta)
@@ -45,9 +52,9 @@ GerClassificacao::GerClassificacao(const char* dataset, const Consulta& consulta
       orcamento_(kCabecalho + consulta.colunas + QStringLiteral(" FROM DESORC A") + kEmpresa +
                  consulta.juncao + QStringLiteral(" UNION ") + kCabecalho + consulta.colunasPlano +
                  QStringLiteral(" FROM PPA_ACOES A") + kEmpresa + consulta.juncaoPlano +
-                 condicaoPlano(consulta.aliasCadastro)),
+                 condicaoPlano(consulta.aliasCadastro) + ordem(consulta)),
       execucao_(kCabecalho + consulta.colunas + QStringLiteral(" FROM DESDIS A") + kEmpresa +
-                consulta.juncao) {}
+                consulta.juncao + ordem(consulta)) {}
 
 std::vector<ConsultaGerador> GerClassificacao::consultas(const ContextoGeracao& contexto) const {
     if (contexto.periodo.orcamento()) {

@@ -299,6 +299,7 @@ void GerReceitaPorNivel::conclui(MemTable& tabela, FrameworkGerador& fw) {
             tabela.post();
         }
     }
+    // By account, one record each.
     tabela.setIndexFieldNames(QStringLiteral("idContaReceitaOrcamentaria"));
 }
 

@@ -38,4 +38,12 @@ SqlMontado cnpjDaEntidade(const Value& entidade) {
     return s;
 }
 
+QString porTodasAsColunas(int colunas) {
+    QString t = QStringLiteral(" ORDER BY ");
+    for (int c = 1; c <= colunas; ++c) {
+        t += (c > 1 ? QStringLiteral(", ") : QString()) + QString::number(c);
+    }
+    return t;
+}
+
 }  // namespace tceto

@@ -39,4 +39,8 @@ Value valorEntidade(const ContextoGeracao& contexto);
 // whatever their rows' own entity.
 SqlMontado cnpjDaEntidade(const Value& entidade);
 
+// " ORDER BY 1, 2, ..., n": a distinct select's rows by all of its n columns, in their order, so
+// that only equal records tie.
+QString porTodasAsColunas(int colunas);
+
 }  // namespace tceto

@@ -60,7 +60,8 @@ std::vector<ConsultaGerador> GerContaDisponibilidade::consultas(
         sql.valor(entidade);
     }
     sql << " ) CONTAS GROUP BY " << kColunasDoTribunal;
-    // By the register's account, so that the file's bytes never depend on how rows are stored.
+    // By the register's lowest account, the key of one group, so that the file's bytes never
+    // depend on how rows are stored.
     sql << " ORDER BY CONTA";
     return {sql.consulta(filtrar)};
 }

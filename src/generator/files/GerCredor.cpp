@@ -114,8 +114,8 @@ ConsultaGerador GerCredor::consulta(const ContextoGeracao& contexto) {
         sql.valor(entidade);
     }
     sql << kJuncao;
-    // By supplier and entity, so that the first row of a repeated creditor, and the file's bytes,
-    // never depend on how the rows are stored.
+    // By supplier (one row each, its key) and entity, so that the first row of a repeated
+    // creditor, and the file's bytes, never depend on how the rows are stored.
     sql << " ORDER BY A.CODIF, X.EMPRESA";
     return sql.consulta(filtrar);
 }

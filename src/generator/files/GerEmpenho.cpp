@@ -98,7 +98,8 @@ const Layout& GerEmpenho::layout() const {
 std::vector<ConsultaGerador> GerEmpenho::consultas(const ContextoGeracao& contexto) const {
     SqlMontado sql(kEmpenhos);
     FiltroPeriodo(contexto.periodo).noPeriodo(sql, QStringLiteral("A.DATAE"), true);
-    // The key last only settles ties between entities that share a number.
+    // Year, commitment number, then the commitment row's key, which settles ties between
+    // entities that share a number and between a commitment and its changes.
     sql << "ORDER BY EXTRACT(YEAR FROM A.DATAE), A.NEMPG, A.PKEMP";
     return {sql.consulta(true)};
 }

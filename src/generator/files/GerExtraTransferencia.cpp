@@ -101,8 +101,11 @@ ConsultaGerador GerRecDespExtra::consulta(const ContextoGeracao& contexto) {
     sql << grupoExtra("A.EMPRESA", "A.ORDPGSEQ", "A.CHEQN") << "UNION ALL " << kRecebimentosExtra;
     periodo.noPeriodo(sql, QStringLiteral("A.DTLAN"), true);
     // Within one number: payments before receipts, then by day, so that a summed record keeps
-    // the first day's date.
-    sql << grupoExtra("C.EMPRESA", "A.NLANC", "A.CHEQUE") << "ORDER BY 6, 10, 4, 7, 8, 11";
+    // the first day's date; then account, side and kind, entity, link and classification, which
+    // the record takes from its first row, and the amount, which settles the rest (rows alike but
+    // for it are summed into one record, whatever their order).
+    sql << grupoExtra("C.EMPRESA", "A.NLANC", "A.CHEQUE")
+        << "ORDER BY 6, 10, 4, 7, 8, 11, 2, 1, 3, 12, 9";
     return sql.consulta(true);
 }
 
@@ -171,8 +174,9 @@ std::vector<ConsultaGerador> GerTransferencia::consultas(const ContextoGeracao& 
     SqlMontado sql(kTransferencia);
     sql << "WHERE "
         << FiltroPeriodo(contexto.periodo).condicaoNoPeriodo(QStringLiteral("O.DTLAN"), false)
-        // each transfer's debit before its credit
-        << " ORDER BY 2, 6 DESC, 10";
+        // Each transfer's debit before its credit, by bank account, then every other column of
+        // the movement row (the movements have no key).
+        << " ORDER BY 2, 6 DESC, 10, O.CONTA, O.DTLAN, O.DEBIT, O.CREDI, O.NOME";
     return {sql.consulta(true)};
 }
 

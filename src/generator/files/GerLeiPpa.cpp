@@ -149,7 +149,9 @@ const QString kPpa = [] {
                "AND w.PROGRAMA IS NOT NULL) t "
                "GROUP BY t.EMPRESA, t.PODER, t.ORGAO, t.UNIDADE, t.PROGRAMA, t.PROJATIV "
                "HAVING MAX(t.LINHA) = 1 "
-               "ORDER BY 1, 3, 4, 5, 6");
+               // Entity, organ, unit, programme, action, then the organ of the unit's joined code
+               // ("1" and "23" join as "12" and "3" do).
+               "ORDER BY 1, 3, 4, 5, 6, t.ORGAO");
 }();
 
 Decimal numero(const MemTable& linha, const QString& coluna) {

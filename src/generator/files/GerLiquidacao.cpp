@@ -106,7 +106,8 @@ const QString kComprovantes =
 // expression), which without index statistics made the engine read every entity's liquidations
 // to keep one entity's.
 // The liquidations of the period, by the liquidation's date. The view has no order of its own;
-// `ordem` puts them by commitment and liquidation, as they were made.
+// `ordem` puts them by commitment and liquidation, as they were made, and ends in what tells two
+// rows apart: a commitment number and a liquidation number repeat from year to year.
 ConsultaGerador doPeriodo(const QString& consulta, const ContextoGeracao& contexto,
                           const char* ordem) {
     SqlMontado sql(consulta);
@@ -122,7 +123,8 @@ const Layout& GerLiquidacao::layout() const {
 }
 
 std::vector<ConsultaGerador> GerLiquidacao::consultas(const ContextoGeracao& contexto) const {
-    return {doPeriodo(kLiquidacoes, contexto, "C.EMPRESA, B.NEMPG, A.NUMSUB")};
+    // Entity, commitment number, liquidation number, then the liquidation's key.
+    return {doPeriodo(kLiquidacoes, contexto, "C.EMPRESA, B.NEMPG, A.NUMSUB, A.PKEMP")};
 }
 
 void GerLiquidacao::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
@@ -150,7 +152,12 @@ const Layout& GerComprovanteLiquidacao::layout() const {
 
 std::vector<ConsultaGerador> GerComprovanteLiquidacao::consultas(
     const ContextoGeracao& contexto) const {
-    return {doPeriodo(kComprovantes, contexto, "C.EMPRESA, B.NEMPG, A.NUMSUB, F.NOTA, E.NUMBILH")};
+    // Entity, commitment number, liquidation number, invoice and ticket numbers, then the
+    // liquidation's key and every other field read from an invoice or a ticket row (neither
+    // table has a key: two invoices of one liquidation may share a number).
+    return {doPeriodo(kComprovantes, contexto,
+                      "C.EMPRESA, B.NEMPG, A.NUMSUB, F.NOTA, E.NUMBILH, A.PKEMP, F.VALOR, "
+                      "F.AUTORIZANF, F.SERIE, E.VALORBILH")};
 }
 
 // A document without value is no document to send.

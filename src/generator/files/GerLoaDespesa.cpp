@@ -35,6 +35,7 @@ const QString kConsulta = QStringLiteral(
     "FROM DESORC A "
     "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
     "INNER JOIN VINCODIGO C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO "
+    // By the whole grouping, entity and classification.
     "GROUP BY 1,2,3,4,5,6,7,8,9,10,11 ORDER BY 1,2,3,4,5,6,7,8,9,10,11");
 
 constexpr std::array<CampoDaColuna, 10> kCodigos{{

@@ -2,6 +2,7 @@
 
 #include "core/Funcoes.h"
 #include "generator/files/GerComum.h"
+#include "generator/files/GerComumSql.h"
 
 namespace tceto {
 namespace {
@@ -58,13 +59,15 @@ const QString kUnidadeExecucao = kColunasUnidade + QStringLiteral("FROM DESDIS A
                                  kJuncaoUnidade + QStringLiteral("WHERE A.EXTRA = 'N'");
 
 // The initial budget is always the chosen entity's; the executed budget follows the run's
-// filter, which the consolidated remittance switches off.
+// filter, which the consolidated remittance switches off. By entity and then every other column
+// (`colunas` of them), code before name.
 ConsultaGerador consultaDoPeriodo(const ContextoGeracao& contexto, const QString& orcamento,
-                                  const QString& execucao) {
+                                  const QString& execucao, int colunas) {
+    const QString ordem = porTodasAsColunas(colunas);
     if (contexto.periodo.orcamento()) {
-        return {orcamento, {}, true};
+        return {orcamento + ordem, {}, true};
     }
-    return {execucao, {}, contexto.filtraEntidade};
+    return {execucao + ordem, {}, contexto.filtraEntidade};
 }
 
 }  // namespace
@@ -74,7 +77,7 @@ const Layout& GerOrgao::layout() const {
 }
 
 std::vector<ConsultaGerador> GerOrgao::consultas(const ContextoGeracao& contexto) const {
-    return {consultaDoPeriodo(contexto, kOrgaoOrcamento, kOrgaoExecucao)};
+    return {consultaDoPeriodo(contexto, kOrgaoOrcamento, kOrgaoExecucao, 5)};
 }
 
 void GerOrgao::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {
@@ -88,7 +91,7 @@ const Layout& GerUnidade::layout() const {
 }
 
 std::vector<ConsultaGerador> GerUnidade::consultas(const ContextoGeracao& contexto) const {
-    return {consultaDoPeriodo(contexto, kUnidadeOrcamento, kUnidadeExecucao)};
+    return {consultaDoPeriodo(contexto, kUnidadeOrcamento, kUnidadeExecucao, 8)};
 }
 
 void GerUnidade::preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) {

@@ -80,6 +80,8 @@ const QString kGrupoFinanceiro = QStringLiteral(
     ") T GROUP BY T.EMPRESA, T.CODUNDGESTORA, T.NUMEMPENHO, T.MESEMPENHO, T.ANOEMPENHO, T.DATA, "
     "T.NUMPAGAMENTO, T.CODCONTABALANCETE, T.BANCO, T.AGENCIA, T.CONTAXML, T.NUMCHEQUE, "
     "T.NUMLIQUIDACAO, T.TIPOPAGAMENTO "
+    // Entity, payment, commitment and liquidation numbers, account, cheque and kind, then the
+    // rest of the grouping: the commitment's date (which holds its year and month) and the bank.
     "ORDER BY T.EMPRESA, T.NUMPAGAMENTO, T.NUMEMPENHO, T.NUMLIQUIDACAO, T.CODCONTABALANCETE, "
     "T.NUMCHEQUE, T.TIPOPAGAMENTO, T.DATA, T.BANCO, T.AGENCIA, T.CONTAXML, MIN(T.ORDPG)");
 
@@ -110,9 +112,11 @@ std::vector<ConsultaGerador> GerPagamento::consultas(const ContextoGeracao& cont
     periodo.noPeriodo(sql, QStringLiteral("A.DTLAN"), true);
     sql << "AND A.VALOR < 0 " << kGrupoPagamento
         << ", D.TPEM, B.NUMSUBA, D.PKEMPA, D.PKEMP "
-           // DATA, EMPRESA, NUMPAGAMENTO, NUMEMPENHO, NUMLIQUIDACAO, SINAL, then the order's
-           // own number, so that the file never depends on how the rows are stored
-           "ORDER BY 10, 1, 9, 3, 7, 11, 16";
+           // Date, entity, payment, commitment and liquidation numbers, sign, the order's own
+           // number, then the rest of the grouping: the commitment's year and month and the
+           // liquidation's year (a number repeats from year to year) and the amount (a reversal
+           // groups by the row it reverses, which the file does not name)
+           "ORDER BY 10, 1, 9, 3, 7, 11, 16, 5, 4, 6, 15";
     return {sql.consulta(true)};
 }
 

@@ -164,6 +164,7 @@ void GerReceita::conclui(MemTable& tabela, FrameworkGerador& fw) {
         }
     }
 
+    // By account, one record each.
     tabela.setIndexFieldNames(QStringLiteral("idContaReceitaOrcamentaria"));
     const QString zero = FormataCampo(u'V', QStringLiteral("0"), 2);
     for (tabela.first(); !tabela.eof(); tabela.next()) {

@@ -52,7 +52,9 @@ std::vector<ConsultaGerador> GerRecursoVinculado::consultas(const ContextoGeraca
       << QStringLiteral(
              " AS CODUNDGESTORA, CADCLI.MEXER AS EXERCICIO, '000000000 ' AS CODRECVINCULADO, "
              "'Fonte Sintética do TCE/TO' AS NOME, 'RECUROS AO MUNICPIO' AS FINALIDADE, '1' AS "
-             "TIPO FROM CADCLI");
+             "TIPO FROM CADCLI")
+      // By the court's code, then its other columns.
+      << porTodasAsColunas(6);
     return {s.consulta(false)};
 }
 
@@ -90,7 +92,9 @@ std::vector<ConsultaGerador> GerRubricaDespesa::consultas(const ContextoGeracao&
     SqlMontado s;
     s << "SELECT " << cnpjDaEntidade(valorEntidade(contexto))
       << " AS UNIDADEGESTORA, REPLACE(C.CATECSUB,'.','') AS RUBRICA, C.CATECSUB, C.NOME, "
-         "C.TIPO_CAT FROM TABCATEC_SUB C WHERE C.VALIDO = 'S' ORDER BY C.CATECSUB";
+         "C.TIPO_CAT FROM TABCATEC_SUB C WHERE C.VALIDO = 'S' "
+         // by the heading's key
+         "ORDER BY C.CATECSUB";
     return {s.consulta(false)};
 }
 
