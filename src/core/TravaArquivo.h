@@ -9,7 +9,10 @@ namespace tceto {
 // would have to judge stale. The lock belongs to the file's open description, so two in one
 // process exclude each other as two processes do, and a network folder whose file system carries
 // locks (NFS, SMB) passes it to the other computers. The file is created when missing and never
-// removed (removing it would let a later taker lock another file of the same name).
+// removed (removing it would let a later taker lock another file of the same name); a lock counts
+// only once the path is seen to name the file locked. Someone else may still remove or replace the
+// file while it is held: the folder that holds it is locked too (where its file system keeps
+// locks on folders), which no such swap undoes.
 class TravaArquivo {
   public:
     enum class Estado { Obtida, Ocupada, Falha };
@@ -27,6 +30,7 @@ class TravaArquivo {
 
   private:
     int fd_ = -1;
+    int pasta_ = -1;
     Estado estado_ = Estado::Falha;
     QString erro_;
 };

@@ -11,6 +11,7 @@
 #include "core/Caminhos.h"
 #include "core/ParametrosGerador.h"
 #include "db/Comando.h"
+#include "db/Conexao.h"
 #include "db/ErroBanco.h"
 #include "db/TDM.h"
 #include "generator/VisaoGeracao.h"
@@ -19,33 +20,9 @@ namespace tceto {
 
 namespace {
 
-const QString kTrava = QStringLiteral("TRAVADIARIO");
-
 void releCliente(TDM& dm) {
     dm.CdsCliente.fecha();
     dm.CdsCliente.abre();
-}
-
-// The lock as read, nothing when it is null (or when the parameter row is missing).
-std::optional<Value> travaAtual(TDM& dm) {
-    if (dm.CdsCliente.isEmpty() || dm.CdsCliente.isNull(kTrava)) {
-        return std::nullopt;
-    }
-    return dm.CdsCliente.value(kTrava);
-}
-
-// Writes the lock and applies it at once; the number of changes the database refused.
-int gravaTrava(TDM& dm, const Value& valor) {
-    ConsultaTabela& cliente = dm.CdsCliente;
-    if (cliente.isEmpty()) {
-        return 0;
-    }
-    if (cliente.state() == MemTable::State::Browse) {
-        cliente.edit();
-    }
-    cliente.setValue(kTrava, valor);
-    cliente.post();
-    return cliente.aplicaAlteracoes();
 }
 
 // The lock as the database holds it (instanteExato): a Value keeps milliseconds, the database
@@ -60,32 +37,69 @@ std::optional<QString> travaExata(TDM& dm) {
     return instanteExato(cursor.texto(0));
 }
 
-// An exact lock to the millisecond, as the parameter row's dataset holds it.
-Value valorDaTrava(const QString& exata) {
+// An exact lock as the user reads it.
+QString textoDaTrava(const QString& exata) {
     return Value(QDate::fromString(exata.left(10), QStringLiteral("yyyy-MM-dd")),
-                 QTime::fromString(exata.mid(11, 12), QStringLiteral("HH:mm:ss.zzz")));
+                 QTime::fromString(exata.mid(11, 12), QStringLiteral("HH:mm:ss.zzz")))
+        .toText();
 }
 
-// Writes an exact lock back: the dataset writes it to the millisecond (and tells the user of a
-// refusal), then the database takes the ten-thousandths from its own text. The number of changes
-// refused; a lock left at the millisecond counts as refused, its note stays for the next start.
-int gravaTravaExata(TDM& dm, const QString& exata) {
-    const Value valor = valorDaTrava(exata);
-    const int recusadas = gravaTrava(dm, valor);
-    if (recusadas > 0 || exata.endsWith(QLatin1Char('0'))) {
-        return recusadas;
+// The lock's writes touch TRAVADIARIO alone, and only where it holds what the write expects
+// there: another user who saves the rest of the parameter row meanwhile is no obstacle, and a
+// lock that user moved forward is never moved back.
+const QString kRetiraTrava =
+    QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = NULL WHERE TRAVADIARIO = CAST(? AS TIMESTAMP)");
+const QString kAvancaTrava = QStringLiteral(
+    "UPDATE CADCLI SET TRAVADIARIO = CAST(? AS TIMESTAMP) WHERE TRAVADIARIO IS NULL "
+    "OR TRAVADIARIO < CAST(? AS TIMESTAMP)");
+
+// How a write of the lock ended: the rows it changed, or why the database refused it.
+struct EscritaTrava {
+    std::uint64_t linhas = 0;
+    std::optional<ErroBanco> erro;
+};
+
+// Runs a write of the lock, committed on its own, in a transaction that does not wait on locks:
+// while another user holds the parameter row it is tried again, for `espera` at most, the window
+// handling its events meanwhile in a wait window that says so.
+EscritaTrava escreveTrava(TDM& dm, VisaoGeracao* visao, const QString& legenda,
+                          std::chrono::milliseconds espera, const QString& sql,
+                          const std::vector<Value>& valores) {
+    QElapsedTimer relogio;
+    relogio.start();
+    std::optional<AguardeGeracao> aguarde;
+    for (;;) {
+        try {
+            Conexao& conexao = dm.conexaoAberta();
+            Comando comando(conexao, sql);
+            comando.defineTodos(valores);
+            Transacao transacao = conexao.iniciaTransacaoSemEspera();
+            const std::uint64_t linhas = comando.executa(&transacao);
+            transacao.commit();
+            return {linhas, std::nullopt};
+        } catch (const ErroBanco& erro) {
+            if (!erro.conflitoDeTrava() || relogio.hasExpired(espera.count())) {
+                return {0, erro};
+            }
+        }
+        if (visao) {
+            if (!aguarde) {
+                aguarde.emplace(*visao, legenda);
+            }
+            visao->processaEventos();
+        }
+        QThread::msleep(50);
     }
-    try {
-        Comando comando(dm.conexaoAberta(),
-                        QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = CAST(? AS TIMESTAMP) "
-                                       "WHERE TRAVADIARIO = ?"));
-        comando.defineTodos({Value(exata), valor});
-        comando.executa();
-    } catch (const ErroBanco&) {
-        return 1;
-    }
-    return 0;
 }
+
+// Moves the lock forward to an exact instant (a later one stays).
+EscritaTrava avancaTrava(TDM& dm, VisaoGeracao* visao, const QString& legenda,
+                         std::chrono::milliseconds espera, const QString& exata) {
+    return escreveTrava(dm, visao, legenda, espera, kAvancaTrava, {Value(exata), Value(exata)});
+}
+
+const QString kRegistroParametros =
+    QStringLiteral("o registro de parâmetros da base de dados (CADCLI)");
 
 ParametrosGerador parametros() {
     return ParametrosGerador(PegaCaminho(QStringLiteral("D")));
@@ -180,57 +194,26 @@ bool travaDeGeracaoOcupada(const ReservaGeracao* reserva) {
 
 std::chrono::milliseconds esperaRestauroTrava = kEsperaRestauroTrava;
 
+const QString kAguardeRetirada =
+    QStringLiteral("Aguarde\rParâmetros em uso por outro usuário:\rretirando a trava do diário...");
 const QString kAguardeRestauro = QStringLiteral(
     "Aguarde\rParâmetros em uso por outro usuário:\rrestaurando a trava do diário...");
+const QString kAguardeAvanco =
+    QStringLiteral("Aguarde\rParâmetros em uso por outro usuário:\rtravando o diário...");
 
-// Whether no other user is changing the parameter row: a hold taken without waiting and given
-// back at once. Any other failure says nothing: the write that follows meets it.
-bool parametrosLivres(Conexao& conexao) {
-    try {
-        Comando trava(conexao, QStringLiteral("SELECT EMPRESA FROM CADCLI WITH LOCK"));
-        Transacao transacao = conexao.iniciaTransacaoSemEspera();
-        {
-            Cursor cursor = trava.abre(&transacao);
-            while (cursor.proximo()) {
-            }
-        }
-        transacao.rollback();
-        return true;
-    } catch (const ErroBanco& erro) {
-        return !erro.conflitoDeTrava();
+// Why a lifted lock is not back, the journal left open until the next start restores the note.
+QString textoNaoRestaurada(const QString& exata, const ErroBanco& erro) {
+    const QString inicio =
+        QStringLiteral("A data de travamento do diário (%1) não pôde ser restaurada: ")
+            .arg(textoDaTrava(exata));
+    const QString fim = QStringLiteral(
+        " O diário fica destravado até o próximo início do programa, que restaura a data.");
+    if (erro.conflitoDeTrava()) {
+        return inicio + kRegistroParametros +
+               QStringLiteral(" continua sendo alterado por outro usuário.") + fim;
     }
-}
-
-// Waits until no other user is changing the parameter row, at most esperaRestauroTrava, the
-// window handling its events meanwhile; whether it is free.
-bool aguardaParametrosLivres(TDM& dm, VisaoGeracao* visao) {
-    QElapsedTimer relogio;
-    relogio.start();
-    std::optional<AguardeGeracao> aguarde;
-    while (!parametrosLivres(dm.conexaoAberta())) {
-        if (relogio.hasExpired(esperaRestauroTrava.count())) {
-            return false;
-        }
-        if (visao) {
-            if (!aguarde) {
-                aguarde.emplace(*visao, kAguardeRestauro);
-            }
-            visao->processaEventos();
-        }
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-const QString kAindaEmUso = QStringLiteral(
-    ": o registro de parâmetros da base de dados (CADCLI) continua sendo alterado por outro "
-    "usuário. O diário fica destravado até o próximo início do programa, que restaura a data.");
-const QString kInformeNovamente =
-    QStringLiteral(". Informe-a novamente no módulo contas antes de continuar.");
-
-QString textoNaoRestaurada(const Value& trava) {
-    return QStringLiteral("A data de travamento do diário (%1) não pôde ser restaurada")
-        .arg(trava.toText());
+    return inicio + QStringLiteral("a base de dados recusou a alteração.") + fim +
+           QStringLiteral("\r\rMensagem do banco de dados:\r") + erro.texto();
 }
 
 // Whether the connection that wrote a note of the lock is another run still in progress.
@@ -271,9 +254,10 @@ ReservaGeracao::ReservaGeracao(TDM& dm) : dm_(dm) {
         const QString erro = trava_->erro();
         trava_.reset();
         throw std::runtime_error(
-            QStringLiteral("O arquivo de controle das gerações (%1) não pôde ser aberto: %2. "
-                           "Verifique se a pasta de dados permite gravação.")
-                .arg(arquivoTravaGeracao(), erro)
+            (QStringLiteral("O arquivo de controle das gerações (%1) não pôde ser aberto. "
+                            "Verifique se a pasta de dados permite gravação.\rErro: ")
+                 .arg(arquivoTravaGeracao()) +
+             textoErroSistema(erro))
                 .toStdString());
     }
     if (!trava_->obtida()) {
@@ -341,23 +325,32 @@ void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita, VisaoGer
     // come back. What `escrita` reads is its own to guard: a read before its first write may stop.
     std::optional<SemInterrupcao> ateOFim(std::in_place);
     try {
-        releCliente(dm);
-        if (const std::optional<Value> trava = travaAtual(dm)) {
-            const std::optional<QString> exata = travaExata(dm);
+        if (const std::optional<QString> exata = travaExata(dm)) {
             const Sessao sessao = sessaoAtual(dm.conexaoAberta());
-            if (!exata ||
-                !parametros().anotaTravaSuspensa(*exata, sessao.conexao, sessao.usuario)) {
+            if (!parametros().anotaTravaSuspensa(*exata, sessao.conexao, sessao.usuario)) {
                 throw ErroTravaDiario(
                     QStringLiteral("A data de travamento do diário (%1) não pôde ser anotada em "
                                    "TCETOPARAM.INI. Verifique se a pasta de dados permite "
                                    "gravação.")
-                        .arg(trava->toText()));
+                        .arg(textoDaTrava(*exata)));
             }
-            if (gravaTrava(dm, Value()) == 0) {
+            // Lifted as a save of the row would be: another user's change is waited for as
+            // long as a save waits.
+            const EscritaTrava retirada = escreveTrava(dm, visao, kAguardeRetirada,
+                                                       std::chrono::seconds(kEsperaTravaSegundos),
+                                                       kRetiraTrava, {Value(*exata)});
+            if (retirada.linhas > 0) {
                 salva = exata;
             } else {
-                // Refused (the data module told the user): the lock stays, nothing to put back.
+                // Refused, or another user moved the lock meanwhile: it stays, nothing to put
+                // back, and the writing meets the lock as it is.
                 (void)parametros().removeTravaSuspensa();
+                if (retirada.erro && visao) {
+                    visao->mostraMensagem(mensagemErro(retirada.erro->textoPara(
+                        QStringLiteral("A data de travamento do diário (%1) não pôde ser retirada")
+                            .arg(textoDaTrava(*exata)),
+                        kRegistroParametros)));
+                }
             }
         }
         ateOFim.reset();
@@ -366,21 +359,20 @@ void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita, VisaoGer
         falha = std::current_exception();
     }
     ateOFim.emplace();
-    releCliente(dm);
     QString naoRestaurada;
     if (salva) {
         // A save waits a few seconds for a row another user holds; the journal would stay open to
         // changes, so the restore waits for that user far longer.
-        const bool livres = aguardaParametrosLivres(dm, visao);
-        if (livres && gravaTravaExata(dm, *salva) == 0) {
+        const EscritaTrava volta =
+            avancaTrava(dm, visao, kAguardeRestauro, esperaRestauroTrava, *salva);
+        if (!volta.erro) {
             // The date is back in the database; a note left behind would only be restored again.
             (void)parametros().removeTravaSuspensa();
-        } else if (!livres || dm.CdsCliente.recusouRegistroEmUso()) {
-            naoRestaurada = textoNaoRestaurada(valorDaTrava(*salva)) + kAindaEmUso;
         } else {
-            naoRestaurada = textoNaoRestaurada(valorDaTrava(*salva)) + kInformeNovamente;
+            naoRestaurada = textoNaoRestaurada(*salva, *volta.erro);
         }
     }
+    releCliente(dm);
     if (naoRestaurada.isEmpty()) {
         if (falha) {
             std::rethrow_exception(falha);
@@ -416,10 +408,11 @@ std::optional<Mensagem> geracaoIncertaDeOutroUsuario(TDM& dm, const ReservaGerac
                        "ainda não a restaurou. Aguarde o fim dessa geração antes de gerar. Se "
                        "nenhuma geração estiver em andamento, abra o programa com o usuário %1 "
                        "(ou com o dono da base de dados), que restaura a data.")
-            .arg(usuario, valorDaTrava(*suspensa).toText()));
+            .arg(usuario, textoDaTrava(*suspensa)));
 }
 
-std::optional<Mensagem> restauraTravaInterrompida(TDM& dm, const ReservaGeracao* reserva) {
+std::optional<Mensagem> restauraTravaInterrompida(TDM& dm, const ReservaGeracao* reserva,
+                                                  VisaoGeracao* visao) {
     ParametrosGerador nota = parametros();
     const std::optional<QString> suspensa = nota.travaSuspensa();
     if (!suspensa) {
@@ -435,27 +428,26 @@ std::optional<Mensagem> restauraTravaInterrompida(TDM& dm, const ReservaGeracao*
     if (std::optional<Mensagem> incerta = geracaoIncertaDeOutroUsuario(dm, reserva)) {
         return incerta;
     }
+    // Without a window to handle its events, no longer than a save waits.
+    const EscritaTrava volta = avancaTrava(
+        dm, visao, kAguardeRestauro,
+        visao ? esperaRestauroTrava : std::chrono::seconds(kEsperaTravaSegundos), *suspensa);
     releCliente(dm);
-    if (dm.CdsCliente.isEmpty()) {
-        return std::nullopt;
-    }
-    const std::optional<QString> atual = travaExata(dm);
-    const Value anotada = valorDaTrava(*suspensa);
-    bool restaurada = false;
-    if (!atual || *atual < *suspensa) {
-        if (gravaTravaExata(dm, *suspensa) > 0) {
-            // Refused (the data module told the user): the note stays for the next attempt.
-            return std::nullopt;
-        }
-        restaurada = true;
+    if (volta.erro) {
+        // The note stays for the next attempt.
+        return mensagemErro(volta.erro->textoPara(
+            QStringLiteral("A data de travamento do diário (%1), retirada por uma geração "
+                           "interrompida, não pôde ser restaurada")
+                .arg(textoDaTrava(*suspensa)),
+            kRegistroParametros));
     }
     (void)nota.removeTravaSuspensa();
-    if (!restaurada) {
+    if (volta.linhas == 0) {
         return std::nullopt;
     }
     return mensagemAtencao(QStringLiteral("A data de travamento do diário foi restaurada para %1 "
                                           "após uma geração interrompida.")
-                               .arg(anotada.toText()));
+                               .arg(textoDaTrava(*suspensa)));
 }
 
 void ACERTA_ERRO(TDM& dm, VisaoGeracao* visao) {
@@ -485,15 +477,20 @@ void ACERTA_ERRO(TDM& dm, VisaoGeracao* visao) {
     comDiarioDestravado(dm, corrige, visao);
 }
 
-bool TRAVA_DIARIO(TDM& dm, QDate data) {
+bool TRAVA_DIARIO(TDM& dm, QDate data, VisaoGeracao* visao) {
+    // A lock later the same day covers the period's last day already: the day's start is no
+    // later than it.
+    const EscritaTrava avanco =
+        avancaTrava(dm, visao, kAguardeAvanco, esperaRestauroTrava,
+                    data.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.0000"));
     releCliente(dm);
-    const std::optional<Value> atual = travaAtual(dm);
-    // A lock later the same day covers the period's last day already; rewriting it with the
-    // day's start would move it back.
-    if (atual && atual->toDate() && *atual->toDate() >= data) {
-        return true;
+    if (avanco.erro && visao) {
+        visao->mostraMensagem(mensagemErro(
+            avanco.erro->textoPara(QStringLiteral("O diário não pôde ser travado até %1")
+                                       .arg(data.toString(QStringLiteral("dd/MM/yyyy"))),
+                                   kRegistroParametros)));
     }
-    return gravaTrava(dm, Value(data, QTime(0, 0))) == 0;
+    return !avanco.erro;
 }
 
 }  // namespace tceto

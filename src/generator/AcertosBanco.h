@@ -90,21 +90,23 @@ QString arquivoTravaGeracao();
 std::optional<Mensagem> geracaoIncertaDeOutroUsuario(TDM& dm,
                                                      const ReservaGeracao* reserva = nullptr);
 
-// Runs `escrita` with the journal lock (CADCLI.TRAVADIARIO, through DM.CdsCliente) lifted, and
-// puts the former date back afterwards, also when `escrita` fails. Each change is committed on
-// its own. A lifting that the database refuses is told to the user by the data module and the
-// writing still runs, with nothing to put back. An error of `escrita` is passed on after the
-// restore; a refused restore throws ErroTravaDiario, with the error of `escrita` if any.
+// Runs `escrita` with the journal lock (CADCLI.TRAVADIARIO) lifted, and puts the former date back
+// afterwards, also when `escrita` fails. Each change is committed on its own, and writes the lock
+// alone, where it holds what the change expects: another user who saves the rest of the parameter
+// row meanwhile is no obstacle, and a later lock that user set is kept, never moved back. A
+// lifting that the database refuses is told in `visao` and the writing still runs, with nothing
+// to put back. An error of `escrita` is passed on after the restore; a refused restore throws
+// ErroTravaDiario, with the error of `escrita` if any.
 //
-// Another user's change of the parameter row is waited for before the restore, up to
-// kEsperaRestauroTrava, in a wait window of `visao` that says so; a row still held then leaves
-// the journal unlocked, and the note (below) for the program's next start, which the message
-// tells.
+// Another user's change of the parameter row is waited for: as long as a save waits before the
+// lifting, up to kEsperaRestauroTrava before the restore, in a wait window of `visao` that says
+// so. A row still held then leaves the journal unlocked, and the note (below) for the program's
+// next start, which the message tells.
 //
 // Before the lock is lifted its date is noted in the data folder's TCETOPARAM.INI (see
-// ParametrosGerador) with the connection that lifted it, and the note goes once the date is
-// back: a process killed in between leaves the note for restauraTravaInterrompida. A note that
-// cannot be written stops everything before the lock is touched.
+// ParametrosGerador) with the connection and the user that lifted it, and the note goes once the
+// date is back: a process killed in between leaves the note for restauraTravaInterrompida. A note
+// that cannot be written stops everything before the lock is touched.
 void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita,
                          VisaoGeracao* visao = nullptr);
 
@@ -112,10 +114,13 @@ void comDiarioDestravado(TDM& dm, const std::function<void()>& escrita,
 // drops the note. A note of a run in progress (its lock file held, see ReservaGeracao, or its
 // connection still marked) is that run's: it stays, and the lock is left to that run; so does a
 // note of geracaoIncertaDeOutroUsuario, whose message is returned. Otherwise returns the message
-// that tells the user, when a date was put back. Called when the program starts and when a run
-// begins (`reserva`: the run's), once the database is the run's, before anything writes to the
-// journal.
-std::optional<Mensagem> restauraTravaInterrompida(TDM& dm, const ReservaGeracao* reserva = nullptr);
+// that tells the user, when a date was put back or when the database refused it (the note then
+// stays for the next attempt). Another user's change of the parameter row is waited for as the
+// restore of comDiarioDestravado waits, in a wait window of `visao`; without one, as long as a
+// save waits. Called when the program starts and when a run begins (`reserva`: the run's), once
+// the database is the run's, before anything writes to the journal.
+std::optional<Mensagem> restauraTravaInterrompida(TDM& dm, const ReservaGeracao* reserva = nullptr,
+                                                  VisaoGeracao* visao = nullptr);
 
 // The bank account code that the court's chart spells with 17 characters, rewritten in the
 // court's chart, in the bank accounts' court code and in the journal, with the journal unlocked
@@ -123,8 +128,9 @@ std::optional<Mensagem> restauraTravaInterrompida(TDM& dm, const ReservaGeracao*
 void ACERTA_ERRO(TDM& dm, VisaoGeracao* visao = nullptr);
 
 // Moves the journal lock forward to `data` (the period's last day): a lock on that day or later
-// stays as it is (with its time), an earlier one or none is replaced. Returns
-// false when the database refused the change (the data module told the user).
-bool TRAVA_DIARIO(TDM& dm, QDate data);
+// stays as it is (with its time), an earlier one or none is replaced; nothing else of the row is
+// written. Another user's change of the row is waited for as the restore of comDiarioDestravado
+// waits. Returns false when the database refused the change, which `visao` tells.
+bool TRAVA_DIARIO(TDM& dm, QDate data, VisaoGeracao* visao = nullptr);
 
 }  // namespace tceto

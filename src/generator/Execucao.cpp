@@ -364,7 +364,8 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
     }
     // A run killed while the journal was unlocked left its lock date noted: put it back before
     // this run saves the lock it finds.
-    if (const std::optional<Mensagem> restaurada = restauraTravaInterrompida(dm_, &reserva)) {
+    if (const std::optional<Mensagem> restaurada =
+            restauraTravaInterrompida(dm_, &reserva, &visao_)) {
         mostra(*restaurada);
     }
 
@@ -511,7 +512,7 @@ FimExecucao Execucao::gera(FrameworkGerador& fw) {
         return FimExecucao::Erro;
     }
     if (contexto_.periodo.travaDiario() && numeracaoInteira(contexto_)) {
-        TRAVA_DIARIO(dm_, contexto_.periodo.fim);
+        TRAVA_DIARIO(dm_, contexto_.periodo.fim, &visao_);
     }
     return contexto_.cancelado ? FimExecucao::Cancelada : FimExecucao::Concluida;
 }

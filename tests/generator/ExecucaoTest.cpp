@@ -3,19 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <thread>
 
 #include "core/Caminhos.h"
 #include "core/Ini.h"
 #include "core/ParametrosGerador.h"
+#include "core/TravaArquivo.h"
 #include "data/Pacote.h"
 #include "db/Comando.h"
 #include "db/ErroBanco.h"
@@ -26,6 +30,7 @@
 #include "generator/VisaoExecucaoTeste.h"
 #include "generator/files/GerMovimentoContabil.h"
 #include "support/DiscoPequeno.h"
+#include "support/LinhaPresa.h"
 #include "support/TestDatabase.h"
 
 using namespace tceto;
@@ -1005,8 +1010,8 @@ TEST_F(ExecucaoTeste, NoCancelInterruptsTheReadsAroundTheLiftedLock) {
     int leituras = 0;
     QStringList interrompiveis;
     observaComandos([&](const ExecucaoComando& c) {
-        if (visao.inicios == 1 && visao.fins == 0 &&
-            c.sql == QLatin1String("SELECT * FROM CADCLI")) {
+        if (visao.inicios == 1 && visao.fins == 0 && c.leitura &&
+            c.sql.endsWith(QLatin1String(" FROM CADCLI"))) {
             ++leituras;
             if (leiturasInterrompiveis()) {
                 interrompiveis << c.sql;
@@ -1052,12 +1057,16 @@ TEST_F(ExecucaoTeste, ARefusedRestoreOfTheLockIsAnErrorOfTheRun) {
 
     EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Erro);
     EXPECT_TRUE(falsos.chamados.isEmpty());
-    ASSERT_EQ(recusas.size(), 1);
-    EXPECT_TRUE(recusas[0].contains(QStringLiteral("trava recusada")));
     EXPECT_FALSE(visao.mensagens().join('\n').contains(QStringLiteral("sucesso")));
+    // The note stays, and the message says what the next start does with it.
     EXPECT_TRUE(ultimaMensagem().startsWith(
         QStringLiteral("TCE-TO: A data de travamento do diário (30/04/2013) não pôde ser "
-                       "restaurada.")));
+                       "restaurada: a base de dados recusou a alteração. O diário fica destravado "
+                       "até o próximo início do programa, que restaura a data.\r\rMensagem do "
+                       "banco de dados:\r")))
+        << ultimaMensagem().toStdString();
+    EXPECT_TRUE(ultimaMensagem().contains(QStringLiteral("trava recusada")));
+    EXPECT_TRUE(ParametrosGerador(PegaCaminho(QStringLiteral("D"))).travaSuspensa());
 }
 
 TEST_F(ExecucaoTeste, JournalLockOnlyMovesForward) {
@@ -1080,22 +1089,215 @@ TEST_F(ExecucaoTeste, JournalLockOnlyMovesForward) {
     }
 }
 
+// ---- the lock and other users of the parameter row ----
+
+const QString kAguardeRestauro =
+    QStringLiteral("Aguarde Parâmetros em uso por outro usuário: restaurando a trava do diário...");
+const QString kAguardeAvanco =
+    QStringLiteral("Aguarde Parâmetros em uso por outro usuário: travando o diário...");
+
+bool abriu(const VisaoGeracaoMemoria& visao, const QString& aguarde) {
+    return std::find(visao.aguardes.begin(), visao.aguardes.end(), aguarde) != visao.aguardes.end();
+}
+
+// Another user saves the parameter row while the journal is unlocked, before the restore or held
+// across it (waited for, in a wait window that says so, then saved). The lock comes back to the
+// ten-thousandth of a second whatever else that user saved, a later lock that user set is kept,
+// an earlier one moves up to the lifted one, and that user's save stays.
+TEST_F(ExecucaoTeste, TheLockComesBackOverAnotherUsersSaveOfTheParameterRow) {
+    const struct {
+        const char* caso;
+        const char* outroUsuario;
+        bool presoNoRestauro;
+        const char* depois;
+    } casos[] = {
+        {"another column saved", "UPDATE CADCLI SET BLOQMSG = 'outro'", false,
+         "2013-04-30 10:00:00.1234"},
+        {"another column held across the restore", "UPDATE CADCLI SET BLOQMSG = 'outro'", true,
+         "2013-04-30 10:00:00.1234"},
+        {"a later lock saved", "UPDATE CADCLI SET BLOQMSG = 'outro', TRAVADIARIO = '2013-06-30'",
+         false, "2013-06-30 00:00:00.0000"},
+        {"a later lock held across the restore",
+         "UPDATE CADCLI SET BLOQMSG = 'outro', TRAVADIARIO = '2013-06-30'", true,
+         "2013-06-30 00:00:00.0000"},
+        {"an earlier lock saved", "UPDATE CADCLI SET BLOQMSG = 'outro', TRAVADIARIO = '2013-02-28'",
+         false, "2013-04-30 10:00:00.1234"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql("UPDATE CADCLI SET BLOQMSG = NULL, TRAVADIARIO = '2013-04-30 10:00:00.1234'");
+        visao.m.aguardes.clear();
+        std::optional<test::LinhaPresa> outro;
+        visao.m.aoProcessarEventos = [&] {
+            if (outro && visao.m.aguardeAberto && visao.m.aguardes.back() == kAguardeRestauro) {
+                outro->confirma();
+            }
+        };
+        comDiarioDestravado(
+            *dm,
+            [&] {
+                outro.emplace(dm->Conexao.clienteCompartilhado(), dm->config().parametros(),
+                              QString::fromLatin1(c.outroUsuario));
+                if (!c.presoNoRestauro) {
+                    outro->confirma();
+                }
+            },
+            &visao.m);
+        visao.m.aoProcessarEventos = {};
+        outro.reset();
+        EXPECT_EQ(um("SELECT CAST(TRAVADIARIO AS VARCHAR(24)) FROM CADCLI"),
+                  QString::fromLatin1(c.depois));
+        EXPECT_EQ(um("SELECT BLOQMSG FROM CADCLI"), QStringLiteral("outro"));
+        EXPECT_EQ(abriu(visao.m, kAguardeRestauro), c.presoNoRestauro);
+        EXPECT_TRUE(visao.m.mensagens.empty());
+        EXPECT_TRUE(recusas.isEmpty()) << recusas.join(u'\n').toStdString();
+        EXPECT_FALSE(ParametrosGerador(PegaCaminho(QStringLiteral("D"))).travaSuspensa());
+    }
+}
+
+// The restore waits for another user far longer than a save does: a row held a second beyond a
+// save's wait is waited for, and the lock comes back.
+TEST_F(ExecucaoTeste, TheRestoreOutwaitsAnotherUsersSave) {
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-04-30'");
+    std::optional<test::LinhaPresa> outro;
+    QElapsedTimer espera;
+    visao.m.aoProcessarEventos = [&] {
+        if (!visao.m.aguardeAberto) {
+            return;
+        }
+        if (!espera.isValid()) {
+            espera.start();
+        } else if (espera.hasExpired((kEsperaTravaSegundos + 1) * 1000)) {
+            outro->confirma();
+        }
+    };
+    comDiarioDestravado(
+        *dm,
+        [&] {
+            outro.emplace(dm->Conexao.clienteCompartilhado(), dm->config().parametros(),
+                          QStringLiteral("UPDATE CADCLI SET BLOQMSG = 'outro'"),
+                          std::chrono::seconds(120));
+        },
+        &visao.m);
+    visao.m.aoProcessarEventos = {};
+    EXPECT_TRUE(espera.isValid());
+    EXPECT_EQ(um("SELECT TRAVADIARIO || ' ' || BLOQMSG FROM CADCLI"),
+              QStringLiteral("2013-04-30 00:00:00.0000 outro"));
+}
+
+// The end-of-run advance meets the parameter row held by another user: it waits as the restore
+// does, the window handling its events in a wait window, and advances the lock once the row is
+// saved; a row held to the end of the wait leaves the lock where it was and the user told.
+TEST_F(ExecucaoTeste, TheEndOfRunAdvanceWaitsForAHeldParameterRowWithTheWindowAlive) {
+    struct Restaura {
+        ~Restaura() { defineEsperaRestauroTrava(kEsperaRestauroTrava); }
+    } restaura;
+    for (const bool soltaNaEspera : {true, false}) {
+        SCOPED_TRACE(soltaNaEspera ? "saved during the wait" : "held to its end");
+        sql("UPDATE CADCLI SET BLOQMSG = NULL, TRAVADIARIO = '2013-04-30'");
+        defineEsperaRestauroTrava(soltaNaEspera ? kEsperaRestauroTrava
+                                                : std::chrono::milliseconds(300));
+        visao.m.aguardes.clear();
+        visao.m.mensagens.clear();
+        test::LinhaPresa outro(dm->Conexao.clienteCompartilhado(), dm->config().parametros(),
+                               QStringLiteral("UPDATE CADCLI SET BLOQMSG = 'outro'"));
+        visao.m.aoProcessarEventos = [&] {
+            if (soltaNaEspera && visao.m.aguardeAberto &&
+                visao.m.aguardes.back() == kAguardeAvanco) {
+                outro.confirma();
+            }
+        };
+        EXPECT_EQ(TRAVA_DIARIO(*dm, QDate(2013, 6, 30), &visao.m), soltaNaEspera);
+        visao.m.aoProcessarEventos = {};
+        EXPECT_TRUE(abriu(visao.m, kAguardeAvanco));
+        if (soltaNaEspera) {
+            EXPECT_EQ(um("SELECT TRAVADIARIO || ' ' || BLOQMSG FROM CADCLI"),
+                      QStringLiteral("2013-06-30 00:00:00.0000 outro"));
+            EXPECT_TRUE(visao.m.mensagens.empty());
+        } else {
+            EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/04/2013"));
+            ASSERT_EQ(visao.m.mensagens.size(), 1u);
+            EXPECT_TRUE(visao.m.mensagens[0].texto.startsWith(
+                QStringLiteral("O diário não pôde ser travado até 30/06/2013: o registro de "
+                               "parâmetros da base de dados (CADCLI) está sendo alterado por "
+                               "outro usuário.")))
+                << visao.m.mensagens[0].texto.toStdString();
+        }
+    }
+}
+
+// The lock file of the data folder removed, or replaced by a copy renamed over it, while another
+// user's run holds it (a run whose connection this user cannot see): a run here still stops at
+// once, before it writes anything.
+TEST_F(ExecucaoTeste, ALockFileRemovedOrReplacedUnderARunStillStopsASecondRun) {
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'");
+    for (const bool substitui : {false, true}) {
+        SCOPED_TRACE(substitui ? "replaced" : "removed");
+        const QString arquivo = arquivoTravaGeracao();
+        const TravaArquivo outraGeracao(arquivo);
+        ASSERT_TRUE(outraGeracao.obtida());
+        if (substitui) {
+            const QString copia = arquivo + QStringLiteral(".TMP");
+            ASSERT_TRUE(QFile::copy(arquivo, copia));
+            ASSERT_EQ(std::rename(QFile::encodeName(copia).constData(),
+                                  QFile::encodeName(arquivo).constData()),
+                      0);
+        } else {
+            ASSERT_TRUE(QFile::remove(arquivo));
+        }
+        visao.m.mensagens.clear();
+        EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Interrompida);
+        EXPECT_EQ(visao.mensagens(),
+                  QStringList{QStringLiteral("Geração Interrompida!!!: Outra geração está em "
+                                             "andamento nesta base de dados.")});
+        EXPECT_TRUE(falsos.chamados.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(saida.filePath(QStringLiteral("BIM032013"))));
+        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("28/02/2013"));
+    }
+}
+
+// A lock file the run cannot open stops it before anything is written, the reason in Portuguese
+// first and the system's text after a label.
+TEST_F(ExecucaoTeste, ALockFileThatCannotBeOpenedStopsTheRunWithTheSystemsReasonLast) {
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'");
+    // A folder in its place: no one, the superuser included, opens it as a file.
+    ASSERT_TRUE(QDir().mkpath(arquivoTravaGeracao()));
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Erro);
+    const QString inicio = QStringLiteral("O arquivo de controle das gerações (") +
+                           arquivoTravaGeracao() +
+                           QStringLiteral(
+                               ") não pôde ser aberto. Verifique se a pasta de dados permite "
+                               "gravação.\rErro: ");
+    ASSERT_EQ(visao.m.mensagens.size(), 1u);
+    EXPECT_TRUE(visao.m.mensagens[0].texto.startsWith(inicio))
+        << visao.m.mensagens[0].texto.toStdString();
+    EXPECT_GT(visao.m.mensagens[0].texto.size(), inicio.size());
+    EXPECT_TRUE(falsos.chamados.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(saida.filePath(QStringLiteral("BIM032013"))));
+    EXPECT_NE(ParametrosGerador(PegaCaminho(QStringLiteral("D"))).caminho(),
+              saida.path() + QLatin1Char('/'));
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("28/02/2013"));
+}
+
 // ---- the lock date of an interrupted run ----
 
 TEST_F(ExecucaoTeste, ALiftedLockIsNotedUntilItIsBack) {
     sql("UPDATE CADCLI SET TRAVADIARIO = '2013-04-30 10:00'");
     std::optional<QString> durante;
     std::optional<qint64> conexaoDaNota;
+    QString usuarioDaNota;
     comDiarioDestravado(*dm, [&] {
         const ParametrosGerador nota(PegaCaminho(QStringLiteral("D")));
         durante = nota.travaSuspensa();
         conexaoDaNota = nota.conexaoTravaSuspensa();
+        usuarioDaNota = nota.usuarioTravaSuspensa();
         EXPECT_EQ(um("SELECT COALESCE(TRAVADIARIO, 'nula') FROM CADCLI"), QStringLiteral("nula"));
     });
     EXPECT_EQ(durante, QStringLiteral("2013-04-30 10:00:00.0000"));
     // The note names the connection that lifted the lock, which tells a run in progress from an
     // interrupted one.
     EXPECT_EQ(conexaoDaNota, um("SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toLongLong());
+    EXPECT_EQ(usuarioDaNota, um("SELECT CURRENT_USER FROM RDB$DATABASE").trimmed());
     EXPECT_FALSE(ParametrosGerador(PegaCaminho(QStringLiteral("D"))).travaSuspensa());
     EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/04/2013 10:00:00"));
 }
@@ -1110,6 +1312,7 @@ TEST_F(ExecucaoTeste, ANotedLockComesBackWithoutMovingALaterOneBack) {
         {"NULL", "2013-04-30 10:00:00", "30/04/2013 10:00:00", true},
         {"'2013-02-28'", "2013-04-30 00:00:00", "30/04/2013", true},
         {"'2013-06-30'", "2013-04-30 00:00:00", "30/06/2013", false},
+        {"'2013-04-30'", "2013-04-30 00:00:00", "30/04/2013", false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.atual);
@@ -1377,6 +1580,58 @@ TEST_F(ExecucaoTeste, ANoteOfAnotherUsersRunThatCannotBeSeenIsNeitherRestoredNor
     EXPECT_TRUE(restauraTravaInterrompida(doDono).has_value());
     EXPECT_EQ(um("SELECT CAST(TRAVADIARIO AS VARCHAR(24)) FROM CADCLI"),
               QStringLiteral("2013-02-28 13:14:15.6789"));
+}
+
+// Whose note of a lifted lock a start restores without asking whose run it was: a note of its own
+// user's, and any note for the owner, who sees every connection; another user's note stays (see
+// above).
+TEST_F(ExecucaoTeste, AStartRestoresANoteOfItsOwnUserAndTheOwnerAnyNote) {
+    const QString dono = usuarioDe(*dm);
+    const QString outro = QStringLiteral("TESTE_OUTRO");
+    sql(test::sqlConcedeTudo(outro));
+    execucao.reset();
+    dm.reset();
+    const struct {
+        QString anotadoPor;
+        QString inicioPor;
+    } casos[] = {{outro, dono}, {outro, outro}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(
+            (c.anotadoPor + QStringLiteral(" noted, ") + c.inicioPor + " starts").toStdString());
+        IniFile tceto(inst.raiz + QStringLiteral("/TCETO.INI"));
+        tceto.setString(QStringLiteral("CONEXAO"), QStringLiteral("USUARIO"), c.inicioPor);
+        ASSERT_TRUE(tceto.save());
+        TDM inicio;
+        inicio.conecta();
+        ASSERT_EQ(usuarioDe(inicio), c.inicioPor);
+        Comando(inicio.conexaoAberta(), QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = NULL"))
+            .executa();
+        ASSERT_TRUE(
+            ParametrosGerador(PegaCaminho(QStringLiteral("D")))
+                .anotaTravaSuspensa(QStringLiteral("2013-02-28 00:00:00"), 999999, c.anotadoPor));
+        const std::optional<Mensagem> aviso = restauraTravaInterrompida(inicio);
+        ASSERT_TRUE(aviso.has_value());
+        EXPECT_EQ(aviso->texto, QStringLiteral("A data de travamento do diário foi restaurada "
+                                               "para 28/02/2013 após uma geração interrompida."));
+        EXPECT_FALSE(ParametrosGerador(PegaCaminho(QStringLiteral("D"))).travaSuspensa());
+    }
+}
+
+// A run gives the database back with its mark first: a run that then finds the lock file free
+// finds no mark of it either.
+TEST_F(ExecucaoTeste, ARunDropsItsMarkBeforeItFreesTheLockFile) {
+    auto reserva = std::make_unique<ReservaGeracao>(*dm);
+    ASSERT_TRUE(reserva->obtida());
+    std::optional<TravaArquivo::Estado> aoDesmarcar;
+    observaComandos([&](const ExecucaoComando& c) {
+        if (c.sql.contains(QLatin1String("RDB$SET_CONTEXT"))) {
+            aoDesmarcar = TravaArquivo(arquivoTravaGeracao()).estado();
+        }
+    });
+    reserva.reset();
+    observaComandos({});
+    EXPECT_EQ(aoDesmarcar, TravaArquivo::Estado::Ocupada);
+    EXPECT_EQ(TravaArquivo(arquivoTravaGeracao()).estado(), TravaArquivo::Estado::Obtida);
 }
 
 // Claims made at once: each run marks its connection as asking ("P") before it looks, and is

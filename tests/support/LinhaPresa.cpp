@@ -28,6 +28,13 @@ LinhaPresa::~LinhaPresa() {
     conexao_.desconecta();
 }
 
+void LinhaPresa::confirma() {
+    const std::lock_guard<std::mutex> bloqueio(trava_);
+    if (transacao_.ativa()) {
+        transacao_.commit();
+    }
+}
+
 void LinhaPresa::solta() {
     if (transacao_.ativa()) {
         transacao_.rollback();

@@ -21,6 +21,8 @@ class LinhaPresa {
                const QString& sql, std::chrono::seconds limite = std::chrono::seconds(30));
     ~LinhaPresa();
     LinhaPresa(const LinhaPresa&) = delete;
+    // The other user saves: the change is committed and the row is free.
+    void confirma();
     LinhaPresa& operator=(const LinhaPresa&) = delete;
 
   private:
