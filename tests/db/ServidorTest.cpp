@@ -241,6 +241,25 @@ struct RunFerramenta {
     // Waits for the end; false when it did not come.
     bool espera() { return esperaTodos(this, 1); }
 
+    // Waits until the run prints a line that starts with `inicio`, keeping what it printed; false
+    // when it ended first.
+    bool esperaLinha(const QByteArray& inicio) {
+        QElapsedTimer limite;
+        limite.start();
+        while (!limite.hasExpired(900000)) {
+            lido += processo.readAll();
+            if (lido.startsWith(inicio) || lido.contains('\n' + inicio)) {
+                return true;
+            }
+            if (processo.state() == QProcess::NotRunning) {
+                return false;
+            }
+            processo.waitForReadyRead(50);
+        }
+        return false;
+    }
+    QByteArray lido;
+
     // Waits for the runs' ends, each timed when it comes; false when one did not come.
     static bool esperaTodos(RunFerramenta* runs, int quantos) {
         QElapsedTimer limite;
@@ -254,7 +273,7 @@ struct RunFerramenta {
                 }
                 if (r.processo.state() == QProcess::NotRunning || r.processo.waitForFinished(5)) {
                     r.duracaoMs = r.relogio.elapsed();
-                    r.saida = QString::fromUtf8(r.processo.readAll());
+                    r.saida = QString::fromUtf8(r.lido + r.processo.readAll());
                 } else {
                     ++faltam;
                 }
@@ -306,14 +325,19 @@ std::optional<std::pair<qint64, qint64>> reserva(const QString& saida) {
 }
 
 // Two workstations (two program folders sharing the data folder) start runs on one database
-// under a server, a moment apart: one run goes on and ends as it would alone; the other stops at
-// once with its message and changes nothing (no folder, no settings, no lock date, no number);
-// afterwards every entry of the journal has one number and the lock is the finishing run's. Every
-// other trial the second workstation connects as another database user, who is neither the
-// owner nor an administrator and so sees no connection of the first. A first run that ended
-// before the second began leaves two runs in turn: both go on, and the trial is counted apart.
+// under a server, the second once the first holds the database: one run goes on and ends as it
+// would alone; the other stops at once with its message and changes nothing (no folder, no
+// settings, no lock date, no number); afterwards every entry of the journal has one number and the
+// lock is the finishing run's. Every other trial the second workstation connects as another
+// database user, who is neither the owner nor an administrator and so sees no connection of the
+// first. A first run that ended before the second began leaves two runs in turn: both go on, and
+// the trial is counted apart.
 //
-// TCETO_SERVIDOR_TENTATIVAS=N runs N trials spread over 0 to 5 s apart, and
+// A first run that ended before the second claimed the database is counted apart, and a test
+// whose trials never met fails.
+//
+// TCETO_SERVIDOR_TENTATIVAS=N runs N trials, the second starts spread over 0 to 5 s after the
+// first run's first wait window, and
 // TCETO_SERVIDOR_BANCO=FILE runs them on a copy of FILE (a large database, whose runs last long
 // enough for the later starts) instead of the seed database.
 TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
@@ -366,16 +390,14 @@ TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
     struct Tentativa {
         Pedido primeiro;
         Pedido segundo;
+        // After the first run's first wait window.
         int atrasoMs;
     };
-    // On the seed database a run lasts well under a second on a quiet machine: the later starts
-    // come a little after the longest first run (the city hall's bimester) began, so that they
-    // meet it still going instead of running after it.
     std::vector<Tentativa> tentativas = {
         {{QStringLiteral("03"), 1}, {QStringLiteral("03"), 1}, 0},
         {{QStringLiteral("07"), 1}, {QStringLiteral("03"), 2}, 0},
-        {{QStringLiteral("03"), 1}, {QStringLiteral("05"), 1}, 100},
-        {{QStringLiteral("03"), 1}, {QStringLiteral("07"), 2}, 200},
+        {{QStringLiteral("03"), 1}, {QStringLiteral("05"), 1}, 0},
+        {{QStringLiteral("03"), 1}, {QStringLiteral("07"), 2}, 0},
     };
     const int pedidas = qEnvironmentVariableIntValue("TCETO_SERVIDOR_TENTATIVAS");
     if (pedidas > 0) {
@@ -441,6 +463,9 @@ TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
         const QString saidas[2] = {raiz + QStringLiteral("/saida-a"),
                                    raiz + QStringLiteral("/saida-b")};
         runs[0].inicia(ferramenta, programas[0], t.primeiro, saidas[0]);
+        // The second run starts while the first holds the database: its wait windows open inside
+        // the run.
+        ASSERT_TRUE(runs[0].esperaLinha("aguarde: ")) << runs[0].lido.toStdString();
         QThread::msleep(t.atrasoMs);
         runs[1].inicia(ferramenta, programas[outro ? 2 : 1], t.segundo, saidas[1]);
         ASSERT_TRUE(RunFerramenta::esperaTodos(runs, 2));
@@ -494,6 +519,8 @@ TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
             QStringLiteral("0"));
         EXPECT_FALSE(ParametrosGerador(inst.pastaDados + QLatin1Char('/')).travaSuspensa());
     }
+    // A trial whose runs did not meet tested nothing of two runs at once.
+    EXPECT_GT(juntasPorUsuario[0] + juntasPorUsuario[1], 0) << "no trial had two runs at once";
     std::cout << tentativas.size() << " trials: " << juntasPorUsuario[0]
               << " of runs that met as one user, " << juntasPorUsuario[1] << " as two users, "
               << emSequencia

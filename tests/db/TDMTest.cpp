@@ -4,9 +4,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <atomic>
+#include <thread>
 
 #include "core/Caminhos.h"
 #include "core/Ini.h"
+#include "db/Comando.h"
+#include "db/ErroBanco.h"
 #include "db/TDM.h"
 #include "support/LinhaPresa.h"
 #include "support/TestDatabase.h"
@@ -274,45 +278,81 @@ TEST_F(DataModule, AChangeThatWouldReachNoRowOrSeveralIsRefused) {
     }
 }
 
-// Another user's change of the row, not yet committed: the write waits five seconds, then is
-// refused with a reason the user can act on, whether it runs in the shared slot or in a
-// transaction of its own; the other user's change is untouched. The wait is measured around each
-// write, with room for a slow machine on either side.
+// Another user's change of the row, not yet committed: the write waits for it, then is refused
+// with a reason the user can act on, whether it runs in the shared slot or in a transaction of its
+// own; the other user's change is untouched. The write is seen waiting on the row, and the row is
+// still held when the write gives up: the wait ran out, the row never came free.
 TEST_F(DataModule, AWriteOnARowAnotherUserHoldsGivesUpWithAReason) {
     dm.conecta();
     dm.CdsCliente.abre();
     const QString nome = dm.CdsCliente.asText("CLNT1");
     QStringList erros;
     dm.defineTratamentoErro([&](const QString& erro) { erros << erro; });
-    const auto aplicaEmMs = [&](int& falhas) {
-        QElapsedTimer relogio;
-        relogio.start();
+    qint64 conexao = 0;
+    {
+        Cursor c =
+            Comando(dm.Conexao, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))
+                .abre();
+        ASSERT_TRUE(c.proximo());
+        conexao = c.inteiro(0).value_or(0);
+    }
+    Conexao vigia(dm.Conexao.clienteCompartilhado());
+    vigia.conecta(dm.config().parametros());
+    // Whether the row is held now: a write of it that does not wait meets the hold.
+    const auto presa = [&vigia] {
+        try {
+            Transacao t = vigia.iniciaTransacaoSemEspera();
+            Comando(vigia, QStringLiteral("UPDATE CADCLI SET BLOQMSG = BLOQMSG"), &t).executa(&t);
+            t.rollback();
+            return false;
+        } catch (const ErroBanco& erro) {
+            return erro.conflitoDeTrava();
+        }
+    };
+    // Applies the change while another thread watches the monitoring tables for it waiting.
+    const auto aplica = [&](int& falhas) {
+        std::atomic<bool> fim{false};
+        bool vistaEsperando = false;
+        std::thread observa([&] {
+            Conexao monitor(dm.Conexao.clienteCompartilhado());
+            monitor.conecta(dm.config().parametros());
+            Comando esperando(monitor, QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE "
+                                                      "MON$ATTACHMENT_ID = ? AND MON$STATE = 1 AND "
+                                                      "MON$SQL_TEXT CONTAINING 'UPDATE'"));
+            esperando.defineTodos({Value(conexao)});
+            while (!fim && !vistaEsperando) {
+                Transacao t = monitor.iniciaTransacaoInterna();
+                Cursor c = esperando.abre(&t);
+                vistaEsperando = c.proximo() && c.inteiro(0).value_or(0) > 0;
+            }
+        });
         falhas = dm.CdsCliente.aplicaAlteracoes();
-        return relogio.elapsed();
+        fim = true;
+        observa.join();
+        return vistaEsperando;
     };
     {
-        const test::LinhaPresa outroUsuario(dm.Conexao.clienteCompartilhado(),
-                                            dm.config().parametros(),
-                                            "UPDATE CADCLI SET BLOQMSG = 'em uso'");
+        const test::LinhaPresa outroUsuario(
+            dm.Conexao.clienteCompartilhado(), dm.config().parametros(),
+            "UPDATE CADCLI SET BLOQMSG = 'em uso'", std::chrono::seconds(300));
         dm.CdsCliente.edit();
         dm.CdsCliente.setValue("CLNT1", Value("OUTRO NOME"));
         dm.CdsCliente.post();
         int falhas = 0;
-        qint64 ms = aplicaEmMs(falhas);
+        EXPECT_TRUE(aplica(falhas));
         EXPECT_EQ(falhas, 1);
-        EXPECT_GT(ms, 4000);
-        EXPECT_LT(ms, 7500);
+        EXPECT_TRUE(presa());
         EXPECT_EQ(dm.CdsCliente.changeCount(), 1);
         EXPECT_FALSE(dm.Conexao.emTransacao());
 
         ASSERT_TRUE(dm.Transacao.iniciaSeInativa());
-        ms = aplicaEmMs(falhas);
+        EXPECT_TRUE(aplica(falhas));
         EXPECT_EQ(falhas, 1);
-        EXPECT_GT(ms, 4000);
-        EXPECT_LT(ms, 7500);
+        EXPECT_TRUE(presa());
         EXPECT_TRUE(dm.Transacao.ativa());
         dm.Transacao.rollback();
     }
+    EXPECT_FALSE(presa());
     EXPECT_EQ(erros, QStringList(2, ConsultaTabela::textoRegistroEmUso()));
     EXPECT_EQ(outraConexao("SELECT CLNT1 FROM CADCLI WHERE BLOQMSG IS DISTINCT FROM 'em uso'"),
               QStringList{nome});

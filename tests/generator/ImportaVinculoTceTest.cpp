@@ -323,3 +323,35 @@ TEST_F(ImportaVinculo, AnImportCommittedWhileThisOneWaitsOnItsRowsLeavesNothingT
     EXPECT_EQ(subgrupos(), kSubgrupos);
     EXPECT_EQ(desdobros(), kDesdobros);
 }
+
+// The other program's import commits while this one reads the keys already there, between two of
+// its tables: the groups, read last, hold its rows, so this import finds it done; the subgroups
+// and links read before them hold none, and none of its rows is taken for one this import lost.
+TEST_F(ImportaVinculo, AnImportCommittedBetweenTheReadsOfTheKeysThereLeavesNothingToReport) {
+    TDM outro;
+    outro.conecta();
+    Transacao aberta = outro.conexaoAberta().iniciaTransacao();
+    for (const char* insercao :
+         {"INSERT INTO TCEAL_GRUPO (GRUPO, DESCRICAO, TCE, DESDOBRA) "
+          "VALUES ('0001', 'Educação', 'S', 'S')",
+          "INSERT INTO TCEAL_SUBGRUPO (GRUPO, SUBGRUPO, DESCRICAO, TCE, DESDOBRA) "
+          "VALUES ('0001', '01', 'Educação', 'S', 'S')",
+          "INSERT INTO TCEAL_VINCULO (GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, TCE) "
+          "VALUES ('0001', '01', '001', 'Manutenção - Exercício', 'S')"}) {
+        Comando(outro.conexaoAberta(), QString::fromUtf8(insercao), &aberta).executa();
+    }
+    bool cometida = false;
+    observaComandos([&](const ExecucaoComando& c) {
+        if (!cometida && c.sql.startsWith(u"SELECT GRUPO, SUBGRUPO FROM TCEAL_SUBGRUPO")) {
+            aberta.commit();
+            cometida = true;
+        }
+    });
+    EXPECT_TRUE(importa());
+    observaComandos({});
+    EXPECT_TRUE(cometida);
+    EXPECT_TRUE(caixas_.empty()) << caixas_.front().mensagem.texto.toStdString();
+    EXPECT_EQ(grupos(), Linhas{kGrupos[0]});
+    EXPECT_EQ(subgrupos(), Linhas{kSubgrupos[0]});
+    EXPECT_EQ(desdobros(), Linhas{kDesdobros[0]});
+}
