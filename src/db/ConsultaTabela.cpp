@@ -45,10 +45,31 @@ bool pontoFlutuante(const Coluna& c) {
 }
 
 // Values that cannot be compared exactly in a WHERE clause: blobs, floating point (read through
-// 15 significant digits) and times (read to the millisecond, stored to the tenth of one).
+// 15 significant digits) and times (read to the millisecond, stored to the tenth of one). They are
+// compared as read instead, by reading the row again.
 bool comparavel(const Coluna& c) {
     return c.tipo != SQL_BLOB && !pontoFlutuante(c) && c.tipo != SQL_TIMESTAMP &&
            c.tipo != SQL_TYPE_TIME;
+}
+
+// A value read again against the one the table holds for it, as the same read gives it: a
+// floating-point column's by its number (a value the user typed, "2,50", is held as typed), the
+// others held as text (blobs, times) by their text.
+bool mesmoValorLido(const Coluna& c, const Value& relido, const Value& lido) {
+    if (relido.isNull() || lido.isNull()) {
+        return relido.isNull() == lido.isNull();
+    }
+    if (pontoFlutuante(c)) {
+        const std::optional<Decimal> a = Decimal::fromText(relido.toText().trimmed());
+        const std::optional<Decimal> b = Decimal::fromText(lido.toText().trimmed());
+        if (a && b) {
+            return *a == *b;
+        }
+    }
+    if (const QString* texto = lido.text()) {
+        return relido.toText() == *texto;
+    }
+    return relido == lido;
 }
 
 // A value as its column takes it: a floating-point column gets the number itself, so that the
@@ -83,6 +104,9 @@ struct ConsultaTabela::Escrita {
     std::vector<int> gravaveis;
     std::vector<int> localiza;
     bool unico = false;
+    // Columns of the row read that the location leaves out: read again and compared before the
+    // row is written.
+    std::vector<int> relidos;
 };
 
 ConsultaTabela::ConsultaTabela(FonteConexao conexao) : fonte_(std::move(conexao)) {}
@@ -258,6 +282,13 @@ int ConsultaTabela::aplicaAlteracoes() {
         }
     }
     e.localiza = camposLocalizacao(&e.unico);
+    if (modo_ == ModoAtualizacao::TodosCampos) {
+        for (int f : e.gravaveis) {
+            if (std::find(e.localiza.begin(), e.localiza.end(), f) == e.localiza.end()) {
+                e.relidos.push_back(f);
+            }
+        }
+    }
     Transacao propria;
     if (!c.emTransacao()) {
         propria = c.iniciaTransacaoInterna();
@@ -327,21 +358,14 @@ std::optional<QString> ConsultaTabela::escreve(const Change& m, Escrita& e) {
             sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela, condicao);
         }
         valores.insert(valores.end(), valoresOnde.begin(), valoresOnde.end());
-        if (!e.unico) {
-            // Without the whole primary key the condition may match several rows; a change
-            // must reach exactly the one that was read.
+        if (!e.unico || !e.relidos.empty()) {
             try {
-                Comando& conta = comando(
-                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabela, condicao));
-                conta.defineTodos(valoresOnde);
-                Cursor cur = conta.abre(e.transacao);
-                const qint64 achadas = cur.proximo() ? cur.inteiro(0).value_or(0) : 0;
-                if (achadas != 1) {
-                    recusouAlterado_ = recusouAlterado_ || achadas == 0;
-                    return textoRegistroAlterado();
+                if (const std::optional<QString> recusa =
+                        confereLinha(m, e, condicao, valoresOnde)) {
+                    return recusa;
                 }
             } catch (const ErroBanco& erro) {
-                return erro.texto();
+                return recusaDoBanco(erro);
             }
         }
     }
@@ -356,16 +380,58 @@ std::optional<QString> ConsultaTabela::escreve(const Change& m, Escrita& e) {
             return textoRegistroAlterado();
         }
     } catch (const ErroBanco& erro) {
-        // Another user's change of the row, still open when this write came: the engine speaks
-        // of a deadlock, whether the wait on it timed out or the other user committed meanwhile.
-        // It is none: the user only has to try again once the other user is done.
-        if (erro.conflitoDeTrava()) {
-            recusouEmUso_ = true;
-            return textoRegistroEmUso();
-        }
-        return erro.texto();
+        return recusaDoBanco(erro);
     }
     return std::nullopt;
+}
+
+std::optional<QString> ConsultaTabela::confereLinha(const Change& m, Escrita& e,
+                                                    const QString& condicao,
+                                                    const std::vector<Value>& valoresOnde) {
+    // Without the whole primary key the condition may find several rows; a change must reach
+    // exactly the one that was read, as it was read. Columns compared here rather than in the
+    // write's condition hold the row until the save ends: no other user's change of them can
+    // come between this reading and the write.
+    QStringList colunas;
+    for (int f : e.relidos) {
+        colunas << identificador(colunas_[size_t(f)].campo);
+    }
+    const QString bloqueio = colunas.isEmpty() ? QString() : QStringLiteral(" WITH LOCK");
+    if (colunas.isEmpty()) {
+        colunas << QStringLiteral("1");
+    }
+    Comando& releitura =
+        comando(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+                    .arg(colunas.join(u", "), identificador(e.tabela), condicao, bloqueio));
+    releitura.defineTodos(valoresOnde);
+    Cursor cur = releitura.abre(e.transacao);
+    if (!cur.proximo()) {
+        recusouAlterado_ = true;
+        return textoRegistroAlterado();
+    }
+    for (size_t k = 0; k < e.relidos.size(); ++k) {
+        const int f = e.relidos[k];
+        if (!mesmoValorLido(colunas_[size_t(f)], cur.valor(int(k)), m.originalValue(f))) {
+            recusouAlterado_ = true;
+            return textoRegistroAlterado();
+        }
+    }
+    if (cur.proximo()) {
+        // The row read cannot be told apart (the caller rolls the save back).
+        return textoRegistroAlterado();
+    }
+    return std::nullopt;
+}
+
+QString ConsultaTabela::recusaDoBanco(const ErroBanco& erro) {
+    // Another user's change of the row, still open when this write came: the engine speaks of a
+    // deadlock, whether the wait on it timed out or the other user committed meanwhile. It is
+    // none: the user only has to try again once the other user is done.
+    if (erro.conflitoDeTrava()) {
+        recusouEmUso_ = true;
+        return textoRegistroEmUso();
+    }
+    return erro.texto();
 }
 
 const QString& ConsultaTabela::textoRegistroAlterado() {

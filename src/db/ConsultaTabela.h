@@ -13,13 +13,16 @@
 
 namespace tceto {
 
+class ErroBanco;
+
 // How a pending change finds its row in the database.
 enum class ModoAtualizacao {
     // By the key: the given key fields, else the table's primary key. A table without one is
-    // located by every value read, as with TodosCampos.
+    // located by every value read that the database compares exactly, the others unchecked.
     SoChave,
-    // By every value read (blobs, floating-point, time and timestamp columns left out: the
-    // values held cannot be compared exactly with what the database stores).
+    // By every value read that the database compares exactly; the others (blobs, floating
+    // point, times and timestamps) are read again and compared as read before the write, so that
+    // another user's change of any column read refuses the change.
     TodosCampos,
 };
 
@@ -86,6 +89,13 @@ class ConsultaTabela : public MemTable {
   private:
     struct Escrita;
     std::optional<QString> escreve(const Change& mudanca, Escrita& escrita);
+    // Before a row is changed or deleted: the row the condition finds is the one read, and holds
+    // what was read in the columns the condition leaves out. The refusal's text when not.
+    std::optional<QString> confereLinha(const Change& mudanca, Escrita& escrita,
+                                        const QString& condicao,
+                                        const std::vector<Value>& valoresOnde);
+    // A refusal by the database: the row held by another user, or the engine's text.
+    QString recusaDoBanco(const ErroBanco& erro);
     const QString& tabelaAtualizacao() const;
     std::vector<int> camposChave();
     std::vector<int> camposLocalizacao(bool* unico);

@@ -10,9 +10,11 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 
 #include "RegistroTeste.h"
 #include "db/Comando.h"
+#include "db/ErroBanco.h"
 #include "ui/ApresentadorCaixas.h"
 #include "ui/registers/base/Modos.h"
 
@@ -21,14 +23,15 @@ using namespace tceto;
 namespace {
 
 // A register over a table of the tests' own: no key, and a text, an integer, a DOUBLE, a
-// TIMESTAMP and a memo column.
+// TIMESTAMP, a TIME and a memo column.
 class TFrmTeste : public TFormBase {
   public:
     TFrmTeste(TDM& dm, ApresentadorMensagens& apresentador, FamiliaRegistro familia)
         : TFormBase(dm, apresentador, familia), Cds(conexaoDe(dm)) {
         defineTitulo(QStringLiteral("   Registro de Teste"));
         Cds.defineSql(QStringLiteral(
-            "SELECT NOME, CODIGO, QTD, VALOR, MOMENTO, NOTA FROM TESTE_REGISTRO ORDER BY NOME"));
+            "SELECT NOME, CODIGO, QTD, VALOR, MOMENTO, HORA, NOTA FROM TESTE_REGISTRO ORDER BY "
+            "NOME"));
         Cds.defineModoAtualizacao(ModoAtualizacao::TodosCampos);
         if (familia == FamiliaRegistro::Tabela) {
             busca = new QLineEdit(this);
@@ -77,7 +80,7 @@ class FormBaseTest : public test::RegistroTeste {
         Comando(dm.conexaoAberta(),
                 QStringLiteral("CREATE TABLE TESTE_REGISTRO (NOME VARCHAR(20), CODIGO "
                                "VARCHAR(10), QTD INTEGER, VALOR DOUBLE PRECISION, MOMENTO "
-                               "TIMESTAMP, NOTA BLOB SUB_TYPE TEXT)"))
+                               "TIMESTAMP, HORA TIME, NOTA BLOB SUB_TYPE TEXT)"))
             .executa();
     }
 
@@ -186,9 +189,10 @@ TEST_F(FormBaseTest, TableRegisterInsertsRefusesPostsAndDeletes) {
     EXPECT_TRUE(j.emEdicao());
     EXPECT_FALSE(transacaoAberta());
 
-    // The DOUBLE typed with a decimal comma is written as the number.
+    // The DOUBLE typed with a decimal comma is written as the number (and held as typed: the
+    // delete below finds the row by the number).
     j.edQtd->setText(QStringLiteral("7"));
-    j.edValor->setText(QStringLiteral("2,5"));
+    j.edValor->setText(QStringLiteral("2,50"));
     j.BtnOkClick();
     EXPECT_EQ(ap.caixas.size(), 2);
     EXPECT_FALSE(j.emEdicao());
@@ -343,27 +347,156 @@ TEST_F(FormBaseTest, TheDeleteQuestionIsOwnedByTheRegister) {
     EXPECT_EQ(linhas("SELECT NOME FROM TESTE_REGISTRO"), QStringList({QStringLiteral("ANA")}));
 }
 
-// The box of a save that met another user's change, as the user sees it: over the register,
-// its whole text within the screen.
-TEST_F(FormBaseTest, TheBoxOfAChangeByAnotherUserFitsTheScreen) {
-    executa("INSERT INTO TESTE_REGISTRO (NOME, CODIGO) VALUES ('ANA', '1')");
-    ApresentadorCaixas caixas;
+// The box of a save that met another user's change, as the user sees it: one box, over the
+// register, its whole text within the screen; the register's explanation of database errors says
+// nothing more.
+TEST_F(FormBaseTest, TheOneBoxOfAChangeByAnotherUserFitsTheScreen) {
+    executa("INSERT INTO TESTE_REGISTRO (NOME, CODIGO, NOTA) VALUES ('ANA', '1', 'memo')");
+    // Each box is shown on screen and closed; every one is counted.
+    struct Caixas : ApresentadorMensagens {
+        RespostaMensagem mostra(const Mensagem& m) override {
+            mostradas << m.texto;
+            test::naProximaCaixa([this](QMessageBox& caixa) {
+                onde = caixa.frameGeometry();
+                caixa.accept();
+            });
+            return tela.mostra(m);
+        }
+        ApresentadorCaixas tela;
+        QStringList mostradas;
+        QRect onde;
+    } caixas;
     TFrmTeste j(dm, caixas, FamiliaRegistro::Mapeamento);
+    j.defineTrataErro(true);
     abre(j);
     j.BtnAlterar->click();
     editaCodigo(j, 0, QStringLiteral("2"));
-    executa("UPDATE TESTE_REGISTRO SET QTD = 3");
-    QString texto;
-    QRect onde;
-    test::naProximaCaixa([&](QMessageBox& caixa) {
-        texto = caixa.text();
-        onde = caixa.frameGeometry();
-        salvaImagem(caixa, QStringLiteral("registro-alterado-por-outro.png"));
-        caixa.accept();
-    });
+    executa("UPDATE TESTE_REGISTRO SET NOTA = 'outra'");
     j.BtnOk->click();
-    EXPECT_TRUE(texto.contains(textoAlteradoPorOutroUsuario())) << qPrintable(texto);
+    ASSERT_EQ(caixas.mostradas.size(), 1) << qPrintable(caixas.mostradas.join(u'\n'));
+    EXPECT_TRUE(caixas.mostradas[0].contains(textoAlteradoPorOutroUsuario()))
+        << qPrintable(caixas.mostradas[0]);
+    const QRect& onde = caixas.onde;
     EXPECT_TRUE(j.screen()->availableGeometry().contains(onde))
         << onde.x() << "," << onde.y() << " " << onde.width() << "x" << onde.height();
     EXPECT_EQ(j.Cds.changeCount(), 1);
+}
+
+// Another user changes, and commits, a column that no WHERE clause compares exactly (a DOUBLE, a
+// TIMESTAMP, a TIME, a memo) of the row being edited: the save is refused with the reason and
+// nothing is written; Cancelar reads their values, over which the same change is then saved.
+TEST_F(FormBaseTest, AChangeByAnotherUserOfAnyColumnReadRefusesTheSave) {
+    const struct {
+        const char* campo;
+        const char* outroUsuario;
+    } casos[] = {
+        {"VALOR", "UPDATE TESTE_REGISTRO SET VALOR = 2.5"},
+        {"MOMENTO", "UPDATE TESTE_REGISTRO SET MOMENTO = '2013-05-06 10:11:13'"},
+        {"HORA", "UPDATE TESTE_REGISTRO SET HORA = '09:00'"},
+        {"NOTA", "UPDATE TESTE_REGISTRO SET NOTA = 'outra nota'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        executa("DELETE FROM TESTE_REGISTRO");
+        executa(
+            "INSERT INTO TESTE_REGISTRO (NOME, CODIGO, VALOR, MOMENTO, HORA, NOTA) VALUES "
+            "('ANA', '1', CAST(0.1 AS DOUBLE PRECISION) + CAST(0.2 AS DOUBLE PRECISION), "
+            "'2013-05-06 10:11:12.3456', '08:30:00.1234', 'memo')");
+        ap.caixas.clear();
+        TFrmTeste j(dm, ap, FamiliaRegistro::Mapeamento);
+        j.FormShow();
+        const QString campo = QString::fromLatin1(c.campo);
+        const QString consulta = QStringLiteral("SELECT CODIGO, %1 FROM TESTE_REGISTRO").arg(campo);
+        const QStringList lidos = linhas(consulta);
+        const Value lido = j.Cds.value(campo);
+        j.BtnAlterarClick();
+        editaCodigo(j, 0, QStringLiteral("2"));
+        executa(c.outroUsuario);
+        const QStringList deles = linhas(consulta);
+        ASSERT_NE(deles, lidos);
+
+        j.BtnOkClick();
+        ASSERT_EQ(ap.caixas.size(), 1);
+        EXPECT_TRUE(ap.caixas[0].texto.contains(textoAlteradoPorOutroUsuario()))
+            << qPrintable(ap.caixas[0].texto);
+        EXPECT_TRUE(j.emEdicao());
+        EXPECT_EQ(linhas(consulta), deles);
+        EXPECT_FALSE(transacaoAberta());
+
+        j.BtnCancelClick();
+        EXPECT_NE(j.Cds.value(campo), lido);
+        j.BtnAlterarClick();
+        editaCodigo(j, 0, QStringLiteral("2"));
+        j.BtnOkClick();
+        EXPECT_EQ(ap.caixas.size(), 1);
+        EXPECT_FALSE(j.emEdicao());
+        EXPECT_EQ(linhas(consulta), QStringList(QStringLiteral("2") + deles.value(0).mid(1)));
+    }
+}
+
+// Another user writes between the save's reading of the row and its write. The row read is held
+// until the save ends: a change of it is refused at once (it does not wait) and the save goes
+// through over the values it read. A row added meanwhile that matches the row read is not held:
+// the write then meets two rows, which it cannot tell apart, and writes neither.
+TEST_F(FormBaseTest, BetweenTheSavesReadingAndItsWriteTheRowReadIsHeld) {
+    const struct {
+        const char* outroUsuario;
+        const char* resultado;  // of the other user's statement
+        const char* caixa;      // empty: the save went through
+        QStringList linhas;
+    } casos[] = {
+        {"UPDATE TESTE_REGISTRO SET NOTA = 'outra'", "esperaria", "", {"2|memo"}},
+        {"INSERT INTO TESTE_REGISTRO (NOME, CODIGO, NOTA) VALUES ('ANA', '1', 'memo')",
+         "gravou",
+         "Erro ao Gravar",
+         {"1|memo", "1|memo"}},
+    };
+    struct Desliga {
+        ~Desliga() {
+            observaComandos({});
+            entreComandos({});
+        }
+    } desliga;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.outroUsuario);
+        executa("DELETE FROM TESTE_REGISTRO");
+        executa("INSERT INTO TESTE_REGISTRO (NOME, CODIGO, NOTA) VALUES ('ANA', '1', 'memo')");
+        ap.caixas.clear();
+        TFrmTeste j(dm, ap, FamiliaRegistro::Mapeamento);
+        j.FormShow();
+        j.BtnAlterarClick();
+        editaCodigo(j, 0, QStringLiteral("2"));
+
+        bool relida = false;
+        std::optional<QString> outroUsuario;
+        observaComandos([&](const ExecucaoComando& e) {
+            relida = relida || (e.sql.startsWith(QStringLiteral("SELECT")) &&
+                                e.sql.contains(QStringLiteral("FROM \"TESTE_REGISTRO\"")));
+        });
+        entreComandos([&] {
+            if (!relida || outroUsuario) {
+                return;
+            }
+            try {
+                Transacao t = outra.iniciaTransacaoSemEspera();
+                Comando(outra, QString::fromUtf8(c.outroUsuario), &t).executa(&t);
+                t.commit();
+                outroUsuario = QStringLiteral("gravou");
+            } catch (const ErroBanco& erro) {
+                outroUsuario = erro.conflitoDeTrava() ? QStringLiteral("esperaria") : erro.texto();
+            }
+        });
+        j.BtnOkClick();
+        observaComandos({});
+        entreComandos({});
+        EXPECT_EQ(outroUsuario.value_or(QString()).toStdString(), c.resultado);
+        QStringList caixas;
+        for (const Mensagem& m : ap.caixas) {
+            caixas << m.texto;
+        }
+        EXPECT_EQ(caixas.join(u'\n').toStdString(), c.caixa);
+        EXPECT_EQ(j.emEdicao(), !caixas.isEmpty());
+        EXPECT_EQ(linhas("SELECT CODIGO, NOTA FROM TESTE_REGISTRO"), c.linhas);
+        EXPECT_FALSE(transacaoAberta());
+    }
 }

@@ -24,7 +24,11 @@ class PublicacaoTest : public test::RegistroTeste {
   protected:
     void SetUp() override {
         RegistroTeste::SetUp();
-        // The declarations of these tests only, on this suite's own copy of the database.
+        declaracoes();
+    }
+
+    // The declarations of these tests only, on this suite's own copy of the database.
+    void declaracoes() {
         executa("DELETE FROM TCEAL_PUBL");
         executa(
             "INSERT INTO TCEAL_PUBL VALUES ('RGF', '1', '2013', '2013-03-28', "
@@ -170,38 +174,64 @@ TEST_F(PublicacaoTest, SavesADeclarationWithoutTextAndItsChosenDate) {
     EXPECT_TRUE(grade(j).contains(QStringLiteral("RREO|2|2013|30/05/2013|Diário Oficial")));
 }
 
-TEST_F(PublicacaoTest, AnotherUsersTextChangeDoesNotBlockTheSaveButAPlaceChangeDoes) {
-    TFrmPublicacao j(dm, ap);
-    abre(j);
-    const auto altera = [&](const QString& local) {
+// Another user changes the declaration being edited, and commits, before Confirmar: the save
+// is refused with the reason, their change stays, and Cancelar shows it. The user's own change is
+// to the text (typed at its end in the text panel), the other user's to the text or the place.
+TEST_F(PublicacaoTest, AnotherUsersChangeOfTheTextOrThePlaceRefusesTheSave) {
+    const struct {
+        const char* outroUsuario;
+        const char* local;
+        const char* texto;
+    } casos[] = {
+        {"UPDATE TCEAL_PUBL SET TEXTO = 'Texto do outro usuário' WHERE TIPO = 'RGF' AND "
+         "EXERCICIO = '2013'",
+         "Mural da Prefeitura", "Texto do outro usuário"},
+        {"UPDATE TCEAL_PUBL SET LOCAL = 'Site oficial' WHERE TIPO = 'RGF' AND EXERCICIO = '2013'",
+         "Site oficial", "Publicado no mural"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.outroUsuario);
+        declaracoes();
+        ap.caixas.clear();
+        TFrmPublicacao j(dm, ap);
+        abre(j);
         j.DBGrid1->setCurrentIndex(j.modelo()->index(2, 0));
         j.BtnAlterar->click();
-        j.DBEdit3->setText(local);
+        j.btntexto->click();
+        ASSERT_EQ(j.DBMemo1->toPlainText(), QStringLiteral("Publicado no mural"));
+        j.DBMemo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(j.DBMemo1, QStringLiteral(" em 28/03"));
+        j.btnpntexto->click();
+        executa(c.outroUsuario);
         j.BtnOk->click();
-    };
-    executa(
-        "UPDATE TCEAL_PUBL SET TEXTO = 'Outro texto' WHERE TIPO = 'RGF' AND EXERCICIO = "
-        "'2013'");
-    altera(QStringLiteral("Átrio da Câmara"));
-    EXPECT_TRUE(ap.caixas.isEmpty());
-    EXPECT_FALSE(j.emEdicao());
-    EXPECT_EQ(linhas("SELECT LOCAL, TEXTO FROM TCEAL_PUBL WHERE TIPO = 'RGF' AND EXERCICIO = "
-                     "'2013'"),
-              QStringList({QStringLiteral("Átrio da Câmara|Outro texto")}));
 
-    executa(
-        "UPDATE TCEAL_PUBL SET LOCAL = 'Site oficial' WHERE TIPO = 'RGF' AND EXERCICIO = "
-        "'2013'");
-    altera(QStringLiteral("Mural"));
-    ASSERT_EQ(ap.caixas.size(), 1);
-    EXPECT_TRUE(ap.caixas[0].texto.startsWith(QStringLiteral("Erro ao Gravar o Registro!!!\r\r") +
-                                              textoAlteradoPorOutroUsuario()))
-        << ap.caixas[0].texto.toStdString();
-    EXPECT_EQ(ap.caixas[0].titulo, QStringLiteral("Erro"));
-    EXPECT_TRUE(j.emEdicao());
-    EXPECT_EQ(linhas("SELECT LOCAL FROM TCEAL_PUBL WHERE TIPO = 'RGF' AND EXERCICIO = '2013'"),
-              QStringList({QStringLiteral("Site oficial")}));
-    j.BtnCancel->click();
+        ASSERT_EQ(ap.caixas.size(), 1);
+        EXPECT_TRUE(ap.caixas[0].texto.startsWith(
+            QStringLiteral("Erro ao Gravar o Registro!!!\r\r") + textoAlteradoPorOutroUsuario()))
+            << ap.caixas[0].texto.toStdString();
+        EXPECT_EQ(ap.caixas[0].titulo, QStringLiteral("Erro"));
+        EXPECT_TRUE(j.emEdicao());
+        const QString deles = QString::fromUtf8(c.local) + u'|' + QString::fromUtf8(c.texto);
+        EXPECT_EQ(linhas("SELECT LOCAL, TEXTO FROM TCEAL_PUBL WHERE TIPO = 'RGF' AND EXERCICIO = "
+                         "'2013'"),
+                  QStringList{deles});
+        j.BtnCancel->click();
+        EXPECT_FALSE(j.emEdicao());
+        EXPECT_EQ(j.DBEdit3->text() + u'|' + j.DBMemo1->toPlainText(), deles);
+
+        // Over what the database holds now, the same change is saved.
+        j.BtnAlterar->click();
+        j.btntexto->click();
+        j.DBMemo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(j.DBMemo1, QStringLiteral(" em 28/03"));
+        j.btnpntexto->click();
+        j.BtnOk->click();
+        EXPECT_EQ(ap.caixas.size(), 1);
+        EXPECT_FALSE(j.emEdicao());
+        EXPECT_EQ(linhas("SELECT LOCAL, TEXTO FROM TCEAL_PUBL WHERE TIPO = 'RGF' AND EXERCICIO = "
+                         "'2013'"),
+                  QStringList{deles + QStringLiteral(" em 28/03")});
+    }
 }
 
 // The date is typed, whole: into the empty field of a new declaration wherever the click puts

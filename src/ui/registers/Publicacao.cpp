@@ -21,8 +21,8 @@ TFrmPublicacao::TFrmPublicacao(TDM& dm, ApresentadorMensagens& apresentador, QWi
     defineTitulo(QStringLiteral("   Declaração de Publicação RGF/RREO"));
     CdsPubl.defineSql(
         QStringLiteral("SELECT * FROM TCEAL_PUBL ORDER BY EXERCICIO,BIMESTRE,TIPO DESC"));
-    // The table has no key: a declaration is found by what was read, the text aside (a memo
-    // cannot be compared), so that another user's change of place or date is never overwritten.
+    // The table has no key: a declaration is found by what was read, its text compared as read,
+    // so that another user's change of any of them is never overwritten.
     CdsPubl.defineModoAtualizacao(ModoAtualizacao::TodosCampos);
 
     auto* campos = new QWidget(this);
