@@ -31,8 +31,8 @@ struct FechamentoArquivo {
 class VisaoGeracao {
   public:
     virtual ~VisaoGeracao() = default;
-    // Appends a row for a file now being generated, with an empty status and a hidden per-file
-    // bar over its status cell, and keeps it in view. Returns the row's number.
+    // Appends a row for a file now being generated, with an empty status and no per-file bar
+    // (it comes with the file's first progress), and keeps it in view. Returns the row's number.
     virtual int adicionaArquivo(const QString& arquivo, const QString& tipo) = 0;
     // Fills the row of a closed file; its per-file bar stays hidden from then on.
     virtual void atualizaArquivo(int linha, const FechamentoArquivo& fechamento) = 0;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -9,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -220,12 +224,19 @@ TEST(Gerador, ChoosesPeriodAndEntityRunsAndListsTheFiles) {
         janela->grab().save(build + QStringLiteral("/test-artifacts/Gerador.png"));
     }
 
-    // A cancelled run: the rest of the period is not generated and no end message follows.
+    // A cancelled run: the rest of the period is not generated and no end message follows. The
+    // file the Cancel stopped was not written: its row says so, with no bar left over it.
     cancelar = true;
     gravador.textos.clear();
     janela->botaoGerar()->click();
     EXPECT_EQ(gravador.textos, QStringList{QStringLiteral("Atenção: Geração dos Arquivos!")});
-    EXPECT_EQ(lista->topLevelItemCount(), 3);
+    ASSERT_EQ(lista->topLevelItemCount(), 3);
+    EXPECT_EQ(lista->topLevelItem(1)->text(1), QStringLiteral("Arquivo com Erros Indicativos"));
+    QTreeWidgetItem* cancelado = lista->topLevelItem(2);
+    EXPECT_EQ(cancelado->text(0), QStringLiteral("Credor.xml"));
+    EXPECT_EQ(cancelado->text(1), QStringLiteral("Não Gerado: Geração Cancelada"));
+    EXPECT_EQ(lista->itemWidget(cancelado, 1), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(saida.filePath(QStringLiteral("BIM032013/Credor.xml"))));
     EXPECT_TRUE(janela->botaoGerar()->isEnabled());
     EXPECT_TRUE(janela->EdtLocal()->isEnabled());
 
@@ -282,6 +293,108 @@ TEST(Gerador, FileListShowsEveryTextWholeAndSelectedRowsReadable) {
         }
     }
     EXPECT_GT(contrastantes, 50);
+}
+
+// A file's bar is over its row while the file is written, and only then: not before its first
+// progress (the list lays its rows out again as it grows or scrolls), not after it is closed, and
+// not when the run ends without closing it (the row then says the file was not generated).
+TEST(Gerador, OnlyAFileBeingWrittenShowsABar) {
+    TDM dm;
+    ModuloLayouts layouts;
+    Gravador gravador;
+    TFrmGerador janela(dm, layouts, gravador);
+    janela.resize(700, 500);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    VisaoExecucao& visao = janela;
+    QTreeWidget* lista = janela.lstArqs();
+    const auto barra = [&](int linha) {
+        return qobject_cast<QProgressBar*>(lista->itemWidget(lista->topLevelItem(linha), 1));
+    };
+    const auto barraVisivel = [&](int linha) { return barra(linha) && barra(linha)->isVisible(); };
+
+    const int fechado = visao.adicionaArquivo(QStringLiteral("Orgao.xml"), QStringLiteral("R"));
+    const int aberto = visao.adicionaArquivo(QStringLiteral("Funcao.xml"), QStringLiteral("R"));
+    janela.resize(720, 520);
+    EXPECT_FALSE(barraVisivel(fechado));
+    EXPECT_FALSE(barraVisivel(aberto));
+
+    visao.progressoArquivo(fechado, 3, 10);
+    ASSERT_TRUE(barraVisivel(fechado));
+    EXPECT_EQ(barra(fechado)->value(), 3);
+    EXPECT_EQ(barra(fechado)->maximum(), 10);
+    visao.atualizaArquivo(fechado, {10, QStringLiteral("31/12/2013"), QStringLiteral("1,000 Kb"),
+                                    EstadoArquivo::Sucesso});
+    visao.progressoArquivo(fechado, 10, 10);
+    EXPECT_EQ(barra(fechado), nullptr);
+
+    visao.progressoArquivo(aberto, 0, 5);
+    janela.resize(700, 500);
+    ASSERT_TRUE(barraVisivel(aberto));
+    visao.fimGeracao();
+    EXPECT_EQ(barra(aberto), nullptr);
+    EXPECT_EQ(lista->topLevelItem(aberto)->text(1), QStringLiteral("Arquivo não Gerado"));
+    EXPECT_EQ(lista->topLevelItem(fechado)->text(1), QStringLiteral("Arquivo Gerado com Sucesso"));
+}
+
+// The legend under the list names every status a file can end in, each with its image.
+TEST(Gerador, TheLegendNamesEveryStatusWithItsImage) {
+    TDM dm;
+    ModuloLayouts layouts;
+    Gravador gravador;
+    TFrmGerador janela(dm, layouts, gravador);
+    const struct {
+        EstadoArquivo estado;
+        const char* texto;
+    } legendas[] = {
+        {EstadoArquivo::Sucesso, "Arquivo Gerado com Sucesso"},
+        {EstadoArquivo::Indicativo, "Arquivo Criado com Erros Indicativos"},
+        {EstadoArquivo::Impeditivo, "Arquivo Criado com Erros Impeditivos"},
+        {EstadoArquivo::SemRegistros, "Arquivo sem Registros"},
+    };
+    const QList<QLabel*> rotulos = janela.findChildren<QLabel*>();
+    for (const auto& l : legendas) {
+        SCOPED_TRACE(l.texto);
+        const auto texto = std::find_if(rotulos.begin(), rotulos.end(), [&](QLabel* r) {
+            return r->text() == QString::fromUtf8(l.texto);
+        });
+        ASSERT_NE(texto, rotulos.end());
+        // The image is the label just before the text in their row.
+        const QList<QLayout*> disposicoes = janela.findChildren<QLayout*>();
+        const auto legenda = std::find_if(disposicoes.begin(), disposicoes.end(),
+                                          [&](QLayout* d) { return d->indexOf(*texto) > 0; });
+        ASSERT_NE(legenda, disposicoes.end());
+        const int posicao = (*legenda)->indexOf(*texto);
+        auto* imagem = qobject_cast<QLabel*>((*legenda)->itemAt(posicao - 1)->widget());
+        ASSERT_NE(imagem, nullptr);
+        EXPECT_EQ(imagem->pixmap().toImage(), iconeEstado(l.estado).pixmap(16, 16).toImage());
+    }
+}
+
+// However long an entity's name, the entity list does not widen the window: neither the width
+// the window needs nor the one it asks for follows the names (the list shows a name whole when it
+// opens).
+TEST(Gerador, ALongEntityNameDoesNotWidenTheWindow) {
+    const test::InstalacaoTeste inst = test::criaInstalacaoTeste(true);
+    definePastaExecutavel(inst.raiz);
+    TDM dm;
+    dm.conecta();
+    ModuloLayouts layouts;
+    Gravador gravador;
+    const auto larguras = [&] {
+        TFrmGerador janela(dm, layouts, gravador);
+        janela.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        return std::pair(janela.minimumSizeHint().width(), janela.sizeHint().width());
+    };
+    const std::pair<int, int> curtos = larguras();
+    EXPECT_LE(curtos.second, 800);
+    Comando insere(dm.conexaoAberta(),
+                   QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (?, ?)"));
+    insere.defineTodos({Value(qint64(98765)), Value(QString(80, u'W'))});
+    insere.executa();
+    EXPECT_EQ(larguras(), curtos);
+    definePastaExecutavel(QString());
 }
 
 // Offices still work on screens 800 pixels wide. Maximised in the main window there, the

@@ -91,6 +91,11 @@ QString textoGeracaoEmAndamento() {
         "Geração em andamento: aguarde o seu fim ou clique em \"Cancelar\" para interrompê-la.");
 }
 
+QString textoNaoGerado(bool cancelada) {
+    return cancelada ? QStringLiteral("Não Gerado: Geração Cancelada")
+                     : QStringLiteral("Arquivo não Gerado");
+}
+
 QIcon iconeEstado(EstadoArquivo estado) {
     QColor cor;
     switch (estado) {
@@ -270,6 +275,7 @@ void TFrmGerador::ajustaColunas() {
                                        EstadoArquivo::Impeditivo, EstadoArquivo::SemRegistros}) {
         previstos[Status] << textoEstado(estado);
     }
+    previstos[Status] << textoNaoGerado(true) << textoNaoGerado(false);
     previstos[Tipo] = {rotuloTipoArquivo(QStringLiteral("03"), true),
                        rotuloTipoArquivo(QStringLiteral("07"), true),
                        rotuloTipoArquivo(QStringLiteral("00"), true),
@@ -422,17 +428,35 @@ void TFrmGerador::inicioGeracao() {
 }
 
 void TFrmGerador::fimGeracao() {
+    // A file the run left before closing it (a Cancel, an error) was not written: its row says
+    // so instead of keeping the bar where the run left it.
+    const bool cancelada = execucao_.contexto().cancelado;
+    for (int linha = 0; linha < lstArqs_->topLevelItemCount(); ++linha) {
+        QTreeWidgetItem* item = lstArqs_->topLevelItem(linha);
+        if (item->text(Status).isEmpty()) {
+            tiraBarra(item);
+            item->setText(Status, textoNaoGerado(cancelada));
+        }
+    }
     habilitaEscolhas(true);
     lblAviso_->clear();
 }
 
 int TFrmGerador::adicionaArquivo(const QString& arquivo, const QString& tipo) {
+    // The bar comes with the file's first progress: a widget over a cell is shown again by the
+    // list whenever it lays its rows out, hidden or not.
     auto* item = new QTreeWidgetItem(lstArqs_, {arquivo, QString(), tipo});
-    lstArqs_->setItemWidget(item, Status, barraArquivo());
-    lstArqs_->itemWidget(item, Status)->hide();
     lstArqs_->scrollToItem(item);
     lstArqs_->setFocus();
     return lstArqs_->indexOfTopLevelItem(item);
+}
+
+void TFrmGerador::tiraBarra(QTreeWidgetItem* item) {
+    if (QWidget* barra = lstArqs_->itemWidget(item, Status)) {
+        // Removing it only schedules its deletion; it must not cover the status meanwhile.
+        barra->hide();
+        lstArqs_->removeItemWidget(item, Status);
+    }
 }
 
 void TFrmGerador::atualizaArquivo(int linha, const FechamentoArquivo& fechamento) {
@@ -440,11 +464,7 @@ void TFrmGerador::atualizaArquivo(int linha, const FechamentoArquivo& fechamento
     if (!item) {
         return;
     }
-    if (QWidget* barra = lstArqs_->itemWidget(item, Status)) {
-        // Removing it only schedules its deletion; it must not cover the status meanwhile.
-        barra->hide();
-        lstArqs_->removeItemWidget(item, Status);
-    }
+    tiraBarra(item);
     item->setIcon(Arquivo, iconeEstado(fechamento.estado));
     item->setText(Status, textoEstado(fechamento.estado));
     item->setText(Registros, QString::number(fechamento.registros));
@@ -454,13 +474,16 @@ void TFrmGerador::atualizaArquivo(int linha, const FechamentoArquivo& fechamento
 
 void TFrmGerador::progressoArquivo(int linha, int feitos, int total) {
     QTreeWidgetItem* item = lstArqs_->topLevelItem(linha);
-    auto* barra = item ? qobject_cast<QProgressBar*>(lstArqs_->itemWidget(item, Status)) : nullptr;
-    if (!barra) {
+    if (!item || !item->text(Status).isEmpty()) {
         return;
+    }
+    auto* barra = qobject_cast<QProgressBar*>(lstArqs_->itemWidget(item, Status));
+    if (!barra) {
+        barra = barraArquivo();
+        lstArqs_->setItemWidget(item, Status, barra);
     }
     barra->setRange(0, std::max(total, 1));
     barra->setValue(std::min(feitos, std::max(total, 1)));
-    barra->show();
 }
 
 void TFrmGerador::progressoGeral(int feitos, int total) {

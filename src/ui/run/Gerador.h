@@ -16,6 +16,7 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tceto {
 
@@ -100,6 +101,7 @@ class TFrmGerador : public QWidget, public VisaoExecucao {
     void habilitaEscolhas(bool habilita);
     void ajustaColunas();
     void preencheEntidades();
+    void tiraBarra(QTreeWidgetItem* item);
 
     TDM& dm_;
     ApresentadorMensagens& apresentador_;
@@ -124,6 +126,9 @@ class TFrmGerador : public QWidget, public VisaoExecucao {
 
 // Why a window cannot close or the program end while a run is in progress.
 QString textoGeracaoEmAndamento();
+
+// The status of a file the run left before it was written: cancelled, or ended by an error.
+QString textoNaoGerado(bool cancelada);
 
 // The state images of the file list, by the state's number (0, 1, 2 and 4).
 QIcon iconeEstado(EstadoArquivo estado);
