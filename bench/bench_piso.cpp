@@ -1,17 +1,21 @@
-// The floor of a generation run: how long the database alone takes to deliver what the run
-// reads. It replays the statements that a real run recorded (gerador_teste --grava-consultas),
-// with their bound values, in a process that starts the engine and connects as the program does,
-// so with an empty database cache: every statement that only reads is run and its rows fetched
-// and thrown away, each text prepared once. What changes the database (the fix-ups, the journal
-// lock) is left out, and so are the journal renumbering's statements: the benchmark sets the
-// renumbering against its own fastest form instead.
+// The floor of a generation run: how long the database alone takes to do what the run asks of
+// it. It replays the statements that a real run recorded (gerador_teste --grava-consultas), with
+// their bound values, in the run's order, in a process that starts the engine and connects as the
+// program does, so with an empty database cache: every statement is run, writes included, each
+// text prepared once, and every row it returns fetched and thrown away. Given a fresh copy of the
+// database the run started from, every statement meets the state the run met it in: the journal
+// renumbering's reads see the rows its clearing has just cleared, the journal file's read the
+// rows its batches have just written. Each write runs in a transaction of its own, committed as
+// it ends (the renumbering commits each batch as it goes too). Before its clock starts it does
+// what gerador_teste does before its run (the import of the court's links into a fresh copy) and
+// connects anew.
 //
 // bench_piso --dir DIR --consultas ARQ
 //   DIR holds ZORV.INI and TCETO.INI, as for gerador_teste; ARQ is the run's record.
 // Prints one line per stretch of the run (its start, each file, its end), in the run's order:
 // "piso: NAME | statements | rows | ms", a line "piso-total: consultas=Q linhas=R segundos=S",
-// and the longest single read, the renumbering's own reads included (run after the floor, out of
-// its time; its batches are writes): "piso-maior: MS | NAME | the statement's first words".
+// the renumbering's share of it ("piso-renumeracao: ms=T") and the longest single read and
+// write: "piso-maior: MS | NAME | the statement's first words", "piso-maior-escrita: ..." alike.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,9 +27,12 @@
 #include <memory>
 #include <vector>
 
+#include "Ferramenta.h"
 #include "RegistroConsultas.h"
 #include "core/Caminhos.h"
+#include "core/Mensagem.h"
 #include "db/Comando.h"
+#include "db/ImportaVinculoTce.h"
 #include "db/TDM.h"
 
 using namespace tceto;
@@ -45,9 +52,29 @@ struct Trecho {
 };
 
 int uso(const QString& motivo) {
-    QTextStream(stderr) << motivo << Qt::endl
-                        << "uso: bench_piso --dir DIR --consultas ARQ" << Qt::endl;
-    return 2;
+    return bench::uso(motivo, "bench_piso --dir DIR --consultas ARQ");
+}
+
+// The import's messages, were there any, go to standard error: none of them needs an answer.
+class ApresentadorErro : public ApresentadorMensagens {
+  public:
+    RespostaMensagem mostra(const Mensagem& m) override {
+        QTextStream(stderr) << m.titulo << ": " << m.texto << Qt::endl;
+        return RespostaMensagem::Ok;
+    }
+};
+
+struct Maior {
+    qint64 ns = -1;
+    const bench::ConsultaRegistrada* consulta = nullptr;
+};
+
+void imprimeMaior(const char* rotulo, const Maior& maior) {
+    if (maior.consulta) {
+        saida() << rotulo << QString::number(double(maior.ns) / 1e6, 'f', 1) << " | "
+                << maior.consulta->trecho << " | " << maior.consulta->sql.simplified().left(100)
+                << Qt::endl;
+    }
 }
 
 }  // namespace
@@ -75,7 +102,6 @@ int main(int argc, char* argv[]) {
         return uso(QStringLiteral("não foi possível ler ") + arquivo);
     }
     std::vector<bench::ConsultaRegistrada> consultas;
-    std::vector<bench::ConsultaRegistrada> daRenumeracao;
     std::vector<Trecho> trechos;
     while (!registro.atEnd()) {
         const QByteArray linha = registro.readLine();
@@ -89,16 +115,18 @@ int main(int argc, char* argv[]) {
         if (trechos.empty() || trechos.back().nome != c->trecho) {
             trechos.push_back({c->trecho});
         }
-        if (c->leitura) {
-            (c->renumeracao ? daRenumeracao : consultas).push_back(std::move(*c));
-        }
+        consultas.push_back(std::move(*c));
     }
 
-    QElapsedTimer relogio;
-    relogio.start();
     definePastaExecutavel(QDir(dir).absolutePath());
     TDM dm;
+    QElapsedTimer relogio;
     try {
+        dm.conecta();
+        ApresentadorErro apresentador;
+        importaVinculosTceSeVazio(dm, apresentador);
+        dm.desconecta();
+        relogio.start();
         dm.conecta();
     } catch (const std::exception& erro) {
         QTextStream(stderr) << "bench_piso: " << erro.what() << Qt::endl;
@@ -107,10 +135,8 @@ int main(int argc, char* argv[]) {
     const qint64 conexaoNs = relogio.nsecsElapsed();
 
     QHash<QString, std::shared_ptr<Comando>> preparados;
-    struct Maior {
-        qint64 ns = -1;
-        const bench::ConsultaRegistrada* consulta = nullptr;
-    } maior;
+    Maior maiorLeitura;
+    Maior maiorEscrita;
     // One statement with every row fetched: its rows and its time.
     const auto replay = [&](const bench::ConsultaRegistrada& c, long long& n) {
         QElapsedTimer r;
@@ -126,6 +152,7 @@ int main(int argc, char* argv[]) {
         }
         cursor.fecha();
         const qint64 ns = r.nsecsElapsed();
+        Maior& maior = c.leitura ? maiorLeitura : maiorEscrita;
         if (ns > maior.ns) {
             maior = {ns, &c};
         }
@@ -134,22 +161,23 @@ int main(int argc, char* argv[]) {
     size_t t = 0;
     long long linhas = 0;
     qint64 totalNs = 0;
+    qint64 renumeracaoNs = 0;
     try {
         for (const bench::ConsultaRegistrada& c : consultas) {
             while (trechos[t].nome != c.trecho) {
                 ++t;
             }
             long long n = 0;
-            trechos[t].ns += replay(c, n);
+            const qint64 ns = replay(c, n);
+            trechos[t].ns += ns;
             trechos[t].linhas += n;
             ++trechos[t].consultas;
             linhas += n;
+            if (c.renumeracao) {
+                renumeracaoNs += ns;
+            }
         }
         totalNs = relogio.nsecsElapsed();
-        for (const bench::ConsultaRegistrada& c : daRenumeracao) {
-            long long n = 0;
-            replay(c, n);
-        }
     } catch (const std::exception& erro) {
         QTextStream(stderr) << "bench_piso: " << erro.what() << Qt::endl;
         return 1;
@@ -166,9 +194,8 @@ int main(int argc, char* argv[]) {
                    .arg(linhas)
                    .arg(double(totalNs) / 1e9, 0, 'f', 3)
             << Qt::endl;
-    if (maior.consulta) {
-        saida() << "piso-maior: " << ms(maior.ns) << " | " << maior.consulta->trecho << " | "
-                << maior.consulta->sql.simplified().left(100) << Qt::endl;
-    }
+    saida() << "piso-renumeracao: ms=" << ms(renumeracaoNs) << Qt::endl;
+    imprimeMaior("piso-maior: ", maiorLeitura);
+    imprimeMaior("piso-maior-escrita: ", maiorEscrita);
     return 0;
 }

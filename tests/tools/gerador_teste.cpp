@@ -8,12 +8,15 @@
 //   stopped, 2 on bad arguments.
 //   As the program's first show does, the court's link tables are imported before the run while
 //   TCEAL_GRUPO is empty, so that a run sees the links a user sees from the second start on.
-//   The wait windows print as "aguarde: caption", their bar's moves as "aguarde: avanço N". At
-//   the end it prints the longest stretch in which the run handled no events (what a window
-//   would show as frozen), the longest outside the wait windows, and the longest outside them
-//   over two statements or more (the window may be held by one statement, never by a series),
-//   and with --cancela-apos the delays of a Cancel clicked MS milliseconds into the run (on the
-//   monotonic clock): until the click is handled and until the run has ended.
+//   The wait windows print as "aguarde: caption", their bar's moves as "aguarde: avanço N"; each
+//   is also shown as the generator window shows it (a real window, on the offscreen platform
+//   unless QT_QPA_PLATFORM names another), the time its showing takes counted as the window's.
+//   At the end it prints the longest stretch in which the run handled no events (what a window
+//   would show as frozen), from the click that starts the run (its wait for another run that
+//   starts at once included) to its end, the longest outside the wait windows, and the longest
+//   outside them over two statements or more (the window may be held by one statement, never by
+//   a series), and with --cancela-apos the delays of a Cancel clicked MS milliseconds into the
+//   run (on the monotonic clock): until the click is handled and until the run has ended.
 //   It also prints the time of each stretch of the run ("trecho: name | ms | renumbering ms"):
 //   the start before the first file, each file from its row's appearance to the next file's, and
 //   the end after the last; the journal renumbering is the time its wait windows are open. And
@@ -21,18 +24,19 @@
 //   from its query's rows in hand to its last record, the event handling included.
 //   "reserva: FIRST LAST": the instants (monotonic clock, microseconds) of the first and the last
 //   statement that set the run's mark on its connection, the time it held the database.
-//   --grava-consultas writes every statement the run issues, with its stretch and (for a read)
-//   its bound values, to ARQ (one a line) for the benchmark to replay. --geradores calls the named
-//   generators, as the period's run would call them, instead of a run (for the files no run
-//   writes); a generator that fails is reported as the run reports it, the next one is called,
-//   and the exit status is 1.
+//   --grava-consultas writes every statement the run issues, with its stretch and its bound
+//   values, to ARQ (one a line) for the benchmark to replay, once the run has ended. --geradores
+//   calls the named generators, as the period's run would call them, instead of a run (for the
+//   files no run writes); a generator that fails is reported as the run reports it, the next one is
+//   called, and the exit status is 1.
 //
 // gerador_teste --dir DIR --segura-trava
 //   Takes the lock file that a run holds on DIR's data folder, prints "trava: obtida" (or
 //   "trava: ocupada", and exits 1) and holds it until the process is killed: a run of another
 //   process, for the tests, without its database connection.
 
-#include <QCoreApplication>
+#include <unistd.h>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,6 +61,7 @@
 #include "generator/Execucao.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/Layouts.h"
+#include "ui/AguardeVista.h"
 
 using namespace tceto;
 
@@ -93,15 +98,17 @@ class VisaoTexto : public VisaoExecucao {
         trechos_.push_back({QStringLiteral("(início)"), 0, 0});
     }
 
-    void inicioGeracao() override {
-        linhas_.clear();
+    // The click that starts the run: the window handles no event from here until the run pumps
+    // them, the wait for another run that starts at once included.
+    void comeca() {
         relogio_.start();
         ultimo_ = 0;
         foraDesde_ = 0;
         instrucoesFora_ = 0;
     }
+    void inicioGeracao() override { linhas_.clear(); }
+    // A new row handles no event: the stretch goes on through it.
     int adicionaArquivo(const QString& arquivo, const QString&) override {
-        anota();
         arquivo_ = arquivo;
         linhas_.push_back({arquivo, false});
         novoTrecho(arquivo);
@@ -141,6 +148,16 @@ class VisaoTexto : public VisaoExecucao {
         saida() << "aguarde: " << textoAguarde(legenda, passos) << Qt::endl;
         anotaFora();
         aguardeAberto_ = true;
+        // Shown as the generator window shows it: its wait to be mapped handles no input.
+        aguarde_ = std::make_unique<AguardeVista>();
+        TfrmAguardeVista& janela = aguarde_->janela();
+        janela.setLegenda(QString(legenda).replace(u'\r', u'\n'));
+        if (passos) {
+            janela.setModoProgresso(true);
+            janela.setMaximo(*passos);
+            janela.setPosicao(0);
+        }
+        janela.mostra();
         // The journal file's wait windows are its renumbering's.
         if (arquivo_ == QLatin1String("MovimentoContabil.xml")) {
             renumerando_ = true;
@@ -148,8 +165,14 @@ class VisaoTexto : public VisaoExecucao {
         }
     }
     // A bar moved: the journal's numbering has committed a batch.
-    void avancaAguarde(int feitos) override { saida() << "aguarde: avanço " << feitos << Qt::endl; }
+    void avancaAguarde(int feitos) override {
+        saida() << "aguarde: avanço " << feitos << Qt::endl;
+        if (aguarde_) {
+            aguarde_->janela().setPosicao(feitos);
+        }
+    }
     void fechaAguarde() override {
+        aguarde_.reset();
         aguardeAberto_ = false;
         foraDesde_ = relogio_.nsecsElapsed();
         if (renumerando_) {
@@ -298,6 +321,7 @@ class VisaoTexto : public VisaoExecucao {
     std::vector<Trecho> trechos_;
     bool renumerando_ = false;
     qint64 inicioRenumeracao_ = 0;
+    std::unique_ptr<AguardeVista> aguarde_;
 };
 
 // Calls the named generators as a run of the period would, without the run around them. Each
@@ -313,6 +337,7 @@ bool executaGeradores(TDM& dm, VisaoTexto& visao, const QStringList& nomes,
     DadosTDM dados(dm);
     FrameworkGerador fw(contexto, visao, dados, layouts);
     RecursosGerador recursos{&dm};
+    visao.comeca();
     visao.inicioGeracao();
     fw.iniciaExecucao(static_cast<int>(nomes.size()));
     bool ok = true;
@@ -363,7 +388,20 @@ int uso(const QString& motivo) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // A developer tool without a screen: the wait windows are real, drawn off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // Without a session's runtime folder Qt uses one of its own and says so on the output that the
+    // tool's callers read: the same folder, made beforehand, keeps the output the run's alone.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString pasta =
+            QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(getuid());
+        QDir().mkpath(pasta);
+        QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", pasta.toLocal8Bit());
+    }
+    QApplication app(argc, argv);
     QString dir, periodo, saidaPasta, arquivoConsultas;
     QStringList geradores;
     std::optional<qint64> entidade;
@@ -448,6 +486,8 @@ int main(int argc, char* argv[]) {
             return std::shared_ptr<void>();
         });
         posicao = posicaoNaLista(dm, *entidade);
+        // The program has drawn its windows before a run: the fonts' first load is no part of it.
+        AguardeVista(nullptr).janela().mostra();
         saida() << "preparo: " << QString::number(double(preparo.nsecsElapsed()) / 1e6, 'f', 1)
                 << " ms" << Qt::endl;
     } catch (const ErroBibliotecaCliente& erro) {
@@ -465,33 +505,41 @@ int main(int argc, char* argv[]) {
         !consultas.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return uso(QStringLiteral("não foi possível gravar ") + arquivoConsultas);
     }
+    // Kept in memory and written once the run has ended: the values share the run's own texts, so
+    // the renumbering's blocks of 32 000 characters cost the run nothing, where writing each out
+    // as it ran held the run up for seconds over a year's journal.
+    std::vector<bench::ConsultaRegistrada> registro;
+    const auto gravaRegistro = [&consultas, &registro] {
+        for (const bench::ConsultaRegistrada& c : registro) {
+            bench::gravaConsulta(consultas, c);
+        }
+        registro.clear();
+    };
     // The instants (the monotonic clock's microseconds, alike for every process of the machine)
     // of the first and the last statement that set this connection's run mark: within them the
     // run held the database, which tells two runs at once from two runs in turn.
     std::optional<qint64> primeiraMarca;
     qint64 ultimaMarca = 0;
-    observaComandos([&consultas, &visao, &primeiraMarca, &ultimaMarca](const ExecucaoComando& c) {
-        if (c.sql.contains(QLatin1String("RDB$SET_CONTEXT"))) {
-            ultimaMarca = std::chrono::duration_cast<std::chrono::microseconds>(
-                              std::chrono::steady_clock::now().time_since_epoch())
-                              .count();
-            if (!primeiraMarca) {
-                primeiraMarca = ultimaMarca;
+    observaComandos(
+        [&consultas, &registro, &visao, &primeiraMarca, &ultimaMarca](const ExecucaoComando& c) {
+            if (c.sql.contains(QLatin1String("RDB$SET_CONTEXT"))) {
+                ultimaMarca = std::chrono::duration_cast<std::chrono::microseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count();
+                if (!primeiraMarca) {
+                    primeiraMarca = ultimaMarca;
+                }
             }
-        }
-        visao.instrucao();
-        if (consultas.isOpen()) {
-            // The floor replays the reads alone. A write's values are left out: the renumbering's
-            // blocks hold 32 000 characters each, and writing them out held the run up for
-            // seconds over a year's journal, all of it counted in the renumbering's time.
-            bench::gravaConsulta(
-                consultas, {visao.trecho(), visao.msDesdeInicio(), visao.renumerando(), c.leitura,
-                            c.sql, c.leitura ? c.parametros : std::vector<Value>{}});
-        }
-    });
+            visao.instrucao();
+            if (consultas.isOpen()) {
+                registro.push_back({visao.trecho(), visao.msDesdeInicio(), visao.renumerando(),
+                                    c.leitura, c.sql, c.parametros});
+            }
+        });
     if (!geradores.isEmpty()) {
         const bool ok = executaGeradores(dm, visao, geradores, periodo, *entidade, saidaPasta);
         observaComandos({});
+        gravaRegistro();
         visao.fecha();
         visao.imprimeTrechos();
         visao.imprimeLacos();
@@ -521,9 +569,11 @@ int main(int argc, char* argv[]) {
     if (cancelaApos) {
         QTimer::singleShot(std::chrono::milliseconds(*cancelaApos), Qt::PreciseTimer, &app, clique);
     }
+    visao.comeca();
     const FimExecucao fim = execucao.executa(pedido);
     const qint64 encerrado = relogio.elapsed();
     observaComandos({});
+    gravaRegistro();
     visao.fecha();
     visao.imprimeTrechos();
     visao.imprimeLacos();
