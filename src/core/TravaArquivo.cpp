@@ -1,5 +1,7 @@
 #include "core/TravaArquivo.h"
 
+#include "core/TravaArquivoGancho.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,6 +13,8 @@
 #include <cstring>
 
 namespace tceto {
+
+void (*ganchoTravaArquivoAberto)() = nullptr;
 
 namespace {
 
@@ -58,6 +62,9 @@ TravaArquivo::TravaArquivo(const QString& caminho) {
             }
             erro_ = QString::fromLocal8Bit(std::strerror(errno));
             break;
+        }
+        if (ganchoTravaArquivoAberto != nullptr) {
+            ganchoTravaArquivoAberto();
         }
         struct flock trava {};
         trava.l_type = F_WRLCK;

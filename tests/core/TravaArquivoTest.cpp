@@ -1,7 +1,10 @@
 #include "core/TravaArquivo.h"
 
+#include "core/TravaArquivoGancho.h"
+
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -52,6 +55,39 @@ TEST(TravaArquivo, AFileRemovedOrReplacedWhileHeldStaysTaken) {
         primeira.reset();
         EXPECT_EQ(TravaArquivo(arquivo).estado(), TravaArquivo::Estado::Obtida);
     }
+}
+
+// The file is removed after the taker opened it and before it locked it, and another taker then
+// creates the file again and locks it: the first one's lock falls on a file that no path names any
+// more, and must not count. The first one reaches the file through a link from a folder of its own,
+// so that the folder lock, which would otherwise stop the second taker, leaves the window open.
+TEST(TravaArquivo, AFileSwappedBetweenItsOpeningAndItsLockIsLockedAgain) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("dados")));
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("atalho")));
+    const QString arquivo = pasta.filePath(QStringLiteral("dados/TRAVA.LCK"));
+    const QString atalho = pasta.filePath(QStringLiteral("atalho/TRAVA.LCK"));
+    QFile criado(arquivo);
+    ASSERT_TRUE(criado.open(QIODevice::WriteOnly));
+    criado.close();
+    ASSERT_TRUE(QFile::link(arquivo, atalho));
+
+    static const QString* nomeDoArquivo = nullptr;
+    static std::unique_ptr<TravaArquivo>* outra = nullptr;
+    std::unique_ptr<TravaArquivo> segunda;
+    nomeDoArquivo = &arquivo;
+    outra = &segunda;
+    tceto::ganchoTravaArquivoAberto = [] {
+        tceto::ganchoTravaArquivoAberto = nullptr;
+        ASSERT_TRUE(QFile::remove(*nomeDoArquivo));
+        *outra = std::make_unique<TravaArquivo>(*nomeDoArquivo);
+    };
+    const TravaArquivo primeira(atalho);
+    tceto::ganchoTravaArquivoAberto = nullptr;
+    ASSERT_NE(segunda, nullptr);
+    EXPECT_EQ(segunda->estado(), TravaArquivo::Estado::Obtida);
+    EXPECT_EQ(primeira.estado(), TravaArquivo::Estado::Ocupada);
 }
 
 TEST(TravaArquivo, AFileThatCannotBeOpenedIsAFailureWithTheSystemsReason) {
