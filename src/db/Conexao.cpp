@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 
 #include "core/Win1252.h"
+#include "db/Cursor.h"
 #include "db/ErroBanco.h"
 
 namespace tceto {
@@ -188,6 +189,8 @@ void Conexao::desconecta() noexcept {
         return;
     }
     std::shared_ptr<detalhe::EstadoConexao> estado = std::move(estado_);
+    // A batch of rows its thread may still be fetching ends before anything is closed under it.
+    detalhe::recolheLote(*estado);
     estado->descartaTodas();
     if (estado->anexo) {
         try {

@@ -40,7 +40,7 @@ void ConsultaSql::abre() {
     fecha();
     cursor_ = prepara().abre();
     ativa_ = true;
-    temLinha_ = cursor_.proximo();
+    avanca();
 }
 
 void ConsultaSql::fecha() {
@@ -51,8 +51,26 @@ void ConsultaSql::fecha() {
 
 void ConsultaSql::proximo() {
     if (ativa_ && temLinha_) {
-        temLinha_ = cursor_.proximo();
+        avanca();
     }
+}
+
+void ConsultaSql::avanca() {
+    try {
+        temLinha_ = cursor_.proximo();
+    } catch (...) {
+        // A read that failed or was interrupted ends here: left open, its result set and the
+        // transaction it began would last until the query is reused, or until the connection is
+        // closed under them.
+        fecha();
+        throw;
+    }
+}
+
+void ConsultaSql::libera() noexcept {
+    fecha();
+    comando_.reset();
+    preparadoEm_.reset();
 }
 
 int ConsultaSql::indice(const QString& campo) const {

@@ -29,6 +29,8 @@ class ConsultaSql {
     // Opens on the first row (eof() when there is none).
     void abre();
     void fecha();
+    // Closes and drops the prepared statement: done before its connection is closed.
+    void libera() noexcept;
     bool ativa() const { return ativa_; }
     bool eof() const { return !ativa_ || !temLinha_; }
     void proximo();
@@ -46,6 +48,7 @@ class ConsultaSql {
 
   private:
     Comando& prepara();
+    void avanca();
 
     FonteConexao conexao_;
     QString sql_;

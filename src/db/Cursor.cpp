@@ -180,6 +180,11 @@ void Cursor::fecha() noexcept {
     proximaAdiante_ = 0;
     fimAdiante_ = false;
     falhaAdiante_ = nullptr;
+    if (resultado_ && !comando_->conexao->anexo) {
+        // The detach freed what the handle points into: any call on it, even its release, may
+        // lock a mutex that is gone. Its few bytes are left to the process's end.
+        resultado_ = nullptr;
+    }
     if (resultado_) {
         try {
             StatusFb status(*comando_->conexao->cliente);

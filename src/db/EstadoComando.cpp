@@ -13,7 +13,8 @@ EstadoComando::~EstadoComando() {
     if (entrada) {
         entrada->release();
     }
-    if (stmt) {
+    // A statement of a connection since closed is left alone, as a cursor is (see Cursor::fecha).
+    if (stmt && conexao && conexao->anexo) {
         stmt->release();
     }
 }

@@ -80,9 +80,6 @@ TDM::TDM()
 }
 
 TDM::~TDM() {
-    // The slots' transactions end before the connection they belong to.
-    Transacao.rollback();
-    TransacaoEntidade.rollback();
     desconecta();
 }
 
@@ -125,6 +122,11 @@ void TDM::conecta() {
 }
 
 void TDM::desconecta() noexcept {
+    // Everything opened on the connection ends before it: a read a Cancel or a failure left
+    // open, closed once the attachment is gone, would call the engine on freed handles.
+    QrAux.libera();
+    QrAtualiza.libera();
+    qrAux1.libera();
     Transacao.rollback();
     TransacaoEntidade.rollback();
     Conexao.desconecta();

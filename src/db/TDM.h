@@ -68,6 +68,7 @@ class TDM {
     // Connects when not connected. ErroBibliotecaCliente when the library cannot be loaded,
     // ErroBanco with the server's text when the database refuses.
     void conecta();
+    // Closes the queries and rolls back the slots' transactions, then the connection.
     void desconecta() noexcept;
     bool conectado() const { return Conexao.conectada(); }
     // The connection, connected first when it is not.
