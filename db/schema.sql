@@ -679,7 +679,10 @@ BEGIN
 END^
 
 /* The module connects as the configured user with its role; anyone else the product lets in
-   reads the same tables. */
+   reads the same tables. The loop reads the catalogue in a transaction begun after the tables
+   were created: one begun before them would find none to grant. */
+COMMIT^
+
 EXECUTE BLOCK
 AS
 DECLARE VARIABLE NOME VARCHAR(63);

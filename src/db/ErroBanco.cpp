@@ -18,6 +18,12 @@ bool ErroBanco::conflitoDeTrava() const {
            temCodigo(isc_update_conflict) || temCodigo(isc_lock_timeout);
 }
 
+bool ErroBanco::conexaoPerdida() const {
+    return temCodigo(isc_net_read_err) || temCodigo(isc_net_write_err) ||
+           temCodigo(isc_network_error) || temCodigo(isc_lost_db_connection) ||
+           temCodigo(isc_conn_lost) || temCodigo(isc_att_shutdown);
+}
+
 QString ErroBanco::textoPara(const QString& acao, const QString& registro) const {
     if (!conflitoDeTrava()) {
         return acao + QStringLiteral(": ") + texto_;

@@ -25,6 +25,8 @@ class ErroBanco : public std::runtime_error {
     // A row held by another transaction (a lock conflict, a deadlock, a concurrent update, a
     // wait on it that timed out).
     bool conflitoDeTrava() const;
+    // The connection is gone: the server died or was cut off, or the attachment was shut down.
+    bool conexaoPerdida() const;
 
     // The text for the user of a write that failed: what could not be done (`acao`), for a row
     // another user holds the reason in Portuguese, naming the row (`registro`; the engine speaks

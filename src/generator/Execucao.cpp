@@ -150,10 +150,17 @@ std::exception_ptr falhaDeGravacao(const FrameworkGerador& fw, const ContextoGer
     return nullptr;
 }
 
-Mensagem mensagemFalha(const std::exception_ptr& falha) {
+Mensagem mensagemFalha(const std::exception_ptr& falha, const QString& situacao) {
     QString texto;
     try {
         std::rethrow_exception(falha);
+    } catch (const ErroBanco& erro) {
+        // The engine's words for it ("Error reading data from the connection.") tell the user
+        // neither what happened nor what to do.
+        texto = erro.conexaoPerdida()
+                    ? QStringLiteral("A conexão com a base de dados foi perdida.\r") + situacao +
+                          QStringLiteral("\r\rMensagem do banco de dados:\r") + erro.texto()
+                    : erro.texto();
     } catch (const std::exception& erro) {
         texto = QString::fromUtf8(erro.what());
     } catch (...) {
@@ -274,12 +281,50 @@ void Execucao::mostraErro(const QString& texto) {
     mostra(mensagemErro(texto, QString::fromUtf16(kTituloAplicacao)));
 }
 
+QString Execucao::situacaoAposQueda() const {
+    const QString fazer = QStringLiteral(
+        "\rVerifique a rede e o servidor da base de dados; depois feche o programa, abra-o "
+        "novamente e gere os arquivos de novo.");
+    if (etapa_ == Etapa::Trava) {
+        return QStringLiteral(
+                   "Os arquivos foram gerados em %1, mas a data de travamento do "
+                   "diário pode não ter sido levada ao fim do período.")
+                   .arg(QDir::toNativeSeparators(contexto_.caminho)) +
+               fazer;
+    }
+    if (etapa_ == Etapa::Verificacoes) {
+        return QStringLiteral(
+                   "A geração parou antes do primeiro arquivo: nenhum arquivo foi "
+                   "gravado e o diário ficou como estava.") +
+               fazer;
+    }
+    QString texto = QStringLiteral(
+                        "A geração parou: os arquivos gravados até aqui em %1 estão "
+                        "incompletos e não devem ser enviados ao Tribunal.")
+                        .arg(QDir::toNativeSeparators(contexto_.caminho));
+    if (!numeracaoInteira(contexto_)) {
+        texto += QStringLiteral(
+            "\rA numeração dos lançamentos do diário ficou como estava na queda (os lotes já "
+            "numerados continuam gravados); a próxima geração do período a refaz.");
+    }
+    if (ParametrosGerador(PegaCaminho(QStringLiteral("D"))).travaSuspensa()) {
+        texto += QStringLiteral(
+            "\rA data de travamento do diário ficou retirada para a numeração: ela está anotada "
+            "em TCETOPARAM.INI e volta à base de dados quando o programa for aberto novamente.");
+    } else {
+        texto +=
+            QStringLiteral("\rA data de travamento do diário ficou como estava antes da geração.");
+    }
+    return texto + fazer;
+}
+
 FimExecucao Execucao::executa(const PedidoExecucao& pedido) {
     if (emAndamento_) {
         // One run at a time: a second click while a run is in progress is ignored.
         return FimExecucao::Erro;
     }
     emAndamento_ = true;
+    etapa_ = Etapa::Verificacoes;
     FimExecucao fim = FimExecucao::Erro;
     try {
         fim = executaEtapas(pedido);
@@ -290,7 +335,7 @@ FimExecucao Execucao::executa(const PedidoExecucao& pedido) {
     } catch (...) {
         // A database error in the checks, or a settings folder that cannot be used.
         encerraGeracao();
-        mostra(mensagemFalha(std::current_exception()));
+        mostra(mensagemFalha(std::current_exception(), situacaoAposQueda()));
         fim = FimExecucao::Erro;
     }
     encerraGeracao();
@@ -460,6 +505,7 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
 FimExecucao Execucao::gera(FrameworkGerador& fw) {
     RecursosGerador recursos{&dm_};
     std::exception_ptr falha;
+    etapa_ = Etapa::Arquivos;
     try {
         ACERTA_ERRO(dm_, &visao_);
         visao_.processaEventos();
@@ -496,11 +542,11 @@ FimExecucao Execucao::gera(FrameworkGerador& fw) {
                 mostraErro(QString::fromUtf8(erro.what()));
             }
         }
-        if (!fw.ErroGeral()) {
-            // A run that failed has not generated its files.
-            if (!falha) {
-                mostra(mensagemSucesso());
-            }
+        if (falha) {
+            // A run that failed has not generated its files: the failure is its one outcome,
+            // whatever the files before it logged (the log stays for its reprint).
+        } else if (!fw.ErroGeral()) {
+            mostra(mensagemSucesso());
         } else {
             mostra(fw.ErroTipoGeral() == TipoProblema::Indicativo ? mensagemErrosIndicativos()
                                                                   : mensagemErrosImpeditivos());
@@ -508,10 +554,11 @@ FimExecucao Execucao::gera(FrameworkGerador& fw) {
         }
     }
     if (falha) {
-        mostra(mensagemFalha(falha));
+        mostra(mensagemFalha(falha, situacaoAposQueda()));
         return FimExecucao::Erro;
     }
     if (contexto_.periodo.travaDiario() && numeracaoInteira(contexto_)) {
+        etapa_ = Etapa::Trava;
         TRAVA_DIARIO(dm_, contexto_.periodo.fim, &visao_);
     }
     return contexto_.cancelado ? FimExecucao::Cancelada : FimExecucao::Concluida;

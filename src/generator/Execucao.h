@@ -102,6 +102,9 @@ class Execucao {
     void encerraGeracao();
     void mostra(const Mensagem& mensagem);
     void mostraErro(const QString& texto);
+    // For a lost connection: what the run leaves in the folder and in the journal at the step
+    // it had reached, and what to do.
+    QString situacaoAposQueda() const;
 
     TDM& dm_;
     ModuloLayouts& layouts_;
@@ -110,6 +113,7 @@ class Execucao {
     ContextoGeracao contexto_;
     bool emAndamento_ = false;
     bool iniciada_ = false;
+    enum class Etapa { Verificacoes, Arquivos, Trava } etapa_ = Etapa::Verificacoes;
 };
 
 // What ends a run after its generators were called, besides an error one of them threw: the
@@ -117,8 +121,9 @@ class Execucao {
 // file was written, and for a cancelled run, which writes no more files.
 std::exception_ptr falhaDeGravacao(const FrameworkGerador& fw, const ContextoGeracao& contexto);
 // The message a run ends with on a failure: a generator's error, a database error, or the one
-// above.
-Mensagem mensagemFalha(const std::exception_ptr& falha);
+// above. For a lost connection it says so, then `situacao` (what the run leaves written and
+// what to do), then the engine's text.
+Mensagem mensagemFalha(const std::exception_ptr& falha, const QString& situacao = {});
 
 // The messages of a run's stops and ends.
 Mensagem mensagemSemReferencia();

@@ -385,7 +385,6 @@ TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
     if (parou()) {
         return;
     }
-    Comando(conexao, test::sqlConcedeTudo(outroUsuario)).executa();
 
     struct Tentativa {
         Pedido primeiro;

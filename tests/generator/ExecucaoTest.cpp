@@ -443,9 +443,11 @@ TEST_F(ExecucaoTeste, AnErrorStopsTheGeneratorsAndNeverEndsInSuccess) {
     EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Erro);
     EXPECT_EQ(falsos.chamados.last(), QStringLiteral("Programa"));
     EXPECT_EQ(arquivosGravados(QStringLiteral("BIM032013")).size(), 4);
+    // The failure is the run's one outcome: no word of the problems logged before it, whose log
+    // is kept for its reprint.
     EXPECT_EQ(visao.mensagens(),
-              (QStringList{QStringLiteral("Atenção: Arquivos gerados com erros Indicativos!"),
-                           QStringLiteral("TCE-TO: Dynamic SQL Error\nColumn unknown")}));
+              QStringList{QStringLiteral("TCE-TO: Dynamic SQL Error\nColumn unknown")});
+    EXPECT_EQ(visao.problemasImpressos, -1);
     EXPECT_EQ(lePacote(arquivoLog()).rowCount(), 1);
     EXPECT_EQ(um("SELECT COALESCE(CAST(TRAVADIARIO AS VARCHAR(30)), 'nula') FROM CADCLI"),
               QStringLiteral("nula"));
@@ -458,6 +460,75 @@ TEST_F(ExecucaoTeste, AnErrorStopsTheGeneratorsAndNeverEndsInSuccess) {
     visao.m.mensagens.clear();
     EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Erro);
     EXPECT_EQ(visao.mensagens(), QStringList{QStringLiteral("TCE-TO: falhou")});
+}
+
+// A connection lost during a run (here shut down from another attachment, as a dead server
+// or a cut network ends it) ends the run with one message in Portuguese: what was lost, what the
+// run leaves in the folder and in the journal, what to do, then the engine's text.
+TEST_F(ExecucaoTeste, ALostConnectionEndsTheRunSayingWhatItLeavesAndWhatToDo) {
+    sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'"));
+    const QString anexo = um(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    TDM outra;
+    outra.conecta();
+    falsos.extra = [&](FrameworkGerador& fw, const QString& nome) {
+        if (nome == QLatin1String("Funcao")) {
+            fw.LOG(TipoProblema::Impeditivo, QStringLiteral("p"), QStringLiteral("c"));
+        }
+        if (nome == QLatin1String("Programa")) {
+            Comando corta(
+                outra.conexaoAberta(),
+                QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"));
+            corta.define(0, Value(anexo.toLongLong()));
+            corta.executa();
+            fw.SQL(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA"), false);
+        }
+    };
+    EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Erro);
+    EXPECT_EQ(falsos.chamados.last(), QStringLiteral("Programa"));
+    ASSERT_EQ(visao.m.mensagens.size(), 1u) << visao.mensagens().join(u'\n').toStdString();
+    const Mensagem& m = visao.m.mensagens.front();
+    EXPECT_EQ(m.titulo, QStringLiteral("TCE-TO"));
+    const QString pasta = QDir::toNativeSeparators(saida.filePath(QStringLiteral("BIM032013")));
+    const QString inicio =
+        QStringLiteral(
+            "A conexão com a base de dados foi perdida.\rA geração parou: os arquivos gravados "
+            "até aqui em %1 estão incompletos e não devem ser enviados ao Tribunal.\rA numeração "
+            "dos lançamentos do diário ficou como estava na queda (os lotes já numerados "
+            "continuam gravados); a próxima geração do período a refaz.\rA data de travamento "
+            "do diário ficou como estava antes da geração.\rVerifique a rede e o servidor da "
+            "base de dados; depois feche o programa, abra-o novamente e gere os arquivos de "
+            "novo.\r\rMensagem do banco de dados:\r")
+            .arg(pasta);
+    EXPECT_TRUE(m.texto.startsWith(inicio)) << m.texto.toStdString();
+    EXPECT_GT(m.texto.size(), inicio.size());
+    EXPECT_EQ(visao.problemasImpressos, -1);
+    EXPECT_EQ(lePacote(arquivoLog()).rowCount(), 1);
+    Comando trava(outra.conexaoAberta(), QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"));
+    Cursor linha = trava.abre();
+    ASSERT_TRUE(linha.proximo());
+    EXPECT_EQ(linha.texto(0), QStringLiteral("28/02/2013"));
+}
+
+// The text of a lost connection is chosen by the engine's codes, whichever way it was lost, and
+// by nothing else.
+TEST(MensagemFalha, ALostConnectionIsToldInPortugueseAnyOtherErrorAsItCame) {
+    const struct {
+        std::intptr_t codigo;
+        bool perdida;
+    } casos[] = {{isc_net_read_err, true},   {isc_net_write_err, true},
+                 {isc_network_error, true},  {isc_lost_db_connection, true},
+                 {isc_conn_lost, true},      {isc_att_shutdown, true},
+                 {isc_lock_conflict, false}, {isc_io_error, false}};
+    const QString motor = QStringLiteral("texto do motor");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const Mensagem m = mensagemFalha(std::make_exception_ptr(ErroBanco(motor, {c.codigo})),
+                                         QStringLiteral("situação"));
+        EXPECT_EQ(m.texto, c.perdida ? QStringLiteral("A conexão com a base de dados foi "
+                                                      "perdida.\rsituação\r\rMensagem do banco "
+                                                      "de dados:\rtexto do motor")
+                                     : motor);
+    }
 }
 
 // A file that could not be written makes the set unfit to send: the run ends as an error and the
@@ -881,6 +952,58 @@ TEST_F(ExecucaoTeste, ACancelInterruptsALongReadAndTheRunEndsAsCancelled) {
     falsos.chamados.clear();
     EXPECT_EQ(executa("02 - BIMESTRE"), FimExecucao::Concluida) << ultimaMensagem().toStdString();
     EXPECT_EQ(falsos.chamados.size(), 27);
+}
+
+// A Cancel clicked as a read was ending in the engine has nothing there to stop, and leaves
+// nothing pending: the reads that follow in the run are interrupted all the same as soon as one
+// lasts long enough to let the window handle its events.
+TEST_F(ExecucaoTeste, ACancelThatCameAsAReadEndedStopsTheReadsThatFollow) {
+    criaEsperaSinal([this](const QString& s) { sql(s); });
+    const QString anexo = um(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    TDM outra;
+    outra.conecta();
+    bool naPrimeira = false;
+    bool clicado = false;
+    visao.m.aoProcessarEventos = [&] {
+        if (!naPrimeira || clicado) {
+            return;
+        }
+        clicado = true;
+        Comando(outra.conexaoAberta(), QStringLiteral("INSERT INTO SINAL (ID) VALUES (1)"))
+            .executa();
+        // The engine is done with the read before the click comes.
+        Comando ativas(outra.conexaoAberta(),
+                       QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE "
+                                      "MON$ATTACHMENT_ID = ? AND MON$STATE = 1"));
+        ativas.define(0, Value(anexo.toLongLong()));
+        for (;;) {
+            Cursor c = ativas.abre();
+            if (c.proximo() && c.inteiro(0) == 0) {
+                break;
+            }
+        }
+        execucao->cancela();
+    };
+    bool interrompida = false;
+    falsos.extra = [&](FrameworkGerador& fw, const QString& nome) {
+        if (nome != QLatin1String("Funcao")) {
+            return;
+        }
+        try {
+            naPrimeira = true;
+            fw.SQL(QStringLiteral("SELECT N FROM ESPERA_SINAL"), false);
+            naPrimeira = false;
+            fw.SQL(QStringLiteral("SELECT MAX(N) FROM CONTA_ATE(30000000)"), false);
+        } catch (const ComandoInterrompido&) {
+            interrompida = true;
+            throw;
+        }
+    };
+    EXPECT_EQ(executa("02 - BIMESTRE"), FimExecucao::Cancelada);
+    visao.m.aoProcessarEventos = {};
+    EXPECT_TRUE(clicado);
+    EXPECT_TRUE(interrompida);
+    EXPECT_EQ(falsos.chamados.last(), QStringLiteral("Funcao"));
 }
 
 // A Cancel clicked while the journal's rows to number are read interrupts the read: the run ends
@@ -1540,7 +1663,6 @@ TEST_F(ExecucaoTeste, ANoteOfAnotherUsersRunThatCannotBeSeenIsNeitherRestoredNor
     ASSERT_TRUE(ParametrosGerador(PegaCaminho(QStringLiteral("D")))
                     .anotaTravaSuspensa(QStringLiteral("2013-02-28 13:14:15.6789"), 999999, dono));
     sql("UPDATE CADCLI SET TRAVADIARIO = NULL");
-    sql(test::sqlConcedeTudo(QStringLiteral("TESTE_OUTRO")));
     const QByteArray nota = conteudoArquivo(arquivoNota);
     execucao.reset();
     dm.reset();

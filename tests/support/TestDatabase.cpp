@@ -143,21 +143,4 @@ InstalacaoTeste criaInstalacaoTeste(bool comDados) {
     return instalacao;
 }
 
-QString sqlConcedeTudo(const QString& usuario) {
-    const QString para = QStringLiteral(" TO USER \"%1\"'").arg(usuario);
-    return QStringLiteral(
-               "EXECUTE BLOCK AS DECLARE NOME VARCHAR(63); BEGIN "
-               "FOR SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-               "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :NOME DO "
-               "EXECUTE STATEMENT 'GRANT ALL ON \"' || NOME || '\"%1; "
-               "FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
-               "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :NOME DO "
-               "EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE \"' || NOME || '\"%1; "
-               "FOR SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
-               "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :NOME DO "
-               "EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE \"' || NOME || '\"%1; "
-               "END")
-        .arg(para);
-}
-
 }  // namespace tceto::test

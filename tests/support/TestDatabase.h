@@ -36,10 +36,6 @@ InstalacaoTeste criaInstalacaoTeste(bool comDados);
 // test. Throws std::runtime_error when isql fails.
 QStringList consultaIsql(const QString& banco, const QString& sql);
 
-// The statement that gives database user `usuario` what the product's other users get: every
-// privilege on the tables, sequences and procedures. Run by the owner.
-QString sqlConcedeTudo(const QString& usuario);
-
 // The process's temporary folder (created on first use).
 QString pastaTemporaria();
 
