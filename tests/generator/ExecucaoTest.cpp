@@ -1710,7 +1710,6 @@ TEST_F(ExecucaoTeste, ANoteOfAnotherUsersRunThatCannotBeSeenIsNeitherRestoredNor
 TEST_F(ExecucaoTeste, AStartRestoresANoteOfItsOwnUserAndTheOwnerAnyNote) {
     const QString dono = usuarioDe(*dm);
     const QString outro = QStringLiteral("TESTE_OUTRO");
-    sql(test::sqlConcedeTudo(outro));
     execucao.reset();
     dm.reset();
     const struct {
