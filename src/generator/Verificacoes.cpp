@@ -165,7 +165,8 @@ std::vector<InconsistenciaVinculo> inconsistenciasVinculo(ConsultaSql& consulta,
         "AND (Y.DOTAC > 0 OR (Y.DOTAC = 0 AND EXISTS (SELECT K.FICHA FROM DESALD K WHERE "
         "K.FICHA = Y.FICHA))) "
         "GROUP BY 1,2,3,4,5,6,7,8 "
-        "ORDER BY 1"));
+        // By commitment number, then the rest of the grouping: one number's rows in a fixed order.
+        "ORDER BY 1,2,3,4,5,6,7,8"));
     consulta.defineParametros({Value(entidade)});
     std::vector<InconsistenciaVinculo> linhas;
     for (consulta.abre(); !consulta.eof(); consulta.proximo()) {
