@@ -1,9 +1,12 @@
 #include <QApplication>
+#include <QTimer>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
 #include "ui/ApresentadorCaixas.h"
+#include "ui/LimiteTela.h"
 #include "ui/Traducoes.h"
 #include "ui/main/Programa.h"
 
@@ -48,9 +51,11 @@ class PedidoEncerramento {
     bool pedido() const {
         return pedido_;
     }
-    // From here on the application's event loop runs (called on the main thread).
-    void lacoPrincipalIniciado() {
+    // Runs the application's event loop (on the main thread); a request from then on is the
+    // loop's. Marked here, with the loop, so that the mark cannot be missed.
+    int executaLacoPrincipal() {
         lacoPrincipal_ = true;
+        return QApplication::exec();
     }
 
   private:
@@ -90,9 +95,11 @@ class PedidoEncerramento {
 int main(int argc, char* argv[]) {
     // Never freed: its thread may still be waiting when the program ends.
     static PedidoEncerramento* const encerramento = new PedidoEncerramento;
+    tceto::usaDatasEmPortugues();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TCE-TO"));
     tceto::instalaTraducoes(app);
+    tceto::mantemJanelasNaTela(app);
     encerramento->defineAplicacao(&app);
     struct Desliga {
         ~Desliga() { encerramento->defineAplicacao(nullptr); }
@@ -106,6 +113,14 @@ int main(int argc, char* argv[]) {
     if (encerramento->pedido()) {
         return 0;
     }
-    encerramento->lacoPrincipalIniciado();
-    return QApplication::exec();
+    // Whoever started the program from a terminal learns that it now waits for the user, once
+    // its loop runs.
+    QTimer::singleShot(0, &app, [] {
+        std::fputs(
+            "TCE-TO: a janela do programa está aberta; o programa continua rodando até que "
+            "ela seja fechada (ou Ctrl+C neste terminal).\n",
+            stdout);
+        std::fflush(stdout);
+    });
+    return encerramento->executaLacoPrincipal();
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+#include <cstdio>
 
 namespace tceto {
 
@@ -12,6 +14,45 @@ QString textoParaTela(const QString& texto) {
     tela.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return tela;
 }
+
+namespace {
+
+// A box wraps its text at blanks; a word wider than the screen (a path, an engine's text) would
+// widen the box past the screen's edge. Such a word may break after a separator, or else after
+// every so many characters, with no mark drawn.
+QString quebraPalavrasLongas(const QString& texto) {
+    constexpr qsizetype kMaximo = 40;
+    const QChar quebra(0x200B);
+    QString saida;
+    saida.reserve(texto.size());
+    qsizetype inicio = 0;
+    while (inicio < texto.size()) {
+        qsizetype fim = inicio;
+        while (fim < texto.size() && !texto[fim].isSpace()) {
+            ++fim;
+        }
+        const QStringView palavra = QStringView(texto).mid(inicio, fim - inicio);
+        if (palavra.size() <= kMaximo) {
+            saida += palavra;
+        } else {
+            qsizetype semQuebra = 0;
+            for (const QChar c : palavra) {
+                saida += c;
+                if (++semQuebra >= kMaximo || c == u'/' || c == u'\\') {
+                    saida += quebra;
+                    semQuebra = 0;
+                }
+            }
+        }
+        if (fim < texto.size()) {
+            saida += texto[fim];
+        }
+        inicio = fim + 1;
+    }
+    return saida;
+}
+
+}  // namespace
 
 RespostaMensagem ApresentadorCaixas::mostra(const Mensagem& mensagem) {
     // Pending events run first, so the windows behind the box are drawn as they now are.
@@ -39,12 +80,20 @@ RespostaMensagem ApresentadorCaixas::mostra(const Mensagem& mensagem) {
     } else if (mensagem.dono == DonoMensagem::Janela) {
         dono = qobject_cast<QWidget*>(mensagem.janela);
     }
-    QMessageBox caixa(icone, mensagem.titulo, textoParaTela(mensagem.texto), QMessageBox::NoButton,
-                      dono);
+    QMessageBox caixa(icone, mensagem.titulo, quebraPalavrasLongas(textoParaTela(mensagem.texto)),
+                      QMessageBox::NoButton, dono);
     caixa.setTextFormat(Qt::PlainText);
     if (!mensagem.detalhes.isEmpty()) {
         caixa.setDetailedText(textoParaTela(mensagem.detalhes));
     }
+    // A box may wait where no one looks (a screen no one sees, a program started from a
+    // terminal): the terminal is told, once the box waits.
+    QTimer::singleShot(0, &caixa, [&mensagem] {
+        const QString linha = QStringLiteral("TCE-TO: a caixa \"%1\" espera uma resposta: %2\n")
+                                  .arg(mensagem.titulo, textoParaTela(mensagem.texto).simplified());
+        std::fputs(linha.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    });
     RespostaMensagem resposta = RespostaMensagem::Ok;
     if (mensagem.botoes != BotoesMensagem::Ok) {
         QPushButton* sim = caixa.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);

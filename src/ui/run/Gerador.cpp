@@ -45,6 +45,8 @@ QString dialogoPasta(QWidget* dono, const QString& atual) {
     dialogo.setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
     dialogo.setLabelText(QFileDialog::Accept, QStringLiteral("Ok"));
     dialogo.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    // Wide enough for the name, size, type and date of the folders side by side.
+    dialogo.resize(780, 480);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) {
         return {};
     }

@@ -1,9 +1,11 @@
 #include "ui/registers/base/RegistroMapeamento.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
+#include <algorithm>
 
 #include "ui/lookups/LocIdentificador.h"
 
@@ -31,7 +33,7 @@ void RegistroMapeamento::aoMostrar() {
     for (const ColunaCodigo& c : codigos_) {
         modelo()->defineTitulo(c.campo, c.tituloProjeto);
     }
-    // Names and descriptions are read whole, on one line each.
+    // Names and descriptions are read on one line each, whole where the court codes leave room.
     DBGrid1->setWordWrap(false);
     DBGrid1->resizeColumnsToContents();
     DBGrid1->resizeRowsToContents();
@@ -48,8 +50,53 @@ void RegistroMapeamento::aoMostrar() {
             cabecalho->resizeSection(coluna, largura);
         }
     }
+    larguras_.clear();
+    for (int coluna = 0; coluna < cabecalho->count(); ++coluna) {
+        larguras_ << cabecalho->sectionSize(coluna);
+    }
+    DBGrid1->viewport()->installEventFilter(this);
+    mantemCodigosVisiveis();
     cabecalho->setStretchLastSection(false);
     cabecalho->setStretchLastSection(true);
+}
+
+bool RegistroMapeamento::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::Resize && DBGrid1 && objeto == DBGrid1->viewport()) {
+        mantemCodigosVisiveis();
+    }
+    return TFormBase::eventFilter(objeto, evento);
+}
+
+// The court-code columns are what the clerk fills in: scrolled out of sight they would look
+// empty. So the widest of the columns before them gives up the room they need (its text then
+// ends in "..."), down to a third of its width; the grid scrolls beyond that.
+void RegistroMapeamento::mantemCodigosVisiveis() {
+    QHeaderView* cabecalho = DBGrid1->horizontalHeader();
+    if (larguras_.size() != cabecalho->count()) {
+        return;
+    }
+    QList<int> colunasCodigo;
+    for (const ColunaCodigo& c : codigos_) {
+        colunasCodigo << modelo()->colunaDoCampo(c.campo);
+    }
+    if (colunasCodigo.isEmpty()) {
+        return;
+    }
+    const int ultima = *std::max_element(colunasCodigo.cbegin(), colunasCodigo.cend());
+    int necessaria = 0;
+    int maior = -1;
+    for (int coluna = 0; coluna <= ultima; ++coluna) {
+        necessaria += larguras_[coluna];
+        if (!colunasCodigo.contains(coluna) &&
+            (maior < 0 || larguras_[coluna] > larguras_[maior])) {
+            maior = coluna;
+        }
+    }
+    if (maior < 0) {
+        return;
+    }
+    const int excesso = std::max(0, necessaria - DBGrid1->viewport()->width());
+    cabecalho->resizeSection(maior, std::max(larguras_[maior] - excesso, larguras_[maior] / 3));
 }
 
 void RegistroMapeamento::defineSeletorLista(int tecla, const QString& campo, int tag,

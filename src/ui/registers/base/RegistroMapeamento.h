@@ -43,9 +43,14 @@ class RegistroMapeamento : public TFormBase {
                             std::function<QString()> rotulo = {});
 
     void aoMostrar() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
   private:
+    void mantemCodigosVisiveis();
+
     QList<ColunaCodigo> codigos_;
+    // Each column's width for its contents, as the grid was first shown.
+    QList<int> larguras_;
 };
 
 }  // namespace tceto
