@@ -16,8 +16,14 @@ ConfigConexao leConfigConexao() {
     const QString dll = zorv.readString(u"ZORV", u"DLL");
     c.biblioteca = dll.trimmed().isEmpty() ? ClienteFirebird::bibliotecaPadrao() : dll;
     c.servidor = zorv.readString(u"ZORV", u"Servidor");
-    c.banco = caminhoBaseDados(PegaCaminho(QStringLiteral("B")) + QStringLiteral("ZORV") + ano +
-                               QStringLiteral(".FDB"));
+    const QString banco =
+        PegaCaminho(QStringLiteral("B")) + QStringLiteral("ZORV") + ano + QStringLiteral(".FDB");
+    c.banco = caminhoBaseDados(banco);
+    // The program joins the folders of the path with a backslash (its Windows settings' way); a
+    // setting written with "/" alone reads better with "/" throughout.
+    c.bancoEscrito = zorv.readString(u"ZORV", u"Caminho_Base_Dados").contains(u'\\')
+                         ? banco
+                         : QString(banco).replace(u'\\', u'/');
     const IniFile tceto(arquivoTcetoIni());
     c.usuario = tceto.readString(u"CONEXAO", u"USUARIO");
     c.senha = tceto.readString(u"CONEXAO", u"SENHA");

@@ -13,6 +13,9 @@ namespace tceto {
 struct ConfigConexao {
     QString biblioteca;  // DLL as read when it is not blank, else the platform's client library
     QString banco;       // ready for the connection: "server:path" or a native file path
+    // The same path as ZORV.INI writes it, for the user's texts: the clerk finds there what to
+    // correct (C:\ZORV_8\... stays so where the connection's path has "/").
+    QString bancoEscrito;
     QString usuario;
     QString senha;
     QString papel;

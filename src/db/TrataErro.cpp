@@ -143,7 +143,9 @@ std::optional<BloqueioBanco> consultaBloqueioBanco() {
 }
 
 QString textoFalhaConexao(const ErroBanco& erro, const ConfigConexao& config) {
-    const QString& nomeBanco = config.banco;
+    const bool localComoServidor = config.caminhoLocalLidoComoServidor();
+    // A path that was never a local file's is shown as the settings write it.
+    const QString& nomeBanco = localComoServidor ? config.bancoEscrito : config.banco;
     // A name that no folder can have (a text pasted into the setting) is shown by its ends: the
     // start tells the setting's folder, the end the exercise's file.
     constexpr qsizetype kPonta = 100;
@@ -155,7 +157,7 @@ QString textoFalhaConexao(const ErroBanco& erro, const ConfigConexao& config) {
         "Verifique a pasta informada em Caminho_Base_Dados e o ano informado em "
         "Ano, no arquivo ZORV.INI.");
     QString texto;
-    if (config.caminhoLocalLidoComoServidor()) {
+    if (localComoServidor) {
         // Whatever the engine then says (a host it cannot reach, an account a server refuses)
         // is about a server the user never meant.
         texto = QStringLiteral("O caminho da base de dados não é válido numa instalação local:\r") +

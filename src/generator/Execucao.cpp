@@ -201,10 +201,15 @@ Mensagem mensagemSemExercicio() {
         QStringLiteral("Ano do exercício não informado nos parâmetros da base de dados!"));
 }
 
-Mensagem mensagemExercicioDivergente(const QString& exercicio, const QString& anoConfiguracao) {
-    return interrompida(QStringLiteral("O ano do exercício da base de dados (%1) difere do ano "
-                                       "das configurações (%2)!")
-                            .arg(exercicio, anoConfiguracao));
+Mensagem mensagemExercicioDivergente(const QString& exercicio, const QString& anoConfiguracao,
+                                     const QString& banco) {
+    return interrompida(
+        QStringLiteral("O ano do exercício da base de dados (%1) difere do ano das configurações "
+                       "(%2)!\r\rA base de dados aberta, %3, guarda o exercício de %1. Para gerar "
+                       "esse exercício, informe Ano=%1 no arquivo ZORV.INI; para gerar o de %2, "
+                       "escolha a base de dados de %2 (o arquivo ZORV%2.FDB da pasta ARQ%2 da "
+                       "prefeitura, que Caminho_Base_Dados indica no mesmo arquivo).")
+            .arg(exercicio, anoConfiguracao, banco));
 }
 
 Mensagem mensagemSemTabelaReceitas() {
@@ -366,7 +371,8 @@ FimExecucao Execucao::executaEtapas(const PedidoExecucao& pedido) {
                                         .readString(QStringLiteral("ZORV"), QStringLiteral("Ano"))
                                         .trimmed();
     if (anoConfiguracao != QString::number(*exercicio)) {
-        mostra(mensagemExercicioDivergente(QString::number(*exercicio), anoConfiguracao));
+        mostra(mensagemExercicioDivergente(QString::number(*exercicio), anoConfiguracao,
+                                           dm_.config().bancoEscrito));
         return FimExecucao::Interrompida;
     }
     const auto periodo = tceto::periodo(pedido.referencia.left(2), static_cast<int>(*exercicio));

@@ -134,7 +134,10 @@ Mensagem mensagemSemArquivoOrgaoUnidade();
 Mensagem mensagemOrgaoUnidadeIncorreto();
 Mensagem mensagemSemTabelaReceitas();
 Mensagem mensagemSemExercicio();
-Mensagem mensagemExercicioDivergente(const QString& exercicio, const QString& anoConfiguracao);
+// The database opened (as the settings write its path) holds another year than the settings'
+// Ano: the text says which setting to correct, or which database to choose.
+Mensagem mensagemExercicioDivergente(const QString& exercicio, const QString& anoConfiguracao,
+                                     const QString& banco);
 // The period folder cannot be created or written: the run stops before any generator.
 Mensagem mensagemPastaSemGravacao(const QString& pasta, const QString& razao);
 Mensagem mensagemOutraGeracao();

@@ -420,15 +420,29 @@ TEST(ConfigConexao, ReadsTheLibraryTheDatabaseAndTheAccountFromTheSettings) {
         QString usuario;
         QString senha;
         QString papel;
+        // The path as the user's texts show it, and whether the client library would read a
+        // local path as a server's.
+        QString escrito;
+        bool lidoComoServidor;
     } casos[] = {
         {"[ZORV]\r\nAno=2013\r\nCaminho_Base_Dados=/dados/X/\r\nDLL=   \r\n",
          "[CONEXAO]\r\nUSUARIO=U1\r\nSENHA=s e g\r\nPAPEL=P1\r\n",
-         ClienteFirebird::bibliotecaPadrao(), "/dados/X/ARQ2013/ZORV2013.FDB", "U1", "s e g", "P1"},
+         ClienteFirebird::bibliotecaPadrao(), "/dados/X/ARQ2013/ZORV2013.FDB", "U1", "s e g", "P1",
+         "/dados/X/ARQ2013/ZORV2013.FDB", false},
+        // A server's path has a colon of its own.
         {"[zorv]\r\nano=2014\r\nServidor=srv\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/d/\r\n"
          "DLL=/opt/fb/libfbclient.so\r\n",
-         "", "/opt/fb/libfbclient.so", "srv:/d/ARQ2014/ZORV2014.FDB", "", "", ""},
+         "", "/opt/fb/libfbclient.so", "srv:/d/ARQ2014/ZORV2014.FDB", "", "", "",
+         "srv:/d/ARQ2014/ZORV2014.FDB", false},
         {"[ZORV]\r\nCaminho_Base_Dados=/dados/X/\r\n", "[CONEXAO]\r\nUSUARIO=U2\r\n",
-         ClienteFirebird::bibliotecaPadrao(), "/dados/X/ARQ/ZORV.FDB", "U2", "", ""},
+         ClienteFirebird::bibliotecaPadrao(), "/dados/X/ARQ/ZORV.FDB", "U2", "", "",
+         "/dados/X/ARQ/ZORV.FDB", false},
+#ifndef Q_OS_WIN
+        // A Windows folder copied to another system: the drive reads as a server.
+        {"[ZORV]\r\nAno=2013\r\nCaminho_Base_Dados=C:\\ZORV_8\\CIDADES\\X\\\r\n", "",
+         ClienteFirebird::bibliotecaPadrao(), "C:/ZORV_8/CIDADES/X/ARQ2013/ZORV2013.FDB", "", "",
+         "", "C:\\ZORV_8\\CIDADES\\X\\ARQ2013\\ZORV2013.FDB", true},
+#endif
     };
     for (const auto& caso : casos) {
         escreve(raiz + QStringLiteral("/ZORV.INI"), caso.zorv);
@@ -442,6 +456,8 @@ TEST(ConfigConexao, ReadsTheLibraryTheDatabaseAndTheAccountFromTheSettings) {
         EXPECT_EQ(c.usuario, caso.usuario);
         EXPECT_EQ(c.senha, caso.senha);
         EXPECT_EQ(c.papel, caso.papel);
+        EXPECT_EQ(c.bancoEscrito, caso.escrito);
+        EXPECT_EQ(c.caminhoLocalLidoComoServidor(), caso.lidoComoServidor);
         QFile::remove(raiz + QStringLiteral("/tceto.ini"));
     }
     definePastaExecutavel(QString());

@@ -349,24 +349,30 @@ TEST_F(ExecucaoTeste, AMissingOrForeignExerciseYearStopsBeforeAnythingIsWritten)
     QFile::remove(parametros);
     const struct {
         const char* sql;
-        const char* mensagem;
+        QString mensagem;
     } casos[] = {
         {"UPDATE CADCLI SET MEXER = NULL",
-         "Geração Interrompida!!!: Ano do exercício não informado nos parâmetros da base de "
-         "dados!"},
+         QStringLiteral("Geração Interrompida!!!: Ano do exercício não informado nos parâmetros "
+                        "da base de dados!")},
+        // Which setting to correct, or which database to choose.
         {"UPDATE CADCLI SET MEXER = 1999",
-         "Geração Interrompida!!!: O ano do exercício da base de dados (1999) difere do ano das "
-         "configurações (2013)!"},
+         QStringLiteral("Geração Interrompida!!!: O ano do exercício da base de dados (1999) "
+                        "difere do ano das configurações (2013)!\r\rA base de dados aberta, ") +
+             QDir::toNativeSeparators(inst.banco) +
+             QStringLiteral(", guarda o exercício de 1999. Para gerar esse exercício, informe "
+                            "Ano=1999 no arquivo ZORV.INI; para gerar o de 2013, escolha a base "
+                            "de dados de 2013 (o arquivo ZORV2013.FDB da pasta ARQ2013 da "
+                            "prefeitura, que Caminho_Base_Dados indica no mesmo arquivo).")},
         {"DELETE FROM CADCLI",
-         "Geração Interrompida!!!: Ano do exercício não informado nos parâmetros da base de "
-         "dados!"},
+         QStringLiteral("Geração Interrompida!!!: Ano do exercício não informado nos parâmetros "
+                        "da base de dados!")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.sql);
         sql(QString::fromLatin1(c.sql));
         const QString trava = um("SELECT TRAVADIARIO FROM CADCLI");
         EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Interrompida);
-        EXPECT_EQ(ultimaMensagem(), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(ultimaMensagem(), c.mensagem);
         EXPECT_TRUE(falsos.chamados.isEmpty());
         EXPECT_TRUE(QDir(saida.path()).isEmpty());
         EXPECT_FALSE(QFile::exists(parametros));

@@ -17,7 +17,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include "ApresentadorGravador.h"
@@ -365,16 +364,22 @@ TEST_F(Inicio, ADatabaseThatCannotBeOpenedIsExplainedAndEndsTheProgram) {
 // library reads what comes before it as a server's name, and the engine speaks of that server
 // (a host it cannot reach, an account refused). The user is told which settings to check.
 TEST_F(Inicio, ALocalPathWithAColonNamesTheSettingsToCheck) {
-    const QString caminhos[] = {
+    // Each folder as written in ZORV.INI, and the database as the text shows it.
+    const struct {
+        QString pasta;
+        QString banco;
+    } casos[] = {
 #ifndef Q_OS_WIN
-        QStringLiteral("C:\\ZORV_8\\CIDADES\\X\\"),
+        {QStringLiteral("C:\\ZORV_8\\CIDADES\\X\\"),
+         QStringLiteral("C:\\ZORV_8\\CIDADES\\X\\ARQ2013\\ZORV2013.FDB")},
 #endif
-        QStringLiteral("*:?<>|\\NADA\\"),
-        instalacao_.raiz + QStringLiteral("/dois:pontos/"),
+        {QStringLiteral("*:?<>|\\NADA\\"), QStringLiteral("*:?<>|\\NADA\\ARQ2013\\ZORV2013.FDB")},
+        {instalacao_.raiz + QStringLiteral("/dois:pontos/"),
+         instalacao_.raiz + QStringLiteral("/dois:pontos/ARQ2013/ZORV2013.FDB")},
     };
-    for (const QString& caminho : caminhos) {
-        SCOPED_TRACE(caminho.toStdString());
-        defineZorv("Caminho_Base_Dados", caminho);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.pasta.toStdString());
+        defineZorv("Caminho_Base_Dados", caso.pasta);
         test::ApresentadorGravador apresentador;
         Programa p(kArgs, apresentador);
         p.criaJanela();
@@ -387,7 +392,7 @@ TEST_F(Inicio, ALocalPathWithAColonNamesTheSettingsToCheck) {
         const QString explicacao = texto.left(motor);
         EXPECT_TRUE(explicacao.startsWith(
             QStringLiteral("O caminho da base de dados não é válido numa instalação local:\r") +
-            p.dm().config().banco))
+            caso.banco + u'\r'))
             << explicacao.toStdString();
         for (const char* nome : {"ZORV.INI", "Caminho_Base_Dados", "Servidor"}) {
             EXPECT_TRUE(explicacao.contains(QLatin1String(nome))) << nome;
@@ -488,18 +493,6 @@ bool capturaSigterm(qint64 processo) {
     return false;
 }
 
-// Whether a process's main thread waits in its event loop (for the user, before a window or a
-// box): the kernel shows it asleep in a poll. Where the kernel hides where threads sleep, any
-// moment will do.
-bool esperaNoLaco(qint64 processo) {
-    QFile onde(QStringLiteral("/proc/%1/task/%1/wchan").arg(processo));
-    if (!onde.open(QIODevice::ReadOnly)) {
-        return true;
-    }
-    const QByteArray funcao = onde.readAll();
-    return funcao == "0" || funcao.contains("poll");
-}
-
 }  // namespace
 
 // The database engine takes SIGINT and SIGTERM for itself; the program must still end on one of
@@ -513,13 +506,18 @@ TEST_F(Inicio, TheProgramEndsOnOneSigterm) {
     }
     const QString copia = instalacao_.raiz + QStringLiteral("/Quintarel");
     ASSERT_TRUE(QFile::copy(executavel, copia));
+    // What the program says once it waits for the user, in its loop or in the box's.
     const struct {
         const char* nome;
         QString ano;
+        QProcess::ProcessChannel canal;
+        QByteArray esperando;
         int saida;
     } casos[] = {
-        {"connected", QStringLiteral("2013"), 0},
-        {"box of a missing database", QStringLiteral("1999"), 1},
+        {"connected", QStringLiteral("2013"), QProcess::StandardOutput,
+         "TCE-TO: a janela do programa está aberta", 0},
+        {"box of a missing database", QStringLiteral("1999"), QProcess::StandardError,
+         "TCE-TO: a caixa \"Erro\" espera uma resposta: A base de dados não foi encontrada", 1},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -530,16 +528,16 @@ TEST_F(Inicio, TheProgramEndsOnOneSigterm) {
         programa.setProcessEnvironment(ambiente);
         programa.start(copia, {});
         ASSERT_TRUE(programa.waitForStarted());
-        // The engine's handler comes with the attachment, made or failed; then the program
-        // waits for the user, in its main window or in the box.
-        const auto esperando = [&] {
-            return capturaSigterm(programa.processId()) && esperaNoLaco(programa.processId());
-        };
-        for (int i = 0; i < 600 && programa.state() == QProcess::Running && !esperando(); ++i) {
-            QThread::msleep(50);
+        programa.setReadChannel(caso.canal);
+        QByteArray dito;
+        while (!dito.contains(caso.esperando) && programa.waitForReadyRead(30000)) {
+            dito += programa.readAll();
         }
-        ASSERT_EQ(programa.state(), QProcess::Running) << programa.readAllStandardError().data();
-        ASSERT_TRUE(esperando());
+        ASSERT_TRUE(dito.contains(caso.esperando))
+            << dito.data() << programa.readAllStandardError().data();
+        ASSERT_EQ(programa.state(), QProcess::Running);
+        // The engine's handler came with the attachment, made or failed.
+        ASSERT_TRUE(capturaSigterm(programa.processId()));
         programa.terminate();
         const bool terminou = programa.waitForFinished(20000);
         if (!terminou) {
