@@ -1,6 +1,7 @@
 #include "db/Cursor.h"
 
 #include <QByteArray>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -134,7 +135,8 @@ Cursor::Cursor(Cursor&& o) noexcept
       buscou_(std::exchange(o.buscou_, false)),
       emSequencia_(std::exchange(o.emSequencia_, false)),
       voo_(std::move(o.voo_)),
-      emVoo_(std::exchange(o.emVoo_, false)) {}
+      emVoo_(std::exchange(o.emVoo_, false)),
+      retem_(std::exchange(o.retem_, false)) {}
 
 Cursor& Cursor::operator=(Cursor&& o) noexcept {
     if (this != &o) {
@@ -160,6 +162,7 @@ Cursor& Cursor::operator=(Cursor&& o) noexcept {
         emSequencia_ = std::exchange(o.emSequencia_, false);
         voo_ = std::move(o.voo_);
         emVoo_ = std::exchange(o.emVoo_, false);
+        retem_ = std::exchange(o.retem_, false);
     }
     return *this;
 }
@@ -180,6 +183,7 @@ void Cursor::fecha() noexcept {
     proximaAdiante_ = 0;
     fimAdiante_ = false;
     falhaAdiante_ = nullptr;
+    atualizaRetencao();
     if (resultado_ && !comando_->conexao->anexo) {
         // The detach freed what the handle points into: any call on it, even its release, may
         // lock a mutex that is gone. Its few bytes are left to the process's end.
@@ -219,6 +223,7 @@ bool Cursor::proximo() {
     if (!status_) {
         status_ = std::make_unique<StatusFb>(*comando_->conexao->cliente);
     }
+    const auto retencao = qScopeGuard([this] { atualizaRetencao(); });
     if (proximaAdiante_ == linhasAdiante_ && !falhaAdiante_ && !fimAdiante_) {
         if (emVoo_) {
             recebeLote();
@@ -290,7 +295,8 @@ void Cursor::leAdiante() {
             std::rethrow_exception(std::exchange(lote.falha, nullptr));
         }
     };
-    tomaLote(chamaMotor(*comando_, inicio_, busca));
+    chamaMotor(*comando_, inicio_, busca);
+    tomaLote();
 }
 
 void Cursor::lancaLote() {
@@ -313,7 +319,7 @@ void Cursor::lancaLote() {
 void Cursor::recebeLote() {
     emVoo_ = false;
     detalhe::LoteAdiante& lote = *voo_;
-    bool interrompida = false;
+    std::exception_ptr falhaEventos;
     if (lote.trabalhador) {
         detalhe::EstadoConexao& conexao = *comando_->conexao;
         if (conexao.emVoo == &lote) {
@@ -321,23 +327,40 @@ void Cursor::recebeLote() {
         }
         const std::shared_ptr<detalhe::TrabalhadorConexao> trabalhador =
             std::exchange(lote.trabalhador, nullptr);
-        interrompida = aguardaChamada(conexao, comando_.get(), inicio_, trabalhador);
+        // The batch's own call throws nothing (its failure is kept with its rows): what is thrown
+        // here is the events'. The batch is taken all the same, for a caller that reads on.
+        try {
+            aguardaChamada(conexao, comando_.get(), inicio_, trabalhador);
+        } catch (...) {
+            falhaEventos = std::current_exception();
+        }
     }
-    tomaLote(interrompida);
+    tomaLote();
+    if (falhaEventos) {
+        std::rethrow_exception(falhaEventos);
+    }
 }
 
-void Cursor::tomaLote(bool interrompida) {
+void Cursor::tomaLote() {
     detalhe::LoteAdiante& lote = *voo_;
     adiante_.swap(lote.linhas);
     linhasAdiante_ = lote.lidas;
     proximaAdiante_ = 0;
     fimAdiante_ = lote.fim;
     falhaAdiante_ = std::exchange(lote.falha, nullptr);
-    if (interrompida && lote.cancelamento) {
+    if (lote.cancelamento && detalhe::canceladoNoPeriodo()) {
         // The Cancel stops the read at once: the rows fetched before it are not worth waiting for.
         linhasAdiante_ = 0;
-        falhaAdiante_ = nullptr;
-        throw ComandoInterrompido(lote.cancelamento->texto(), lote.cancelamento->codigos());
+        falhaAdiante_ = std::make_exception_ptr(
+            ComandoInterrompido(lote.cancelamento->texto(), lote.cancelamento->codigos()));
+    }
+}
+
+void Cursor::atualizaRetencao() noexcept {
+    const bool retem = emVoo_ || proximaAdiante_ < linhasAdiante_;
+    if (retem != retem_) {
+        retem_ = retem;
+        detalhe::retemLinhasAdiante(retem);
     }
 }
 

@@ -84,7 +84,9 @@ class Cursor {
     void lancaLote();
     void recebeLote();
     // Takes the batch fetched as the rows to hand out next.
-    void tomaLote(bool interrompida);
+    void tomaLote();
+    // Tells whether the cursor holds rows fetched ahead it has not handed out, when that changed.
+    void atualizaRetencao() noexcept;
     const unsigned char* campo(int i) const;
     QByteArray leBlob(int i);
     // A DATE (at midnight) or TIMESTAMP column; `tipo` names what was asked for in the error.
@@ -121,6 +123,8 @@ class Cursor {
     // The next batch, while the connection's thread fetches it and until it is taken.
     std::unique_ptr<detalhe::LoteAdiante> voo_;
     bool emVoo_ = false;
+    // Whether it was last told to hold rows fetched ahead.
+    bool retem_ = false;
 };
 
 }  // namespace tceto

@@ -34,9 +34,18 @@ int semInterrupcao = 0;
 // that precedes each statement: the next read that may be interrupted is stopped before it runs,
 // or a long read begun right after the click would go on to its end. The span's end forgets it.
 bool cancelamentoPendente = false;
+// Whether a Cancel was handled since the span began.
+bool cancelado = false;
 Relogio::time_point ultimosEventos;
 // Statements run that may change what a read sees (anything but a plain read), on any connection.
 std::uint64_t escritas = 0;
+// Cursors holding rows fetched ahead that they have not handed out, or a batch being fetched.
+int leiturasComLinhasAdiante = 0;
+
+std::function<void()>& funcaoAoFimDaChamada() {
+    static std::function<void()> f;
+    return f;
+}
 
 // The engine call now running on its connection's thread while the caller handles events.
 struct ChamadaEmCurso {
@@ -87,9 +96,22 @@ void anunciaComando(EstadoComando& e, const std::vector<Value>& parametros) {
 // The plain reads need no pattern search outside a span of statements, where nothing is fetched
 // ahead.
 void contaEscrita(EstadoComando& e) {
-    if (!e.select || (funcaoDuranteComandos() && !eLeitura(e))) {
-        ++escritas;
+    const bool escrita = !e.select || (funcaoDuranteComandos() && !eLeitura(e));
+    if (!escrita) {
+        return;
     }
+    // A write from the window's events belongs to other work, which the read does not follow.
+    if (leiturasComLinhasAdiante > 0 && !emEventos) {
+        throw ErroBanco(
+            QStringLiteral("Escrita durante uma leitura com registros lidos adiante, que não a "
+                           "mostrariam: leia-a até o fim ou feche-a antes de escrever. Comando: %1")
+                .arg(e.sql));
+    }
+    ++escritas;
+}
+
+void retemLinhasAdiante(bool retem) {
+    leiturasComLinhasAdiante += retem ? 1 : -1;
 }
 
 std::uint64_t escritasDoProcesso() {
@@ -116,7 +138,7 @@ std::shared_ptr<TrabalhadorConexao> trabalhadorLivre(EstadoConexao& conexao) {
     return conexao.trabalhador;
 }
 
-bool aguardaChamada(EstadoConexao& conexao, EstadoComando* e, Relogio::time_point inicio,
+void aguardaChamada(EstadoConexao& conexao, EstadoComando* e, Relogio::time_point inicio,
                     const std::shared_ptr<TrabalhadorConexao>& trabalhador) {
     const std::function<void()>& durante = funcaoDuranteComandos();
     ChamadaEmCurso atual{conexao, e, e && semInterrupcao == 0};
@@ -137,6 +159,13 @@ bool aguardaChamada(EstadoConexao& conexao, EstadoComando* e, Relogio::time_poin
             break;
         }
     }
+    if (funcaoAoFimDaChamada() && !falhaEventos) {
+        try {
+            comoEventos(funcaoAoFimDaChamada());
+        } catch (...) {
+            falhaEventos = std::current_exception();
+        }
+    }
     chamadaEmCurso = anterior;
     if (atual.interrompida) {
         descartaCancelamento(conexao);
@@ -151,12 +180,21 @@ bool aguardaChamada(EstadoConexao& conexao, EstadoComando* e, Relogio::time_poin
     try {
         trabalhador->conclui();
     } catch (const ErroBanco& erro) {
-        if (atual.interrompida && erro.temCodigo(isc_cancelled)) {
+        // A cancellation that follows a Cancel is the Cancel's, even when it comes with a later
+        // call than the one the Cancel met.
+        if ((atual.interrompida || cancelado) && erro.temCodigo(isc_cancelled)) {
             throw ComandoInterrompido(erro.texto(), erro.codigos());
         }
         throw;
     }
-    return atual.interrompida;
+}
+
+bool canceladoNoPeriodo() {
+    return cancelado;
+}
+
+void aoFimDaChamada(std::function<void()> funcao) {
+    funcaoAoFimDaChamada() = std::move(funcao);
 }
 
 void chamaConexao(EstadoConexao& conexao, std::function<void()> chamada) {
@@ -183,9 +221,11 @@ void entreComandos(std::function<void()> funcao) {
 void duranteComandos(std::function<void()> funcao) {
     funcaoDuranteComandos() = std::move(funcao);
     cancelamentoPendente = false;
+    cancelado = false;
 }
 
 void interrompeLeitura() {
+    cancelado = cancelado || funcaoDuranteComandos();
     ChamadaEmCurso* const c = chamadaEmCurso;
     if (!c || !c->interrompivel || !detalhe::eLeitura(*c->comando)) {
         // Nothing in the engine that may be stopped: the next read that may is.

@@ -76,11 +76,15 @@ inline constexpr std::chrono::milliseconds kPassoEspera{10};
 void anunciaComando(EstadoComando& e, const std::vector<Value>& parametros);
 
 // Counts a statement about to run that may change what a read sees (anything but a plain read),
-// on any connection.
+// on any connection. Refuses it (ErroBanco) while a read holds rows fetched ahead, unless it comes
+// from the window's events: the rows were read before it and would not show what it changes.
 void contaEscrita(EstadoComando& e);
 // The statements counted so far: a read's rows are not fetched ahead once one has run since it
 // began, as its caller may be changing the rows it reads as it goes.
 std::uint64_t escritasDoProcesso();
+// A cursor begins (true) or ends (false) holding rows fetched ahead that it has not handed out,
+// or a batch being fetched.
+void retemLinhasAdiante(bool retem);
 
 // Whether the engine calls made now go to the connection's thread (during a span of statements,
 // outside the window's events).
@@ -95,27 +99,36 @@ std::shared_ptr<TrabalhadorConexao> trabalhadorLivre(EstadoConexao& conexao);
 
 // Waits for the call handed to the connection's thread by a statement begun at `inicio` (`e`;
 // nullptr for a call of the connection's own), handling events meanwhile once the statement has
-// lasted kIntervaloEventos and as often from then on; whether a Cancel was sent to the engine
-// during the wait. Only a statement's call may be. What the call threw is thrown here, a
-// cancellation that the Cancel caused as ComandoInterrompido.
-bool aguardaChamada(EstadoConexao& conexao, EstadoComando* e, Relogio::time_point inicio,
+// lasted kIntervaloEventos and as often from then on. What the call threw is thrown here, and a
+// failure of the events before it.
+void aguardaChamada(EstadoConexao& conexao, EstadoComando* e, Relogio::time_point inicio,
                     const std::shared_ptr<TrabalhadorConexao>& trabalhador);
+
+// Whether a Cancel was handled in this span of statements. A cancellation that follows is the
+// Cancel's, whichever call it comes with: a server may act on it in a fetch the client had asked
+// for ahead, and the call that meets it is then a later one, whose own wait saw no Cancel.
+bool canceladoNoPeriodo();
 
 // Makes one engine call of a statement begun at `inicio`. While a function is set for the span of
 // statements, the call runs on its connection's thread and this thread handles events meanwhile
-// (aguardaChamada). Whether a Cancel was sent to the engine during the call.
+// (aguardaChamada).
 template <typename F>
-bool chamaMotor(EstadoComando& e, Relogio::time_point inicio, F& chamada) {
+void chamaMotor(EstadoComando& e, Relogio::time_point inicio, F& chamada) {
     if (!naThreadDaConexao()) {
         chamada();
-        return false;
+        return;
     }
     atendeCancelamentoPendente(e);
     // Held here: an event may close the connection while its thread is still in the call.
     const std::shared_ptr<TrabalhadorConexao> trabalhador = trabalhadorLivre(*e.conexao);
     trabalhador->inicia(chamada);
-    return aguardaChamada(*e.conexao, &e, inicio, trabalhador);
+    aguardaChamada(*e.conexao, &e, inicio, trabalhador);
 }
+
+// For tests: a function called as one more pass of events once a statement's call has ended on
+// the connection's thread, before its caller takes the result, where a click handled as the
+// engine ends the call lands; an empty function (the default) stops it.
+void aoFimDaChamada(std::function<void()> funcao);
 
 }  // namespace detalhe
 

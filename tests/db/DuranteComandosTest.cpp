@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -34,10 +35,15 @@ constexpr CasoCancelamento kCasosCancelamento[] = {
 };
 
 // Statements made slow on purpose: ESPERA_SINAL runs until another connection has committed a
-// row in SINAL; CONTA_ATE counts to its limit.
+// row in SINAL, SERIE_E_ESPERA after its first rows; CONTA_ATE counts to its limit.
 class DuranteComandos : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        // Once per process: a repeated run finds the database as the first left it.
+        static bool criado = false;
+        if (std::exchange(criado, true)) {
+            return;
+        }
         auto& b = BancoTemporario::instancia();
         b.executa("CREATE TABLE SINAL (ID INTEGER NOT NULL PRIMARY KEY)");
         b.executa("CREATE TABLE SAIDA_SINAL (N INTEGER)");
@@ -45,11 +51,21 @@ class DuranteComandos : public ::testing::Test {
             "CREATE PROCEDURE ESPERA_SINAL RETURNS (N INTEGER) AS BEGIN N = 0; "
             "WHILE (NOT EXISTS (SELECT 1 FROM SINAL)) DO N = N + 1; SUSPEND; END");
         b.executa(
+            "CREATE PROCEDURE SERIE_E_ESPERA (LIMITE INTEGER) RETURNS (N INTEGER) AS BEGIN N = 0; "
+            "WHILE (N < LIMITE) DO BEGIN N = N + 1; SUSPEND; END "
+            "WHILE (NOT EXISTS (SELECT 1 FROM SINAL)) DO N = N + 1; SUSPEND; END");
+        b.executa(
             "CREATE PROCEDURE CONTA_ATE (LIMITE INTEGER) RETURNS (N INTEGER) AS BEGIN N = 0; "
             "WHILE (N < LIMITE) DO N = N + 1; SUSPEND; END");
         b.executa(
             "CREATE PROCEDURE SERIE (LIMITE INTEGER) RETURNS (N INTEGER) AS BEGIN N = 0; "
             "WHILE (N < LIMITE) DO BEGIN N = N + 1; SUSPEND; END END");
+        // Rows that each take a while, the last one produced noted in the session.
+        b.executa(
+            "CREATE PROCEDURE LENTA (LIMITE INTEGER) RETURNS (N INTEGER) AS DECLARE I INTEGER; "
+            "DECLARE X INTEGER; BEGIN N = 0; WHILE (N < LIMITE) DO BEGIN N = N + 1; "
+            "X = RDB$SET_CONTEXT('USER_SESSION', 'PRODUZIDAS', N); I = 0; "
+            "WHILE (I < 100000) DO I = I + 1; SUSPEND; END END");
         // Rows of every kind a file reads, some texts repeated from the row before, some nulls,
         // more of them than one batch fetched ahead holds.
         b.executa(
@@ -87,7 +103,10 @@ class DuranteComandos : public ::testing::Test {
         Comando(*outra, "DELETE FROM SAIDA_SINAL").executa();
     }
 
-    void TearDown() override { duranteComandos({}); }
+    void TearDown() override {
+        duranteComandos({});
+        detalhe::aoFimDaChamada({});
+    }
 
     void sinaliza() { Comando(*outra, "INSERT INTO SINAL (ID) VALUES (1)").executa(); }
 
@@ -244,35 +263,94 @@ TEST_F(DuranteComandos, ACancelInterruptsOnlyAReadThatMayBeInterrupted) {
 // has nothing to cancel any more, the read gives its row, and the next statement is not the one
 // to fail instead.
 TEST_F(DuranteComandos, ACancelAfterTheEngineEndedTheReadStopsNothing) {
-    const qint64 anexo = um(*conexao, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
-    int eventos = 0;
-    duranteComandos([&] {
-        if (++eventos != 2) {
-            return;
+    duranteComandos([] {});
+    Comando comando(*conexao, "SELECT MAX(N) FROM CONTA_ATE(300000)");
+    Cursor cursor = comando.abre();
+    // The click, handled as the engine has just ended the row's fetch.
+    bool clicou = false;
+    detalhe::aoFimDaChamada([&] {
+        if (!std::exchange(clicou, true)) {
+            interrompeLeitura();
         }
-        sinaliza();
-        // The engine is done with the statement before the click comes.
-        Comando ativas(*outra,
-                       "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = ? AND "
-                       "MON$STATE = 1");
-        ativas.define(0, Value(anexo));
-        for (;;) {
-            Cursor c = ativas.abre();
-            if (c.proximo() && c.inteiro(0) == 0) {
-                break;
-            }
-        }
-        interrompeLeitura();
     });
-    Comando espera(*conexao, "SELECT N FROM ESPERA_SINAL");
-    Cursor cursor = espera.abre();
     ASSERT_TRUE(cursor.proximo());
-    EXPECT_GT(cursor.inteiro(0), 0);
-    EXPECT_EQ(eventos, 2);
+    EXPECT_EQ(cursor.inteiro(0), 300000);
+    EXPECT_TRUE(clicou);
     // The next statement on the connection, with the read's cursor still open.
-    EXPECT_EQ(um(*conexao, "SELECT MAX(N) FROM CONTA_ATE(3000000)"), 3000000);
+    EXPECT_EQ(um(*conexao, "SELECT MAX(N) FROM CONTA_ATE(3000)"), 3000);
     EXPECT_FALSE(cursor.proximo());
-    EXPECT_EQ(um(*conexao, "SELECT COUNT(*) FROM SINAL"), 1);
+}
+
+// A Cancel clicked as a call ends may come back from the engine only with a later call: a server
+// acts on it in the fetch the client had already asked for. The read stops as cancelled all the
+// same, not as failed, whether the cancellation comes with a row fetched alone or with a batch.
+TEST_F(DuranteComandos, ACancellationThatComesWithALaterFetchStopsTheReadAsCancelled) {
+    const struct {
+        const char* nome;
+        int linhasAntes;  // the rows before the one that waits for the signal
+        bool emSequencia;
+    } casos[] = {
+        {"the first row", 0, false},
+        {"a batch", 2000, false},
+        {"a batch fetched meanwhile", 2000, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        // The engine cancels what it runs once the click has come: here the later fetch, held
+        // at the row that waits for the signal.
+        bool clicou = false;
+        int tentativas = 0;
+        duranteComandos([&] {
+            if (!clicou) {
+                return;
+            }
+            StatusFb status(conexao->cliente());
+            try {
+                conexao->anexo()->cancelOperation(&status, fb_cancel_raise);
+            } catch (const ErroBanco&) {
+                // The fetch is not in the engine yet.
+            }
+            // A read that was never cancelled fails the case instead of holding the test.
+            if (++tentativas == 1000) {
+                sinaliza();
+            }
+        });
+        // In a transaction begun before: the statement's opening is its first call.
+        Transacao transacao = conexao->iniciaTransacao();
+        Comando comando(*conexao, "SELECT N FROM SERIE_E_ESPERA(?)");
+        comando.define(0, Value(caso.linhasAntes));
+        // The click, handled as the engine has just ended the statement's opening: it stops
+        // nothing there.
+        detalhe::aoFimDaChamada([&] {
+            if (!std::exchange(clicou, true)) {
+                interrompeLeitura();
+            }
+        });
+        Cursor cursor = comando.abre();
+        ASSERT_TRUE(clicou);
+        detalhe::aoFimDaChamada({});
+        if (caso.emSequencia) {
+            cursor.leEmSequencia();
+        }
+        int lidas = 0;
+        try {
+            while (cursor.proximo()) {
+                ++lidas;
+            }
+            ADD_FAILURE() << "the read went on to its end";
+        } catch (const ComandoInterrompido& erro) {
+            EXPECT_TRUE(erro.temCodigo(isc_cancelled)) << erro.texto().toStdString();
+        } catch (const ErroBanco& erro) {
+            ADD_FAILURE() << "a Cancel taken for a failure: " << erro.texto().toStdString();
+        }
+        EXPECT_LE(lidas, caso.linhasAntes);
+        EXPECT_LT(tentativas, 1000);
+        cursor.fecha();
+        transacao.rollback();
+        duranteComandos({});
+        Comando(*outra, "DELETE FROM SINAL").executa();
+        EXPECT_EQ(um(*conexao, "SELECT 1 FROM RDB$DATABASE"), 1);
+    }
 }
 
 // A Cancel handled while no statement is in the engine, as in the pass of events just before a
@@ -412,35 +490,156 @@ TEST_F(DuranteComandos, RowsFetchedAheadAreTheRowsAndErrorsOfAFetchEach) {
 // No row is fetched ahead where that would change what the caller sees or what the database
 // holds: a read whose rows the caller changes as it goes, a block that writes per row it returns.
 TEST_F(DuranteComandos, NothingIsFetchedAheadWhereTheRowsChangeAsTheyAreRead) {
-    Transacao transacao = conexao->iniciaTransacao();
     duranteComandos([] {});
-
-    // Each row of MUDA is changed just before it is read.
-    Comando muda(*conexao, "UPDATE MUDA SET V = 1 WHERE ID = ?");
-    Comando leMuda(*conexao, "SELECT ID, V FROM MUDA");
-    Cursor cursor = leMuda.abre();
-    int lidas = 0;
-    int mudadas = 0;
-    while (cursor.proximo()) {
-        ++lidas;
-        mudadas += cursor.inteiro(1) == 1 ? 1 : 0;
-        muda.define(0, Value(*cursor.inteiro(0) + 1));
-        muda.executa();
+    // Each row of MUDA is changed just before it is read: by an UPDATE, or by a block that
+    // returns a row (a SELECT to the engine).
+    for (const char* sql : {"UPDATE MUDA SET V = 1 WHERE ID = ?",
+                            "EXECUTE BLOCK (I INTEGER = ?) RETURNS (N INTEGER) AS BEGIN "
+                            "UPDATE MUDA SET V = 1 WHERE ID = :I; N = ROW_COUNT; SUSPEND; END"}) {
+        SCOPED_TRACE(sql);
+        Transacao transacao = conexao->iniciaTransacao();
+        Comando muda(*conexao, sql);
+        Comando leMuda(*conexao, "SELECT ID, V FROM MUDA");
+        Cursor cursor = leMuda.abre();
+        int lidas = 0;
+        int mudadas = 0;
+        while (cursor.proximo()) {
+            ++lidas;
+            mudadas += cursor.inteiro(1) == 1 ? 1 : 0;
+            muda.define(0, Value(*cursor.inteiro(0) + 1));
+            executa(muda);
+        }
+        EXPECT_EQ(lidas, 1500);
+        EXPECT_EQ(mudadas, 1499);
+        transacao.rollback();
     }
-    EXPECT_EQ(lidas, 1500);
-    EXPECT_EQ(mudadas, 1499);
 
+    Transacao transacao = conexao->iniciaTransacao();
     // Each row the block returns has written one row, and no more are written than were read.
     Comando bloco(*conexao,
                   "EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN N = 0; WHILE (N < 1500) DO BEGIN "
                   "N = N + 1; INSERT INTO SAIDA_SINAL (N) VALUES (:N); SUSPEND; END END");
-    cursor = bloco.abre();
+    Cursor cursor = bloco.abre();
     for (int i = 1; i <= 3; ++i) {
         ASSERT_TRUE(cursor.proximo());
         EXPECT_EQ(um(*conexao, "SELECT COUNT(*) FROM SAIDA_SINAL"), i);
     }
     cursor.fecha();
     transacao.rollback();
+}
+
+// A write made while a read holds rows fetched ahead would not show in them: it is refused before
+// it runs, and the read goes on with its rows. A write from the window's events, other work that
+// the read does not follow, is made.
+TEST_F(DuranteComandos, AWriteWhileAReadHoldsRowsFetchedAheadIsRefused) {
+    duranteComandos([] {});
+    for (const bool emSequencia : {false, true}) {
+        SCOPED_TRACE(emSequencia ? "the next batch fetched meanwhile" : "batch by batch");
+        Transacao transacao = conexao->iniciaTransacao();
+        Comando muda(*conexao, "UPDATE MUDA SET V = 1 WHERE ID > ?");
+        muda.define(0, Value(0));
+        Comando leMuda(*conexao, "SELECT ID, V FROM MUDA ORDER BY ID");
+        Cursor cursor = leMuda.abre();
+        if (emSequencia) {
+            cursor.leEmSequencia();
+        }
+        // Before the second row no row is fetched ahead.
+        ASSERT_TRUE(cursor.proximo());
+        ASSERT_TRUE(cursor.proximo());
+        EXPECT_THROW(muda.executa(), ErroBanco);
+        bool gravou = false;
+        detalhe::aoFimDaChamada([&] {
+            if (!std::exchange(gravou, true)) {
+                Comando(*outra, "INSERT INTO SAIDA_SINAL (N) VALUES (1)").executa();
+            }
+        });
+        int lidas = 2;
+        int mudadas = 0;
+        while (cursor.proximo()) {
+            ++lidas;
+            mudadas += cursor.inteiro(1) == 1 ? 1 : 0;
+        }
+        detalhe::aoFimDaChamada({});
+        EXPECT_TRUE(gravou);
+        EXPECT_EQ(lidas, 1500);
+        EXPECT_EQ(mudadas, 0);
+        // The read at its end holds nothing: the write is made.
+        EXPECT_EQ(muda.executa(), 1500u);
+        transacao.rollback();
+        EXPECT_EQ(um(*outra, "SELECT COUNT(*) FROM SAIDA_SINAL"), 1);
+        Comando(*outra, "DELETE FROM SAIDA_SINAL").executa();
+    }
+}
+
+// A batch fetched ahead lasts no longer than the time between two passes of the window's events,
+// however few rows that leaves it: a caller that takes only the first rows of a slow read does
+// not wait for hundreds more.
+TEST_F(DuranteComandos, ABatchFetchedAheadEndsInTheTimeOfAPassOfEvents) {
+    duranteComandos([] {});
+    Comando comando(*conexao, "SELECT N FROM LENTA(2000)");
+    Cursor cursor = comando.abre();
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(cursor.proximo());
+        EXPECT_EQ(cursor.inteiro(0), i);
+    }
+    const qint64 produzidas =
+        um(*conexao, "SELECT RDB$GET_CONTEXT('USER_SESSION', 'PRODUZIDAS') FROM RDB$DATABASE");
+    EXPECT_GE(produzidas, 3);
+    EXPECT_LT(produzidas, 100);
+}
+
+// An event that fails while the caller waits for a batch fetched meanwhile reaches the caller, and
+// the batch is kept: a caller that reads on gets every row, none skipped.
+TEST_F(DuranteComandos, AFailingEventKeepsTheBatchItsWaitReceived) {
+    duranteComandos([] {});
+    Comando comando(*conexao, "SELECT ID FROM LINHAS ORDER BY ID");
+    Cursor cursor = comando.abre();
+    cursor.leEmSequencia();
+    ASSERT_TRUE(cursor.proximo());
+    ASSERT_TRUE(cursor.proximo());
+    // From the second row on the next batch is fetched meanwhile: the next wait is for one.
+    int falhas = 0;
+    detalhe::aoFimDaChamada([&] {
+        if (falhas++ == 0) {
+            throw ErroBanco(QStringLiteral("falha no evento"));
+        }
+    });
+    std::vector<qint64> ids{1, 2};
+    for (;;) {
+        try {
+            if (!cursor.proximo()) {
+                break;
+            }
+            ids.push_back(*cursor.inteiro(0));
+        } catch (const ErroBanco& erro) {
+            EXPECT_EQ(erro.texto(), u"falha no evento");
+            ASSERT_EQ(falhas, 1);
+        }
+    }
+    EXPECT_GE(falhas, 1);
+    std::vector<qint64> todos(2000);
+    std::iota(todos.begin(), todos.end(), 1);
+    EXPECT_EQ(ids, todos);
+}
+
+// A read closed while its next batch is being fetched collects that batch as it closes: the
+// read's buffers go with it, and the connection's next statements find its thread free.
+TEST_F(DuranteComandos, AReadClosedWhileItsNextBatchIsFetchedLeavesTheConnectionWhole) {
+    // In a transaction begun before: the read's close has no commit of its own to make, whose
+    // call would find the batch first.
+    Transacao transacao = conexao->iniciaTransacao();
+    duranteComandos([] {});
+    for (int vez = 1; vez <= 3; ++vez) {
+        SCOPED_TRACE(vez);
+        {
+            Comando comando(*conexao, "SELECT N FROM LENTA(2000)");
+            Cursor cursor = comando.abre();
+            cursor.leEmSequencia();
+            ASSERT_TRUE(cursor.proximo());
+            ASSERT_TRUE(cursor.proximo());
+        }
+        EXPECT_EQ(um(*conexao, "SELECT MAX(N) FROM CONTA_ATE(3000)"), 3000);
+    }
 }
 
 // A Cancel stops a read whose rows are fetched ahead: handled while the engine fetches a batch,
