@@ -61,9 +61,10 @@ struct ContextoGeracao {
     // Set by the Cancel button while the view handles events; the generators stop after the
     // record in hand and no file is written after it.
     SinalCancelamento cancelado;
-    // The journal rows the renumbering should have numbered and that still have no number,
-    // counted once it has ended (also after a cancel); empty until then. The journal is locked
-    // over a period only when its numbering is whole.
+    // The journal rows the renumbering should have numbered and that still have no number, and
+    // the entries another user's change left with another entry's number, counted once it has
+    // ended; empty until then. The journal is locked over a period only when its numbering is
+    // whole.
     std::optional<qint64> semNumeroNoDiario;
 };
 

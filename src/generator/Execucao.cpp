@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "core/Caminhos.h"
@@ -19,6 +20,7 @@
 #include "generator/AcertosBanco.h"
 #include "generator/FrameworkGerador.h"
 #include "generator/FrameworkLayouts.h"
+#include "generator/files/GerMovimentoContabil.h"
 
 namespace tceto {
 
@@ -103,16 +105,27 @@ void removeArquivosDoPeriodo(const QString& pasta, const std::vector<EntradaOrde
     }
 }
 
-// The lock date closes the period's journal as the court received it. Where the run numbers the
-// journal, that holds only when the numbering reached its end and left no row without a number: a
-// run cancelled before the numbering, or one that left rows unnumbered, leaves the lock where it
-// was, so that the next run can still number them.
-bool numeracaoInteira(const ContextoGeracao& contexto) {
-    const std::vector<EntradaOrdem> ordem = ordemGeradores(contexto.periodo.bim);
-    const bool numera = std::any_of(ordem.begin(), ordem.end(), [](const EntradaOrdem& e) {
+// Whether the period's run numbers the journal (its order has the journal's file).
+bool numeraDiario(const Periodo& periodo) {
+    const std::vector<EntradaOrdem> ordem = ordemGeradores(periodo.bim);
+    return std::any_of(ordem.begin(), ordem.end(), [](const EntradaOrdem& e) {
         return QLatin1String(e.gerador) == QLatin1String("MovimentoContabil");
     });
-    return !numera || contexto.semNumeroNoDiario == 0;
+}
+
+// The lock date closes the period's journal as the court received it. Where the run numbers the
+// journal, that holds only when the numbering reached its end and left no row without a number
+// and no entry with another's number: a run cancelled before or during the numbering, or one that
+// left such rows, leaves the lock where it was, so that the next run can still number them.
+bool numeracaoInteira(const ContextoGeracao& contexto) {
+    return !numeraDiario(contexto.periodo) || contexto.semNumeroNoDiario == 0;
+}
+
+Mensagem mensagemNumeracaoDividida() {
+    return mensagemAtencao(
+        QStringLiteral("Lançamentos do diário foram alterados por outro usuário durante a geração "
+                       "e ficaram com o número de lançamento de outro lançamento: a data de "
+                       "travamento do diário não foi avançada. Gere os arquivos novamente."));
 }
 
 }  // namespace
@@ -512,6 +525,10 @@ FimExecucao Execucao::gera(FrameworkGerador& fw) {
     RecursosGerador recursos{&dm_};
     std::exception_ptr falha;
     etapa_ = Etapa::Arquivos;
+    // Whether the journal's numbering gives a number to two entries or two to one, looked at
+    // again at the end; unknown when the run does not number the journal, or was cancelled (the
+    // numbering's own look, after its last batch, then stands alone).
+    std::optional<bool> dividida;
     try {
         ACERTA_ERRO(dm_, &visao_);
         visao_.processaEventos();
@@ -527,6 +544,14 @@ FimExecucao Execucao::gera(FrameworkGerador& fw) {
             }
         }
         falha = falhaDeGravacao(fw, contexto_);
+        // The rows after the lock date stay open to other users all along: once the last file is
+        // written, the journal's numbering is looked at again as the entries now stand, in a
+        // wait window (it reads every numbered row of the period), before the lock may close it.
+        if (!falha && !contexto_.cancelado && contexto_.periodo.travaDiario() &&
+            numeracaoInteira(contexto_) && numeraDiario(contexto_.periodo)) {
+            const AguardeGeracao aguarde(visao_, legendaPodeDemorar());
+            dividida = entradasDivididas(dm_, contexto_.periodo) > 0;
+        }
     } catch (const ComandoInterrompido&) {
         // The Cancel stopped a generator's read: the run ends as cancelled runs do.
         if (!contexto_.cancelado) {
@@ -563,7 +588,10 @@ FimExecucao Execucao::gera(FrameworkGerador& fw) {
         mostra(mensagemFalha(falha, situacaoAposQueda()));
         return FimExecucao::Erro;
     }
-    if (contexto_.periodo.travaDiario() && numeracaoInteira(contexto_)) {
+    if (dividida.value_or(false)) {
+        mostra(mensagemNumeracaoDividida());
+    } else if (contexto_.periodo.travaDiario() && numeracaoInteira(contexto_) &&
+               (dividida || contexto_.cancelado || !numeraDiario(contexto_.periodo))) {
         etapa_ = Etapa::Trava;
         TRAVA_DIARIO(dm_, contexto_.periodo.fim, &visao_);
     }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <map>
 #include <thread>
+#include <tuple>
 
 #include "core/Caminhos.h"
 #include "core/Ini.h"
@@ -1132,26 +1133,167 @@ TEST_F(ExecucaoTeste, BankCodeRewriteLiftsTheJournalLockAndRestoresIt) {
     EXPECT_THROW(sql("UPDATE CONDIA_TCE SET BALCO = 'X' WHERE SEQUENCIA = 900003"), ErroBanco);
 }
 
-// A Cancel interrupts none of the reads around the journal's lock while the run holds the window:
-// the lock lifted for the bank code's rewrite must come back.
-TEST_F(ExecucaoTeste, NoCancelInterruptsTheReadsAroundTheLiftedLock) {
-    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28'");
-    int leituras = 0;
-    QStringList interrompiveis;
+// The journal's entries of the period as they now stand, each entry its class, instant, event and
+// key: "entries numbered in part, entries with more than one number, numbers in more than one
+// entry, rows without a number".
+const QString kInteireza = QStringLiteral(
+    "SELECT (SELECT COUNT(*) FROM (SELECT 1 AS X FROM L GROUP BY T, DATAE, EVENTO, CHAVE HAVING "
+    "COUNT(SEQ_SAGRES) > 0 AND COUNT(SEQ_SAGRES) < COUNT(*))) || ' ' || (SELECT COUNT(*) FROM "
+    "(SELECT 1 AS X FROM L GROUP BY T, DATAE, EVENTO, CHAVE HAVING COUNT(DISTINCT SEQ_SAGRES) > "
+    "1)) || "
+    "' ' || (SELECT COUNT(*) FROM (SELECT SEQ_SAGRES FROM (SELECT DISTINCT T, DATAE, EVENTO, "
+    "CHAVE, SEQ_SAGRES FROM L WHERE SEQ_SAGRES IS NOT NULL) GROUP BY SEQ_SAGRES HAVING COUNT(*) > "
+    "1)) || ' ' || (SELECT COUNT(*) FROM L WHERE SEQ_SAGRES IS NULL) FROM RDB$DATABASE");
+
+// The period's rows of the court's chart, as L for kInteireza.
+QString inteireza(const char* inicio, const char* fim) {
+    return QStringLiteral(
+               "WITH L AS (SELECT CASE WHEN A.IE < 4 THEN 1 WHEN A.IE < 32 THEN 2 WHEN A.IE >= 32 "
+               "THEN 3 END AS T, A.DATAE, A.EVENTO, A.CHAVE, A.SEQ_SAGRES FROM CONDIA_TCE A JOIN "
+               "CONPLA_TCE P ON P.BALCO = A.BALCO WHERE A.DATAE >= '%1' AND A.DATAE < '%2') ")
+               .arg(QLatin1String(inicio), QLatin1String(fim)) +
+           kInteireza;
+}
+
+// A Cancel clicked at any statement from the database fix-ups to the end of the journal's
+// numbering (the lock's reads, the rows' read, each batch, the checks after them) ends the run as
+// cancelled: the lock date lifted comes back exactly and its note goes, no entry is numbered in
+// part, none has two numbers, and the next run numbers the period whole and locks it.
+TEST_F(ExecucaoTeste, ACancelAtAnyStatementOfTheNumberingLeavesEntriesWholeAndTheLockExact) {
+    falsos.registro.registra(QStringLiteral("MovimentoContabil"),
+                             [](FrameworkGerador& fw, RecursosGerador& recursos) {
+                                 // Small batches: many stops between them.
+                                 GerMovimentoContabil(*recursos.dm, 200).executa(fw);
+                             });
+    const QString estado = inteireza("2013-05-01", "2013-07-01");
+    int alvo = 0;
+    int instrucoes = 0;
+    bool contando = false;
+    // From the fix-ups' first read of the lock to the count of the rows the numbering left.
     observaComandos([&](const ExecucaoComando& c) {
-        if (visao.inicios == 1 && visao.fins == 0 && c.leitura &&
+        if (!contando && visao.inicios == 1 && visao.fins == 0 && c.leitura &&
             c.sql.endsWith(QLatin1String(" FROM CADCLI"))) {
-            ++leituras;
-            if (leiturasInterrompiveis()) {
-                interrompiveis << c.sql;
-            }
+            contando = true;
+        }
+        if (contando && ++instrucoes == alvo) {
+            execucao->cancela();
+        }
+        if (c.sql.startsWith(QLatin1String("SELECT COUNT(*) AS QTD"))) {
+            contando = false;
         }
     });
-    const FimExecucao fim = executa("03 - BIMESTRE");
+    const auto roda = [&](int emQual) {
+        alvo = emQual;
+        instrucoes = 0;
+        contando = false;
+        visao.inicios = visao.fins = 0;
+        visao.m.mensagens.clear();
+        return executa("03 - BIMESTRE");
+    };
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28 10:00'");
+    // The first run reads the database's metadata once more.
+    ASSERT_EQ(roda(0), FimExecucao::Concluida) << ultimaMensagem().toStdString();
+    sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28 10:00'");
+    ASSERT_EQ(roda(0), FimExecucao::Concluida) << ultimaMensagem().toStdString();
+    const int total = instrucoes;
+    ASSERT_GT(total, 10);
+    for (int k = 1; k <= total; ++k) {
+        SCOPED_TRACE(k);
+        sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28 10:00'");
+        EXPECT_EQ(roda(k), FimExecucao::Cancelada) << ultimaMensagem().toStdString();
+        EXPECT_TRUE(visao.m.mensagens.empty()) << visao.mensagens().join(u'\n').toStdString();
+        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("28/02/2013 10:00:00"));
+        EXPECT_FALSE(ParametrosGerador(inst.pastaDados + QLatin1Char('/')).travaSuspensa());
+        EXPECT_FALSE(dm->Conexao.emTransacao());
+        EXPECT_EQ(um(estado).left(6), QStringLiteral("0 0 0 "));
+    }
+    // The next run numbers the rest.
+    EXPECT_EQ(roda(0), FimExecucao::Concluida) << ultimaMensagem().toStdString();
     observaComandos({});
-    EXPECT_EQ(fim, FimExecucao::Concluida) << ultimaMensagem().toStdString();
-    EXPECT_GE(leituras, 2);
-    EXPECT_TRUE(interrompiveis.isEmpty()) << interrompiveis.join(u'\n').toStdString();
+    EXPECT_EQ(um(estado), QStringLiteral("0 0 0 0"));
+    EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/06/2013"));
+}
+
+// Another user moves a row already numbered into another entry of the period, which leaves that
+// entry two numbers: while the numbering runs (between two batches), or once the journal's file is
+// written. The run ends, says so, and leaves the lock date where it was; the next run numbers the
+// period whole and locks it.
+TEST_F(ExecucaoTeste, ARowMovedIntoAnotherEntryMeanwhileKeepsTheLockWhereItWas) {
+    const QString conta = um("SELECT FIRST 1 BALCO FROM CONPLA_TCE ORDER BY BALCO");
+    // ZA, of the opening class, is numbered first; ZB, on the period's last instant, last.
+    Comando linha(dm->conexaoAberta(),
+                  QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, "
+                                 "BALCO, DEBIT, CREDI) VALUES (?, 1, ?, ?, ?, ?, ?, 1, 0)"));
+    for (const auto& [seq, data, ie, chave] : {std::tuple{900010, "2013-05-01", 1, "ZA"},
+                                               std::tuple{900011, "2013-06-30 23:59", 10, "ZB"},
+                                               std::tuple{900012, "2013-06-30 23:59", 10, "ZB"}}) {
+        linha.defineTodos({Value(qint64(seq)), Value(QString::fromLatin1(data)), Value(qint32(ie)),
+                           Value(QString::fromLatin1(chave)), Value(QString::fromLatin1(chave)),
+                           Value(conta)});
+        linha.executa();
+    }
+    TDM outra;
+    outra.conecta();
+    const auto moveZA = [&outra] {
+        Comando(outra.conexaoAberta(),
+                QStringLiteral("UPDATE CONDIA_TCE SET IE = 10, DATAE = '2013-06-30 23:59', "
+                               "EVENTO = 'ZB', CHAVE = 'ZB' WHERE SEQUENCIA = 900010"))
+            .executa();
+    };
+    const QString estado = inteireza("2013-05-01", "2013-07-01");
+    for (const bool naNumeracao : {true, false}) {
+        SCOPED_TRACE(naNumeracao ? "during the numbering" : "after the journal's file");
+        sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28 10:00'");
+        sql("UPDATE CONDIA_TCE SET IE = 1, DATAE = '2013-05-01', EVENTO = 'ZA', CHAVE = 'ZA' "
+            "WHERE SEQUENCIA = 900010");
+        int lotes = 0;
+        if (naNumeracao) {
+            falsos.registro.registra(QStringLiteral("MovimentoContabil"),
+                                     [](FrameworkGerador& fw, RecursosGerador& recursos) {
+                                         GerMovimentoContabil(*recursos.dm, 20).executa(fw);
+                                     });
+            // The second batch's write: the first batch is committed.
+            observaComandos([&](const ExecucaoComando& c) {
+                if (c.sql.startsWith(u"EXECUTE BLOCK (LINHAS") && ++lotes == 2) {
+                    moveZA();
+                }
+            });
+        } else {
+            falsos.registro.registra(QStringLiteral("MovimentoContabil"), geraMovimentoContabil);
+            falsos.extra = [&](FrameworkGerador&, const QString& nome) {
+                if (nome == QLatin1String("RecDespExtraOrcamentarias")) {
+                    moveZA();
+                }
+            };
+        }
+        visao.m.mensagens.clear();
+        executa("03 - BIMESTRE");
+        observaComandos({});
+        falsos.extra = {};
+        EXPECT_EQ(um(estado).left(4), QStringLiteral("0 1 "));
+        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("28/02/2013 10:00:00"));
+        // The numbering's own look after its last batch tells of it in the run's log; the look
+        // at the end, in a message.
+        EXPECT_EQ(ultimaMensagem(),
+                  naNumeracao
+                      ? QStringLiteral("Erro: Arquivos gerados com erros Impeditivos!")
+                      : QStringLiteral(
+                            "Atenção: Lançamentos do diário foram alterados por outro usuário "
+                            "durante a geração e ficaram com o número de lançamento de outro "
+                            "lançamento: a data de travamento do diário não foi avançada. Gere os "
+                            "arquivos novamente."));
+        EXPECT_EQ(visao.problemas.join(u'\n').contains(
+                      QStringLiteral("1 lançamento(s) do diário do período foram alterados")),
+                  naNumeracao)
+            << visao.problemas.join(u'\n').toStdString();
+
+        visao.problemas.clear();
+        falsos.registro.registra(QStringLiteral("MovimentoContabil"), geraMovimentoContabil);
+        EXPECT_EQ(executa("03 - BIMESTRE"), FimExecucao::Concluida)
+            << ultimaMensagem().toStdString();
+        EXPECT_EQ(um(estado).left(6), QStringLiteral("0 0 0 "));
+        EXPECT_EQ(um("SELECT TRAVADIARIO FROM CADCLI"), QStringLiteral("30/06/2013"));
+    }
 }
 
 TEST_F(ExecucaoTeste, BankCodeRewriteRestoresTheLockWhenAStatementFails) {

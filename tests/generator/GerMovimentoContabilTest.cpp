@@ -34,19 +34,19 @@ const QStringList kCadastros = {
 QString linhaDiario(int seq, int ug, const char* data, int ie, const char* evento,
                     const char* chave, const char* conta, const char* debito, const char* credito,
                     const char* numero = "NULL") {
-    const QString c =
-        chave ? QStringLiteral("'%1'").arg(QString::fromLatin1(chave)) : QStringLiteral("NULL");
+    const auto texto = [](const char* t) {
+        return t ? QStringLiteral("'%1'").arg(QString::fromLatin1(t)) : QStringLiteral("NULL");
+    };
     return QStringLiteral(
                "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, BALCO, DEBIT, "
-               "CREDI, DISCRI, SEQ_SAGRES) VALUES (%1, %2, '%3', %4, '%5', %6, '%7', %8, %9, "
+               "CREDI, DISCRI, SEQ_SAGRES) VALUES (%1, %2, '%3', %4, %5, %6, '%7', %8, %9, "
                "'Histórico %1', %10)")
         .arg(seq)
         .arg(ug)
         .arg(QString::fromLatin1(data))
         .arg(ie)
-        .arg(QString::fromLatin1(evento), c, QString::fromLatin1(conta),
-             QString::fromLatin1(debito), QString::fromLatin1(credito),
-             QString::fromLatin1(numero));
+        .arg(texto(evento), texto(chave), QString::fromLatin1(conta), QString::fromLatin1(debito),
+             QString::fromLatin1(credito), QString::fromLatin1(numero));
 }
 
 // The third bimester (May and June) with its neighbours.
@@ -72,6 +72,11 @@ const QStringList kDiario = {
 
 std::string L(const QStringList& l) {
     return teste::AmbienteDm::linhas(l);
+}
+
+// Whether the lock date lifted is noted for a later start to put back.
+bool travaAnotada() {
+    return ParametrosGerador(PegaCaminho(QStringLiteral("D"))).travaSuspensa().has_value();
 }
 
 class MovimentoContabil : public ::testing::Test {
@@ -105,6 +110,22 @@ class MovimentoContabil : public ::testing::Test {
             .mid(0, linhas)
             .join(u' ')
             .toStdString();
+    }
+
+    // The journal as its entries now stand, each entry its class, instant, event and key:
+    // "entries with more than one number, numbers in more than one entry, rows without one".
+    std::string inteireza() {
+        const QString entradas = QStringLiteral(
+            "(SELECT DISTINCT IIF(IE < 4, 1, IIF(IE < 32, 2, 3)) AS TIPO, DATAE, EVENTO, CHAVE, "
+            "SEQ_SAGRES FROM CONDIA_TCE WHERE SEQ_SAGRES IS NOT NULL)");
+        return L(a.coluna(
+            QStringLiteral(
+                "SELECT (SELECT COUNT(*) FROM (SELECT 1 AS X FROM %1 GROUP BY TIPO, DATAE, "
+                "EVENTO, CHAVE HAVING COUNT(*) > 1)) || ' ' || (SELECT COUNT(*) FROM "
+                "(SELECT 1 AS X FROM %1 GROUP BY SEQ_SAGRES HAVING COUNT(*) > 1)) || ' ' || "
+                "(SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQ_SAGRES IS NULL) FROM "
+                "RDB$DATABASE")
+                .arg(entradas)));
     }
 
     teste::AmbienteDm a{false};
@@ -369,63 +390,41 @@ TEST_P(MovimentoContabilFormas, KeysThatDifferOnlyByTrailingBlanksAreOneEntry) {
 // The renumbering's steps show their wait windows, in the order the window shows them.
 TEST_F(MovimentoContabil, RenumberingShowsItsWaitWindowsInOrder) {
     ASSERT_TRUE(gera("03", "1"));
-    EXPECT_EQ(L(QStringList(a.visao.aguardes.begin(), a.visao.aguardes.end())),
-              L({"Aguarde Preparando Movimento...", "Aguarde Salvando Registros... [9]",
-                 "Aguarde Salvando Registros...", "Aguarde Pode Demorar!"}));
+    EXPECT_EQ(
+        L(QStringList(a.visao.aguardes.begin(), a.visao.aguardes.end())),
+        L({"Aguarde Preparando Movimento...", "Aguarde Salvando Registros... [9]",
+           "Aguarde Salvando Registros...", "Aguarde Pode Demorar!", "Aguarde Pode Demorar!"}));
     EXPECT_FALSE(a.visao.aguardeAberto);
 }
 
-// No Cancel interrupts the lifting of the lock, the numbering from its first batch on, the lock's
-// restore or the count of what the numbering left without a number, however long their reads
-// last: only the reading of the rows to number, before anything is written, and the file's own
-// query may be interrupted.
-TEST_F(MovimentoContabil, NoCancelInterruptsTheNumberingOrItsCount) {
-    std::vector<std::pair<QString, bool>> instrucoes;
-    observaComandos([&](const ExecucaoComando& c) {
-        instrucoes.emplace_back(c.sql, leiturasInterrompiveis());
-    });
-    const bool gerou = gera("03", "1");
-    observaComandos({});
-    ASSERT_TRUE(gerou);
-    const auto inicio = [&](const char* texto) {
-        return std::find_if(instrucoes.begin(), instrucoes.end(), [texto](const auto& i) {
-            return i.first.startsWith(QLatin1String(texto));
-        });
-    };
-    const auto posse = inicio("SELECT EMPRESA FROM CADCLI WITH LOCK");
-    const auto leitura = inicio("SELECT A.SEQUENCIA,");
-    ASSERT_NE(leitura, instrucoes.end());
-    ASSERT_LT(posse, leitura);
-    ASSERT_LT(leitura + 1, instrucoes.end() - 1);
-    for (auto i = instrucoes.begin(); i != instrucoes.end(); ++i) {
-        // The journal's hold and the clearing write: the engine never interrupts them.
-        if (i >= posse && i < leitura) {
-            continue;
-        }
-        EXPECT_EQ(i->second, i == leitura || i + 1 == instrucoes.end()) << i->first.toStdString();
-    }
-}
-
-// A cancel while the entries are numbered lets the numbering end, the wait window saying so; the
-// rows left without a number are counted for the run all the same, and no file is written.
-TEST_P(MovimentoContabilFormas, ACancelDuringTheRenumberingLetsItEnd) {
-    a.sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31'"));
+// A Cancel while the entries are numbered stops the numbering once the batch in hand is written:
+// the batches written keep their numbers, each entry whole, the rest of the period has none,
+// nothing is counted for the run (which then leaves the lock where it was), no file is written;
+// the lock date lifted comes back. The next run numbers the period.
+TEST_P(MovimentoContabilFormas, ACancelDuringTheNumberingStopsItAfterTheBatchInHand) {
+    a.sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31 10:00'"));
     a.visao.aoProcessarEventos = [this] {
         if (a.visao.aguardeAberto && a.visao.aguardes.back().endsWith(u']')) {
             a.fw.contexto().cancelado = true;
         }
     };
     EXPECT_FALSE(gera("03", "1"));
-    EXPECT_EQ(numeros(), "1=3 2=3 3=2 4=2 5=7 6=1 7=4 8=- 9=5 10=6 11=5 12=- 13=-");
-    EXPECT_EQ(a.contexto.semNumeroNoDiario, 0);
+    a.visao.aoProcessarEventos = {};
+    // Batches of two rows or more, closed where an entry ends: (6, 3, 4) was the first.
+    EXPECT_EQ(numeros(), "1=- 2=- 3=2 4=2 5=- 6=1 7=- 8=- 9=- 10=- 11=5 12=- 13=-");
+    EXPECT_FALSE(a.contexto.semNumeroNoDiario);
     EXPECT_EQ(L(QStringList(a.visao.aguardes.begin(), a.visao.aguardes.end())),
-              L({"Aguarde Preparando Movimento...", "Aguarde Salvando Registros... [9]",
-                 "Aguarde Concluindo a numeração do diário... [9]",
-                 "Aguarde Concluindo a numeração do diário...", "Aguarde Pode Demorar!"}));
+              L({"Aguarde Preparando Movimento...", "Aguarde Salvando Registros... [9]"}));
     EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
-    EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
+    EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013 10:00:00");
+    EXPECT_FALSE(travaAnotada());
     EXPECT_FALSE(a.dm.Conexao.emTransacao());
     EXPECT_FALSE(a.visao.aguardeAberto);
+
+    a.fw.contexto().cancelado = false;
+    ASSERT_TRUE(gera("03", "1"));
+    EXPECT_EQ(numeros(), "1=5 2=5 3=4 4=4 5=9 6=3 7=6 8=- 9=7 10=8 11=5 12=- 13=-");
+    EXPECT_EQ(a.contexto.semNumeroNoDiario, 0);
 }
 
 // A cancel seen once the rows to number are read, too late to interrupt their read, stops the
@@ -457,9 +456,9 @@ TEST_P(MovimentoContabilFormas, ACancelBeforeTheFirstBatchLeavesTheJournalAsItWa
 }
 
 // Entries that cross the batch size, in a 7th remittance whose numbering stops after its first
-// batch: by a refused write in the next batch, or by a cancel, which lets the numbering end. The
-// first batch ends where the entry across the batch size ends, so the stop leaves no entry
-// numbered in part; and the next run leaves one number per entry and no row without one.
+// batch: by a refused write in the next batch, or by a Cancel. The first batch ends where the
+// entry across the batch size ends, so the stop leaves no entry numbered in part; and the next
+// run leaves one number per entry and no row without one.
 TEST_P(MovimentoContabilFormas, AStoppedNumberingLeavesOneNumberPerEntryAfterTheNextRun) {
     // Entry, how many numbers it has, how many rows without one.
     const auto entradas = [this] {
@@ -505,7 +504,7 @@ TEST_P(MovimentoContabilFormas, AStoppedNumberingLeavesOneNumberPerEntryAfterThe
              a.visao.aoProcessarEventos = {};
              a.fw.contexto().cancelado = false;
          },
-         nullptr, "A 1 0\nB 1 0\nC 1 0"},
+         nullptr, "A 1 0\nB 1 0\nC 0 10"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -539,8 +538,8 @@ TEST_P(MovimentoContabilFormas, AStoppedNumberingLeavesOneNumberPerEntryAfterThe
 
 // A journal that an earlier stop left split, some rows of an entry numbered and the rest not: the
 // rest takes the entry's number, the keys compared as the database compares them (trailing
-// blanks ignored, an absent key matching an absent one, two kinds of one class alike), and the
-// sequence gives no number for it.
+// blanks ignored, an absent key or event matching an absent one, two kinds of one class alike), and
+// the sequence gives no number for it.
 TEST_P(MovimentoContabilFormas, AnEntryNumberedInPartKeepsItsNumberForTheRest) {
     a.sql({QStringLiteral("DELETE FROM CONDIA_TCE"),
            linhaDiario(41, 1, "2013-05-10", 10, "EMP", "K1", "521", "1", "0", "648"),
@@ -550,9 +549,11 @@ TEST_P(MovimentoContabilFormas, AnEntryNumberedInPartKeepsItsNumberForTheRest) {
            linhaDiario(45, 1, "2013-05-10", 10, "EMP", "K2", "211", "0", "1"),
            linhaDiario(46, 1, "2013-05-10", 11, "EMP", nullptr, "521", "1", "0", "650"),
            linhaDiario(47, 1, "2013-05-10", 12, "EMP", nullptr, "711", "0", "1"),
+           linhaDiario(48, 1, "2013-05-10", 10, nullptr, "K3", "521", "1", "0", "660"),
+           linhaDiario(49, 1, "2013-05-10", 10, nullptr, "K3", "711", "0", "1"),
            QStringLiteral("ALTER SEQUENCE GEN_CONPLA_SAGRES_ID RESTART WITH 700")});
     ASSERT_TRUE(gera("07", "0"));
-    EXPECT_EQ(numeros(), "41=648 42=648 43=648 44=701 45=701 46=650 47=650");
+    EXPECT_EQ(numeros(), "41=648 42=648 43=648 44=701 45=701 46=650 47=650 48=660 49=660");
 }
 
 // Another user deletes rows still to be numbered, and once the engine has cleaned them up adds
@@ -617,6 +618,109 @@ TEST_P(MovimentoContabilFormas, RowsDeletedAndAddedByAnotherUserMeanwhileAreNeve
                   "COUNT(DISTINCT SEQ_SAGRES) AS N, COUNT(*) - COUNT(SEQ_SAGRES) AS SEM FROM "
                   "CONDIA_TCE GROUP BY CHAVE)"))),
               "0 0 110 110");
+}
+
+// Another user changes rows of the 7th remittance's year while its entries are numbered, and
+// commits between two batches. A row changed before its batch is written (moved a second earlier,
+// given another key, deleted and added anew under its SEQUENCIA) is missed: the run stops as for
+// a row deleted. One changed after its batch leaves its number in two entries: the run ends, and
+// says so. Either way the lock date comes back as it was, and the next 7th remittance leaves one
+// number per entry and no number in two.
+TEST_P(MovimentoContabilFormas, RowsChangedByAnotherUserMeanwhileNeverLeaveANumberInTwoEntries) {
+    const struct {
+        const char* nome;
+        int fronteira;  // the batch after which the other user commits
+        QStringList mudanca;
+        const char* mudadas;   // the rows changed before their batch
+        const char* dividida;  // how the journal stands after a run that ends
+    } casos[] = {
+        {"rows still to number moved a second earlier",
+         1,
+         {QStringLiteral("UPDATE CONDIA_TCE SET DATAE = DATEADD(-1 SECOND TO DATAE) WHERE "
+                         "SEQUENCIA >= 1100 AND MOD(SEQUENCIA, 2) = 0")},
+         "SEQUENCIA >= 1100",
+         nullptr},
+        {"keys of rows still to number changed",
+         1,
+         {QStringLiteral("UPDATE CONDIA_TCE SET CHAVE = CHAVE || 'X' WHERE SEQUENCIA >= 1100 AND "
+                         "MOD(SEQUENCIA, 2) = 1")},
+         "SEQUENCIA >= 1100",
+         nullptr},
+        {"rows still to number deleted and added anew under their SEQUENCIA",
+         1,
+         {QStringLiteral("DELETE FROM CONDIA_TCE WHERE SEQUENCIA >= 1150"),
+          QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, BALCO, "
+                         "DEBIT, CREDI) SELECT 1150 + R.I, 1, '2013-05-15', 10, 'EMP', 'N' || "
+                         "(R.I / 2), IIF(BIN_AND(R.I, 1) = 0, '521', '711'), 1, 1 FROM (SELECT "
+                         "SEQUENCIA - 1000 AS I FROM CONDIA_TCE WHERE SEQUENCIA < 1050) R")},
+         "SEQUENCIA >= 1150",
+         nullptr},
+        // Rows 1000 and 1002 keep the numbers of entries K000 and K001 in entry K090.
+        {"rows numbered already moved into an entry still to number",
+         3,
+         {QStringLiteral("UPDATE CONDIA_TCE SET CHAVE = 'K090' WHERE SEQUENCIA IN (1000, 1002)")},
+         nullptr,
+         "1 2 0"},
+    };
+    TDM outra;
+    outra.conecta();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // 100 entries of two rows, numbered in SEQUENCIA order in batches of 20 rows.
+        a.sql({QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = NULL"),
+               QStringLiteral("DELETE FROM CONDIA_TCE"),
+               QStringLiteral(
+                   "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 200) DO BEGIN "
+                   "INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, BALCO, "
+                   "DEBIT, CREDI) VALUES (1000 + :I, 1, '2013-05-15', 10, 'EMP', "
+                   "'K' || LPAD(:I / 2, 3, '0'), IIF(BIN_AND(:I, 1) = 0, '521', '711'), 1, "
+                   "1); I = I + 1; END END"),
+               QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31 10:00'")});
+        int fronteira = 0;
+        a.visao.aoProcessarEventos = [&] {
+            if (a.visao.aguardeAberto && a.visao.aguardes.back().endsWith(u']') &&
+                ++fronteira == c.fronteira) {
+                // Rows up to the lock date: the other user may change them while it is lifted.
+                Transacao t = outra.conexaoAberta().iniciaTransacao();
+                for (const QString& sql : c.mudanca) {
+                    Comando(outra.conexaoAberta(), sql, &t).executa(&t);
+                }
+                t.commit();
+            }
+        };
+        a.periodo("07", "1");
+        try {
+            const bool gerou = GerMovimentoContabil(a.dm, 20, forma).executa(a.fw);
+            EXPECT_NE(c.dividida, nullptr) << "the run ended over rows changed meanwhile";
+            EXPECT_TRUE(gerou);
+            // The run tells of the entries it left with another entry's number.
+            EXPECT_TRUE(a.problemas().join(u'\n').contains(QStringLiteral(
+                "3 lançamento(s) do diário do período foram alterados por outro usuário")))
+                << teste::AmbienteDm::linhas(a.problemas());
+        } catch (const std::exception& erro) {
+            EXPECT_EQ(c.dividida, nullptr) << erro.what();
+            EXPECT_TRUE(QString::fromUtf8(erro.what()).contains(u"alterado por outro usuário"))
+                << erro.what();
+        }
+        a.visao.aoProcessarEventos = {};
+        ASSERT_GE(fronteira, c.fronteira);
+        if (c.dividida) {
+            EXPECT_EQ(inteireza(), c.dividida);
+        } else {
+            // Each batch whole or not at all: no number in two entries, none of the rows changed
+            // numbered.
+            EXPECT_EQ(inteireza().substr(0, 4), "0 0 ");
+            EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT COUNT(SEQ_SAGRES) FROM CONDIA_TCE WHERE ") +
+                                 QString::fromLatin1(c.mudadas))),
+                      "0");
+        }
+        EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))),
+                  "31/12/2013 10:00:00");
+        EXPECT_FALSE(a.dm.Conexao.emTransacao());
+
+        ASSERT_TRUE(gera("07", "1", 20));
+        EXPECT_EQ(inteireza(), "0 0 0");
+    }
 }
 
 // Rows apart by less than a millisecond are two entries for the database, in a bimester as in a
@@ -698,11 +802,6 @@ const QString kParametrosEmUso = QStringLiteral(
     "alteração.\r\rMensagem do banco de dados:\r");
 const QString kAguardeRestauro =
     QStringLiteral("Aguarde Parâmetros em uso por outro usuário: restaurando a trava do diário...");
-
-// Whether the lock date lifted is noted for a later start to put back.
-bool travaAnotada() {
-    return ParametrosGerador(PegaCaminho(QStringLiteral("D"))).travaSuspensa().has_value();
-}
 
 // Another user changes the parameter row (which holds the journal lock) in the middle of a 7th
 // remittance's numbering, and no other run is there: the run stops naming that change, and puts

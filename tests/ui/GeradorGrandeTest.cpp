@@ -128,9 +128,9 @@ class JanelaMedida : public TFrmGerador {
 // A third bimester over the large data set through the generator window: the window handles
 // its events all along (the figure the benchmark prints is the one to watch; the bound here only
 // catches work that holds the window for seconds), and a Cancel clicked while the journal is
-// renumbered lets the numbering reach its end, saying so, before the run stops: a numbering
-// stopped halfway would leave part of the period without numbers.
-TEST(GeradorGrande, KeepsHandlingEventsThroughARunAndEndsTheNumberingOnACancel) {
+// renumbered stops the numbering after the batch in hand: part of the period keeps no number,
+// but no entry is numbered in part.
+TEST(GeradorGrande, KeepsHandlingEventsThroughARunAndStopsTheNumberingOnACancel) {
     test::InstalacaoTeste inst = test::criaInstalacaoTeste(true);
     ASSERT_TRUE(QFile::remove(inst.banco));
     ASSERT_TRUE(QFile::copy(bancoGrande(), inst.banco));
@@ -181,7 +181,6 @@ TEST(GeradorGrande, KeepsHandlingEventsThroughARunAndEndsTheNumberingOnACancel) 
     ASSERT_GT(numeradosNaGeracao, 1000);
 
     int posicaoNoCancelamento = -1;
-    bool disseQueConclui = false;
     QElapsedTimer desdeOCancelamento;
     Tiques tiques([&] {
         TfrmAguardeVista* aguarde = frmAguardeVista();
@@ -191,10 +190,6 @@ TEST(GeradorGrande, KeepsHandlingEventsThroughARunAndEndsTheNumberingOnACancel) 
             posicaoNoCancelamento = barra->value();
             desdeOCancelamento.start();
             janela.botaoCancelar()->click();
-        } else if (posicaoNoCancelamento >= 0 && aguarde &&
-                   (aguarde->legenda() + aguarde->mensagem())
-                       .contains(QStringLiteral("Concluindo a numeração"))) {
-            disseQueConclui = true;
         }
     });
     respostas.textos.clear();
@@ -204,9 +199,18 @@ TEST(GeradorGrande, KeepsHandlingEventsThroughARunAndEndsTheNumberingOnACancel) 
               << double(desdeOCancelamento.nsecsElapsed()) / 1e6 << " ms" << std::endl;
     EXPECT_EQ(respostas.textos, QStringList{QStringLiteral("Atenção: Geração dos Arquivos!")});
     EXPECT_LT(posicaoNoCancelamento, numeradosNaGeracao) << "the cancel came after the numbering";
-    EXPECT_TRUE(disseQueConclui);
-    // The clearing emptied the period; the numbering went on past the click to the last row.
-    EXPECT_EQ(um(numerados), numeradosNaGeracao);
+    // The clearing emptied the period; the numbering stopped short of its last row, at the end
+    // of an entry.
+    EXPECT_GE(um(numerados), posicaoNoCancelamento);
+    EXPECT_LT(um(numerados), numeradosNaGeracao);
+    EXPECT_EQ(
+        um(QStringLiteral(
+            "SELECT COUNT(*) FROM (SELECT 1 AS X FROM CONDIA_TCE A JOIN CONPLA_TCE P ON P.BALCO "
+            "= A.BALCO WHERE A.DATAE >= '2013-05-01' AND A.DATAE < '2013-07-01' GROUP BY "
+            "CASE WHEN A.IE < 4 THEN 1 WHEN A.IE < 32 THEN 2 WHEN A.IE >= 32 THEN 3 END, "
+            "A.DATAE, A.EVENTO, A.CHAVE HAVING COUNT(A.SEQ_SAGRES) > 0 AND "
+            "COUNT(A.SEQ_SAGRES) < COUNT(*))")),
+        0);
     EXPECT_FALSE(QFile::exists(saida.filePath(QStringLiteral("BIM032013/MovimentoContabil.xml"))));
     EXPECT_TRUE(janela.botaoGerar()->isEnabled());
     definePastaExecutavel(QString());

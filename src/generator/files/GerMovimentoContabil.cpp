@@ -1,12 +1,15 @@
 #include "generator/files/GerMovimentoContabil.h"
 
 #include <QHash>
+#include <QSet>
 #include <array>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "core/Funcoes.h"
+#include "core/Win1252.h"
 #include "db/Comando.h"
 #include "db/ErroBanco.h"
 #include "db/TDM.h"
@@ -49,14 +52,14 @@ const QString kDataExata = QStringLiteral("CAST(A.DATAE AS VARCHAR(24))");
 const QString kSelecao =
     QStringLiteral("SELECT A.SEQUENCIA, ") + kTipo + QStringLiteral(" AS TIPO, ") + kDataExata +
     QStringLiteral(
-        " AS DATAE, A.EVENTO, A.CHAVE, "
+        " AS DATAE, A.EVENTO, A.CHAVE, A.UG, "
         "CASE WHEN P.GRUPO = 'O' THEN '1' WHEN P.GRUPO = 'C' THEN '4' WHEN P.GRUPO = 'P' THEN '3' "
         "ELSE '3' END AS SISTEMA, "
         "A.SEQ_SAGRES ") +
     kLinhasNumeradas +
     QStringLiteral(
         " AND (NOT A.BALCO IS NULL) AND (A.SEQ_SAGRES IS NULL) "
-        "ORDER BY 2, A.DATAE, 4, 5, 6");
+        "ORDER BY 2, A.DATAE, 4, 5, 7");
 
 // The entries of which only some rows have a number, with the lowest of them: what a stop in the
 // middle of an entry's numbering left (an older program wrote batches that ended inside an
@@ -85,7 +88,6 @@ QString sqlEntradasPartidas() {
 
 const QString kAguardePreparando = QStringLiteral("Aguarde\rPreparando Movimento...");
 const QString kAguardeSalvando = QStringLiteral("Aguarde\rSalvando Registros...");
-const QString kAguardeConcluindo = QStringLiteral("Aguarde\rConcluindo a numeração do diário...");
 
 const QString kProximoNumero = QStringLiteral(
     "SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, 1)AS INTEGER) AS COD FROM RDB$DATABASE");
@@ -101,25 +103,40 @@ QString textoRecusa(const QString& erro) {
     throw ErroBanco(erro.textoPara(kNaoGravado), erro.codigos());
 }
 
-// Rows already without a number are left untouched: rewriting them changes nothing but leaves a
-// back version of every row of the period for the engine to clean up at the next read.
-void limpaNumeros(TDM& dm, const Periodo& periodo) {
-    dm.qrAux1.fecha();
-    if (periodo.bim == QLatin1String("07")) {
-        dm.qrAux1.defineSql(
-            QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE (IE = 33 OR IE = 34) AND "
-                           "SEQ_SAGRES IS NOT NULL"));
-    } else {
-        dm.qrAux1.defineSql(
-            QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE DATAE >= ? AND DATAE < ? "
-                           "AND SEQ_SAGRES IS NOT NULL"));
-        dm.qrAux1.defineParametros(dias(periodo));
-    }
+// Whether the period holds any number yet. A first 7th remittance has none, and the groupings
+// of the year's rows that look for numbers to keep or to mend cost about as much as their reading.
+bool temNumeros(TDM& dm, const Periodo& periodo) {
+    Comando algum(dm.conexaoAberta(), QStringLiteral("SELECT FIRST 1 1 FROM CONDIA_TCE A WHERE ") +
+                                          kDias + QStringLiteral(" AND A.SEQ_SAGRES IS NOT NULL"));
+    algum.defineTodos(dias(periodo));
+    return algum.abre().proximo();
+}
+
+void executaLimpeza(TDM& dm, const QString& sql, std::vector<Value> parametros) {
+    dm.qrAux1.defineSql(sql);
+    dm.qrAux1.defineParametros(std::move(parametros));
     try {
         dm.qrAux1.executa();
     } catch (const ErroBanco& erro) {
         recusa(erro);
     }
+}
+
+// Rows already without a number are left untouched: rewriting them changes nothing but leaves a
+// back version of every row of the period for the engine to clean up at the next read.
+void limpaNumeros(TDM& dm, const Periodo& periodo) {
+    dm.qrAux1.fecha();
+    if (periodo.bim != QLatin1String("07")) {
+        executaLimpeza(dm,
+                       QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE DATAE >= ? "
+                                      "AND DATAE < ? AND SEQ_SAGRES IS NOT NULL"),
+                       dias(periodo));
+        return;
+    }
+    executaLimpeza(dm,
+                   QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE (IE = 33 OR IE = "
+                                  "34) AND SEQ_SAGRES IS NOT NULL"),
+                   {});
 }
 
 qint32 proximoNumero(TDM& dm) {
@@ -175,21 +192,106 @@ QString textoChave(const ChaveEntrada& chave) {
     return texto;
 }
 
+// The period's numbered rows of the court's chart, each with its entry's key and its number, in
+// no order: the scan costs about what a count of the rows does, where grouping them by entry and
+// by number would sort them twice.
+const QString kNumeradas = QStringLiteral("SELECT A.SEQUENCIA, ") + kTipo +
+                           QStringLiteral(" AS TIPO, ") + kDataExata +
+                           QStringLiteral(" AS DATAE, A.EVENTO, A.CHAVE, A.SEQ_SAGRES ") +
+                           kLinhasNumeradas + QStringLiteral(" AND A.SEQ_SAGRES IS NOT NULL");
+
+// The entries of the period, as they stand in `transacao` (none: the connection's own), whose
+// numbers break the numbering's rule: an entry with two numbers, or one whose number another
+// entry has too. Only another user's change can leave them: a row moved to another instant or key
+// after it was numbered, or a row deleted and another added in its place, keeps the number of the
+// entry it left. Each entry by a hash of its key's text (textoChave): two keys of a year with the
+// same hash are as likely as not to occur in billions of years of remittances.
+class EntradasDivididas {
+  public:
+    EntradasDivididas(TDM& dm, const Periodo& periodo, Transacao* transacao)
+        : consulta_(dm.conexaoAberta(), kNumeradas) {
+        QHash<quint64, qint32> numeroDaEntrada;
+        QHash<qint32, quint64> entradaDoNumero;
+        le(periodo, transacao, [&](qint64, quint64 entrada, qint32 numero) {
+            const auto n = numeroDaEntrada.constFind(entrada);
+            if (n == numeroDaEntrada.constEnd()) {
+                numeroDaEntrada.insert(entrada, numero);
+            } else if (*n != numero) {
+                divididas_.insert(entrada);
+            }
+            const auto e = entradaDoNumero.constFind(numero);
+            if (e == entradaDoNumero.constEnd()) {
+                entradaDoNumero.insert(numero, entrada);
+            } else if (*e != entrada) {
+                divididas_.insert(entrada);
+                divididas_.insert(*e);
+            }
+        });
+    }
+
+    qint64 quantas() const { return divididas_.size(); }
+
+    // The SEQUENCIA of every numbered row of those entries, read again.
+    std::vector<qint64> linhas(const Periodo& periodo, Transacao* transacao) {
+        std::vector<qint64> linhas;
+        if (!divididas_.isEmpty()) {
+            le(periodo, transacao, [&](qint64 sequencia, quint64 entrada, qint32) {
+                if (divididas_.contains(entrada)) {
+                    linhas.push_back(sequencia);
+                }
+            });
+        }
+        return linhas;
+    }
+
+  private:
+    template <typename F>
+    void le(const Periodo& periodo, Transacao* transacao, F&& linha) {
+        consulta_.defineTodos(dias(periodo));
+        Cursor cursor = consulta_.abre(transacao);
+        cursor.leEmSequencia();
+        while (cursor.proximo()) {
+            const QString chave =
+                textoChave({cursor.valor(1), cursor.valor(2), cursor.valor(3), cursor.valor(4)});
+            linha(cursor.inteiro(0).value_or(0), quint64(qHash(chave, kSemente)),
+                  qint32(cursor.inteiro(5).value_or(0)));
+        }
+    }
+
+    static constexpr size_t kSemente = 0x5eed;
+    Comando consulta_;
+    QSet<quint64> divididas_;
+};
+
+// A 7th remittance keeps the year's numbers, but not those of an entry numbered apart from the
+// rule (see EntradasDivididas): its numbered rows are cleared, so that the numbering gives it one
+// anew.
+void limpaEntradasDivididas(TDM& dm, const Periodo& periodo) {
+    EntradasDivididas divididas(dm, periodo, dm.Transacao.transacao());
+    const std::vector<qint64> linhas = divididas.linhas(periodo, dm.Transacao.transacao());
+    if (linhas.empty()) {
+        return;
+    }
+    Comando limpa(dm.conexaoAberta(),
+                  QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE SEQUENCIA = ?"));
+    for (const qint64 sequencia : linhas) {
+        limpa.defineTodos({Value(sequencia)});
+        try {
+            limpa.executa(dm.Transacao.transacao());
+        } catch (const ErroBanco& erro) {
+            recusa(erro);
+        }
+    }
+}
+
 // The 7th remittance keeps the numbers the year's rows have: an entry that has some rows numbered
 // and the rest not keeps its number for the rest. Each such entry by its key's text, with the
 // number.
-QHash<QString, qint32> entradasPartidas(TDM& dm, const Periodo& periodo) {
+// `anteriores`: whether the year held numbers before this run (see temNumeros).
+QHash<QString, qint32> entradasPartidas(TDM& dm, const Periodo& periodo, bool anteriores) {
     QHash<QString, qint32> partidas;
-    if (periodo.bim != QLatin1String("07")) {
+    if (periodo.bim != QLatin1String("07") || !anteriores) {
         // A bimester has just cleared every number of its period.
-        return partidas;
-    }
-    // A year without any number yet (a first 7th remittance) has no entry to look for, and the
-    // grouping of the year's rows costs about as much as their reading.
-    Comando algum(dm.conexaoAberta(), QStringLiteral("SELECT FIRST 1 1 FROM CONDIA_TCE A WHERE ") +
-                                          kDias + QStringLiteral(" AND A.SEQ_SAGRES IS NOT NULL"));
-    algum.defineTodos(dias(periodo));
-    if (!algum.abre().proximo()) {
         return partidas;
     }
     Comando consulta(dm.conexaoAberta(), sqlEntradasPartidas());
@@ -204,16 +306,46 @@ QHash<QString, qint32> entradasPartidas(TDM& dm, const Periodo& periodo) {
     return partidas;
 }
 
+// An entry's key as the batches carry it to the database: per value, its length in two digits
+// ("-1": absent) and its text in the database's bytes (it gave them, one byte per character), in
+// the order of kCamposChave.
+void anexaValorDaChave(QByteArray& destino, const Value& valor) {
+    if (valor.isNull()) {
+        destino += "-1";
+        return;
+    }
+    const QByteArray texto = paraWin1252(valor.text() ? *valor.text() : valor.toText());
+    if (texto.size() > 99) {
+        throw std::runtime_error("a journal entry key value longer than 99 characters");
+    }
+    destino += QByteArray::number(texto.size()).rightJustified(2, '0');
+    destino += texto;
+}
+
+ChaveEntrada leChave(QByteArrayView texto) {
+    ChaveEntrada chave;
+    qsizetype p = 0;
+    for (Value& v : chave) {
+        const int n = texto.sliced(p, 2).toInt();
+        p += 2;
+        if (n >= 0) {
+            v = Value(deWin1252(texto.sliced(p, n)));
+            p += n;
+        }
+    }
+    return chave;
+}
+
 // The rows to number, in the numbering's order, with no more of each than the numbering needs:
-// the row's key in the journal, whether it opens an entry, and for the few entries that already
-// have a number, that number. A 7th remittance of a large journal numbers a million rows; the
-// rows held whole took hundreds of megabytes.
+// the row's key in the journal and its entity, whether it opens an entry, each entry's key as it
+// was read, and for the few entries that already have a number, that number. A 7th remittance of
+// a large journal numbers a million rows; the rows held whole took hundreds of megabytes.
 class LinhasANumerar {
   public:
     explicit LinhasANumerar(QHash<QString, qint32> partidas) : partidas_(std::move(partidas)) {}
 
-    // Takes the next row, given its SEQUENCIA and its entry key's values.
-    void adiciona(const Value& sequencia, ChaveEntrada chave) {
+    // Takes the next row, given its SEQUENCIA, its entity and its entry key's values.
+    void adiciona(const Value& sequencia, const Value& entidade, ChaveEntrada chave) {
         const std::optional<qint64> s = sequencia.toInt64();
         if (!s) {
             throw std::runtime_error("a journal row without SEQUENCIA");
@@ -229,25 +361,44 @@ class LinhasANumerar {
                     existentes_.emplace(sequencias_.size(), *numero);
                 }
             }
+            inicios_.push_back(chaves_.size());
+            for (const Value& v : chave) {
+                anexaValorDaChave(chaves_, v);
+            }
             anterior_ = std::move(chave);
         }
         sequencias_.push_back(*s);
+        entidades_.push_back(entidade.toInt64().value_or(kSemEntidade));
         abremEntrada_.push_back(!mesmaEntrada);
     }
 
     size_t tamanho() const { return sequencias_.size(); }
     qint64 sequencia(size_t linha) const { return sequencias_[linha]; }
+    // The row's UG, or kSemEntidade.
+    qint64 entidade(size_t linha) const { return entidades_[linha]; }
     bool abreEntrada(size_t linha) const { return abremEntrada_[linha]; }
+    // The key of the `entrada`-th entry (from 0), as anexaValorDaChave writes it.
+    QByteArrayView chave(size_t entrada) const {
+        const qsizetype inicio = inicios_[entrada];
+        const qsizetype fim =
+            entrada + 1 < inicios_.size() ? inicios_[entrada + 1] : chaves_.size();
+        return QByteArrayView(chaves_).sliced(inicio, fim - inicio);
+    }
     // The number the entry that row `linha` opens already has elsewhere in the journal.
     std::optional<qint32> numeroExistente(size_t linha) const {
         const auto it = existentes_.find(linha);
         return it == existentes_.end() ? std::nullopt : std::make_optional(it->second);
     }
 
+    static constexpr qint64 kSemEntidade = std::numeric_limits<qint64>::min();
+
   private:
     QHash<QString, qint32> partidas_;
     std::vector<qint64> sequencias_;
+    std::vector<qint64> entidades_;
     std::vector<bool> abremEntrada_;
+    QByteArray chaves_;
+    std::vector<qsizetype> inicios_;
     ChaveEntrada anterior_;
     std::unordered_map<size_t, qint32> existentes_;
 };
@@ -377,6 +528,21 @@ class PosseDoDiario {
     qint64 ultimo_ = 0;
 };
 
+// A row is written only as it was read: its SEQUENCIA, its entity and the values its entry was
+// formed from. A row another user changed meanwhile (moved to another instant, given another key,
+// deleted and another added under its SEQUENCIA) is missed, as a row deleted is: its entry's
+// number would no longer be its entry's. The placeholders name the row's SEQUENCIA, UG, class,
+// exact date, event and key.
+QString condicaoDaLinha(const std::array<QString, 6>& p) {
+    return QStringLiteral("A.SEQUENCIA = %1 AND A.UG IS NOT DISTINCT FROM %2 AND ")
+               .arg(p[0], p[1]) +
+           kTipo +
+           QStringLiteral(
+               " = %1 AND CAST(A.DATAE AS VARCHAR(24)) = %2 AND A.EVENTO IS NOT "
+               "DISTINCT FROM %3 AND A.CHAVE IS NOT DISTINCT FROM %4")
+               .arg(p[2], p[3], p[4], p[5]);
+}
+
 // The numbers of one batch and how they reach the database, each batch one committed
 // transaction in the data module's slot. A batch the database refuses in part ends the
 // renumbering: its rows would go to the court with no entry number while the run went on as if
@@ -386,8 +552,12 @@ class GravacaoLote {
     GravacaoLote(TDM& dm, const LinhasANumerar& linhas, PosseDoDiario& posse, GravacaoNumeros forma)
         : dm_(dm), linhas_(linhas), posse_(posse), forma_(forma) {}
 
-    // Row `linha` of the numbering joins the batch; the batch's transaction is open.
+    // Row `linha` of the numbering joins the batch; the batch's transaction is open. The rows
+    // come in the numbering's order, each once.
     void anota(size_t linha) {
+        if (linhas_.abreEntrada(linha)) {
+            ++entradas_;
+        }
         if (forma_ == GravacaoNumeros::Motor) {
             anotaNoBloco(linha);
             return;
@@ -400,7 +570,7 @@ class GravacaoLote {
                 posse_.anota(numero_, numero_, 1);
             }
         }
-        pendentes_.push_back({linhas_.sequencia(linha), numero_});
+        pendentes_.push_back({linha, entradas_ - 1, numero_});
     }
 
     // Writes the batch and commits it.
@@ -411,7 +581,13 @@ class GravacaoLote {
                 executaBloco();
             } else {
                 for (const Pendente& p : pendentes_) {
-                    executa(porLinha(), {Value(p.numero), Value(p.sequencia)}, 1, false);
+                    const ChaveEntrada chave = leChave(linhas_.chave(p.entrada));
+                    const qint64 ug = linhas_.entidade(p.linha);
+                    executa(porLinha(),
+                            {Value(p.numero), Value(linhas_.sequencia(p.linha)),
+                             ug == LinhasANumerar::kSemEntidade ? Value() : Value(ug), chave[0],
+                             chave[1], chave[2], chave[3]},
+                            1, false);
                 }
                 pendentes_.clear();
             }
@@ -419,7 +595,7 @@ class GravacaoLote {
         } catch (...) {
             dm_.Transacao.rollback();
             marcas_.clear();
-            existentes_.clear();
+            linhasNoBloco_ = 0;
             pendentes_.clear();
             throw;
         }
@@ -427,20 +603,31 @@ class GravacaoLote {
 
   private:
     // The engine's form: per row one mark ('N' a new entry, 'E' an entry with a number already,
-    // 'S' the entry of the row before) and its SEQUENCIA, right-aligned in kDigitos.
+    // 'S' the entry of the row before, 'C' the same at a block's start), its SEQUENCIA
+    // right-aligned in 20 characters and its UG in 11 (blank: none); then for 'E' the entry's
+    // number in 10, and but for 'S' the entry's key (see anexaValorDaChave).
     void anotaNoBloco(size_t linha) {
-        if (!linhas_.abreEntrada(linha)) {
-            marcas_ += 'S';
-        } else if (const std::optional<qint32> existente = linhas_.numeroExistente(linha)) {
-            marcas_ += 'E';
-            existentes_ += QByteArray::number(*existente).rightJustified(10, '0');
-        } else {
-            marcas_ += 'N';
+        const bool abre = linhas_.abreEntrada(linha);
+        // A block that begins inside an entry is told the entry's key again.
+        const bool continua = !abre && marcas_.isEmpty();
+        const std::optional<qint32> existente =
+            abre ? linhas_.numeroExistente(linha) : std::nullopt;
+        marcas_ += continua ? 'C' : !abre ? 'S' : existente ? 'E' : 'N';
+        marcas_ += QByteArray::number(linhas_.sequencia(linha)).rightJustified(20, ' ');
+        const qint64 ug = linhas_.entidade(linha);
+        marcas_ += ug == LinhasANumerar::kSemEntidade
+                       ? QByteArray(11, ' ')
+                       : QByteArray::number(ug).rightJustified(11, ' ');
+        if (existente) {
+            marcas_ += QByteArray::number(*existente).rightJustified(10, '0');
         }
-        marcas_ += QByteArray::number(linhas_.sequencia(linha)).rightJustified(kDigitos, ' ');
+        if (abre || continua) {
+            marcas_ += linhas_.chave(entradas_ - 1);
+        }
+        ++linhasNoBloco_;
         // A batch larger than a block (a large entry at its end) goes on in another block, in the
         // same transaction.
-        if (marcas_.size() >= kLinhasPorBloco * kBytesPorLinha) {
+        if (marcas_.size() >= kLimiteBloco) {
             dm_.Transacao.iniciaSeInativa();
             executaBloco();
         }
@@ -450,28 +637,27 @@ class GravacaoLote {
         if (marcas_.isEmpty()) {
             return;
         }
-        const qint64 linhas = marcas_.size() / kBytesPorLinha;
         if (!bloco_) {
-            bloco_.emplace(dm_.conexaoAberta(), QString::fromLatin1(kBloco));
+            bloco_.emplace(dm_.conexaoAberta(), textoBloco());
         }
-        Cursor cursor = executa(*bloco_,
-                                {Value(QString::fromLatin1(marcas_)),
-                                 Value(QString::fromLatin1(existentes_)), Value(numero_)},
-                                linhas, true);
+        Cursor cursor =
+            executa(*bloco_, {Value(deWin1252(marcas_)), Value(numero_)}, linhasNoBloco_, true);
         const std::optional<qint64> novos = cursor.inteiro(2);
         if (novos.value_or(0) > 0) {
             posse_.anota(*cursor.inteiro(0), *cursor.inteiro(1), *novos);
         }
         numero_ = qint32(cursor.inteiro(4).value_or(numero_));
         marcas_.clear();
-        existentes_.clear();
+        linhasNoBloco_ = 0;
     }
 
     Comando& porLinha() {
         if (!porLinha_) {
-            porLinha_.emplace(
-                dm_.conexaoAberta(),
-                QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = ? WHERE SEQUENCIA = ?"));
+            porLinha_.emplace(dm_.conexaoAberta(),
+                              QStringLiteral("UPDATE CONDIA_TCE A SET A.SEQ_SAGRES = ? WHERE ") +
+                                  condicaoDaLinha({QStringLiteral("?"), QStringLiteral("?"),
+                                                   QStringLiteral("?"), QStringLiteral("?"),
+                                                   QStringLiteral("?"), QStringLiteral("?")}));
         }
         return *porLinha_;
     }
@@ -492,7 +678,7 @@ class GravacaoLote {
         } catch (const ErroBanco& erro) {
             recusa(erro);
         }
-        // A row removed meanwhile: its number would not be in the journal.
+        // A row removed or changed meanwhile: its number would not be its entry's.
         if (alcancadas != linhas) {
             throw std::runtime_error(
                 textoRecusa(
@@ -502,38 +688,57 @@ class GravacaoLote {
         return cursor;
     }
 
+    // One value of an entry's key, at P of the marks, into the variable `variavel`.
+    static QString leValor(const char* variavel) {
+        return QStringLiteral(
+                   "N = CAST(SUBSTRING(LINHAS FROM P FOR 2) AS INTEGER); P = P + 2; %1 = NULL; "
+                   "IF (N >= 0) THEN BEGIN %1 = SUBSTRING(LINHAS FROM P FOR N); P = P + N; END ")
+            .arg(QLatin1String(variavel));
+    }
+
     // Walks the rows of its marks in the numbering's order, takes one number from the sequence
-    // per new entry and writes each row by its SEQUENCIA, the key the rows were read by: a row
-    // removed meanwhile is missed and counted, and a row added meanwhile, never read, is never
-    // written. Returns the first and last numbers taken, how many, the rows written and the
-    // number of the last row.
-    static constexpr const char* kBloco =
-        "EXECUTE BLOCK (LINHAS VARCHAR(32000) CHARACTER SET NONE = ?, "
-        "EXISTENTES VARCHAR(32000) CHARACTER SET NONE = ?, ATUAL INTEGER = ?) "
-        "RETURNS (PRIMEIRO INTEGER, ULTIMO INTEGER, NOVOS INTEGER, ESCRITAS INTEGER, "
-        "NUMERO INTEGER) AS "
-        "DECLARE P INTEGER = 1; DECLARE Q INTEGER = 1; DECLARE T INTEGER; "
-        "DECLARE M CHAR(1) CHARACTER SET NONE; DECLARE S BIGINT; "
-        "BEGIN "
-        "NUMERO = ATUAL; NOVOS = 0; ESCRITAS = 0; T = CHAR_LENGTH(LINHAS); "
-        "WHILE (P < T) DO BEGIN "
-        "M = SUBSTRING(LINHAS FROM P FOR 1); "
-        "S = CAST(SUBSTRING(LINHAS FROM P + 1 FOR 20) AS BIGINT); "
-        "IF (M = 'N') THEN BEGIN "
-        "NUMERO = GEN_ID(GEN_CONPLA_SAGRES_ID, 1); NOVOS = NOVOS + 1; "
-        "IF (PRIMEIRO IS NULL) THEN PRIMEIRO = NUMERO; ULTIMO = NUMERO; END "
-        "ELSE IF (M = 'E') THEN BEGIN "
-        "NUMERO = CAST(SUBSTRING(EXISTENTES FROM Q FOR 10) AS INTEGER); Q = Q + 10; END "
-        "UPDATE CONDIA_TCE SET SEQ_SAGRES = :NUMERO WHERE SEQUENCIA = :S; "
-        "ESCRITAS = ESCRITAS + ROW_COUNT; P = P + 21; END "
-        "SUSPEND; END";
-    // A mark and a SEQUENCIA of up to 20 characters, sign included; the parameter holds 32000.
-    static constexpr qsizetype kDigitos = 20;
-    static constexpr qsizetype kBytesPorLinha = 1 + kDigitos;
-    static constexpr qsizetype kLinhasPorBloco = 32000 / kBytesPorLinha;
+    // per new entry and writes each row by its SEQUENCIA, as it was read (condicaoDaLinha): a row
+    // removed or changed meanwhile is missed and counted, and a row added meanwhile, never read,
+    // is never written. Returns the first and last numbers taken, how many, the rows written and
+    // the number of the last row.
+    static QString textoBloco() {
+        return QStringLiteral(
+                   "EXECUTE BLOCK (LINHAS VARCHAR(32000) CHARACTER SET NONE = ?, "
+                   "ATUAL INTEGER = ?) "
+                   "RETURNS (PRIMEIRO INTEGER, ULTIMO INTEGER, NOVOS INTEGER, ESCRITAS INTEGER, "
+                   "NUMERO INTEGER) AS "
+                   "DECLARE P INTEGER = 1; DECLARE T INTEGER; DECLARE N INTEGER; "
+                   "DECLARE M CHAR(1) CHARACTER SET NONE; DECLARE S BIGINT; DECLARE U INTEGER; "
+                   "DECLARE TP VARCHAR(1); DECLARE D VARCHAR(24); "
+                   "DECLARE EV TYPE OF COLUMN CONDIA_TCE.EVENTO; "
+                   "DECLARE CH TYPE OF COLUMN CONDIA_TCE.CHAVE; "
+                   "BEGIN "
+                   "NUMERO = ATUAL; NOVOS = 0; ESCRITAS = 0; T = CHAR_LENGTH(LINHAS); "
+                   "WHILE (P < T) DO BEGIN "
+                   "M = SUBSTRING(LINHAS FROM P FOR 1); "
+                   "S = CAST(SUBSTRING(LINHAS FROM P + 1 FOR 20) AS BIGINT); "
+                   "U = CAST(NULLIF(TRIM(SUBSTRING(LINHAS FROM P + 21 FOR 11)), '') AS INTEGER); "
+                   "P = P + 32; "
+                   "IF (M = 'N') THEN BEGIN "
+                   "NUMERO = GEN_ID(GEN_CONPLA_SAGRES_ID, 1); NOVOS = NOVOS + 1; "
+                   "IF (PRIMEIRO IS NULL) THEN PRIMEIRO = NUMERO; ULTIMO = NUMERO; END "
+                   "ELSE IF (M = 'E') THEN BEGIN "
+                   "NUMERO = CAST(SUBSTRING(LINHAS FROM P FOR 10) AS INTEGER); P = P + 10; END "
+                   "IF (M <> 'S') THEN BEGIN ") +
+               leValor("TP") + leValor("D") + leValor("EV") + leValor("CH") +
+               QStringLiteral("END UPDATE CONDIA_TCE A SET A.SEQ_SAGRES = :NUMERO WHERE ") +
+               condicaoDaLinha({QStringLiteral(":S"), QStringLiteral(":U"), QStringLiteral(":TP"),
+                                QStringLiteral(":D"), QStringLiteral(":EV"),
+                                QStringLiteral(":CH")}) +
+               QStringLiteral("; ESCRITAS = ESCRITAS + ROW_COUNT; END SUSPEND; END");
+    }
+    // A block's marks end after the row that reaches this size: a row takes at most 32 + 10 +
+    // 4 * 101 characters, and the parameter holds 32000.
+    static constexpr qsizetype kLimiteBloco = 32000 - 32 - 10 - 4 * 101;
 
     struct Pendente {
-        qint64 sequencia;
+        size_t linha;
+        size_t entrada;
         qint32 numero;
     };
 
@@ -542,14 +747,20 @@ class GravacaoLote {
     PosseDoDiario& posse_;
     GravacaoNumeros forma_;
     qint32 numero_ = 0;
+    // The entries the rows given so far opened.
+    size_t entradas_ = 0;
     QByteArray marcas_;
-    QByteArray existentes_;
+    qint64 linhasNoBloco_ = 0;
     std::vector<Pendente> pendentes_;
     std::optional<Comando> bloco_;
     std::optional<Comando> porLinha_;
 };
 
 }  // namespace
+
+qint64 entradasDivididas(TDM& dm, const Periodo& periodo) {
+    return EntradasDivididas(dm, periodo, nullptr).quantas();
+}
 
 bool renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkGerador* fw,
                     GravacaoNumeros forma) {
@@ -559,9 +770,10 @@ bool renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
     };
     PosseDoDiario posse(dm.conexaoAberta());
     std::optional<LinhasANumerar> linhas;
-    // Set from the first batch on: a numbering stopped halfway would leave the rest of the period
-    // without numbers. Until then a Cancel may stop the reading of the rows, which at full size
-    // lasts seconds.
+    // Set from the first batch on: a batch's write is never interrupted (the batch would be rolled
+    // back whole all the same, but the engine's interruption of a write is no stop the numbering
+    // chose). Until then a Cancel may stop the reading of the rows, which at full size lasts
+    // seconds.
     std::optional<SemInterrupcao> ateOFim;
     try {
         {
@@ -570,19 +782,24 @@ bool renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
             // as it was.
             const auto preparando = aguarde(kAguardePreparando);
             dm.Transacao.iniciaSeInativa();
+            const bool anteriores = periodo.bim == QLatin1String("07") && temNumeros(dm, periodo);
             limpaNumeros(dm, periodo);
-            linhas.emplace(entradasPartidas(dm, periodo));
+            if (anteriores) {
+                limpaEntradasDivididas(dm, periodo);
+            }
+            linhas.emplace(entradasPartidas(dm, periodo, anteriores));
             Comando selecao(dm.conexaoAberta(), kSelecao);
             selecao.defineTodos(dias(periodo));
             Cursor cursor = selecao.abre();
             cursor.leEmSequencia();
             const int sequencia = cursor.indice(u"SEQUENCIA");
+            const int entidade = cursor.indice(u"UG");
             std::array<int, 4> chave{};
             for (size_t i = 0; i < chave.size(); ++i) {
                 chave[i] = cursor.indice(kCamposChave[i]);
             }
             while (cursor.proximo()) {
-                linhas->adiciona(cursor.valor(sequencia),
+                linhas->adiciona(cursor.valor(sequencia), cursor.valor(entidade),
                                  {cursor.valor(chave[0]), cursor.valor(chave[1]),
                                   cursor.valor(chave[2]), cursor.valor(chave[3])});
             }
@@ -598,29 +815,20 @@ bool renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
         int noLote = 0;
         const int total = int(linhas->tamanho());
         auto salvando = aguarde(kAguardeSalvando, total);
-        bool concluindo = false;
-        // Between two batches the window shows how far the numbering is and handles its events.
-        const auto entreLotes = [&](size_t feitas) {
-            if (!fw) {
-                return;
-            }
-            salvando->avanca(int(feitas));
-            // A cancel lets the numbering end: stopped halfway, it would leave the rest of the
-            // period without numbers under a run that went on to lock it.
-            if (!fw->pausa() && !concluindo) {
-                concluindo = true;
-                salvando.reset();
-                salvando.emplace(fw->visao(), kAguardeConcluindo, total);
-                salvando->avanca(int(feitas));
-            }
-        };
         for (size_t i = 0; i < linhas->tamanho(); ++i) {
             // A batch ends only where an entry ends: a stop between two batches leaves every
-            // entry numbered whole or not at all.
+            // entry numbered whole or not at all, and the next run numbers the rest.
             if (noLote >= tamanhoLote && linhas->abreEntrada(i)) {
                 lote.grava();
                 noLote = 0;
-                entreLotes(i);
+                // Between two batches the window shows how far the numbering is and handles its
+                // events; a Cancel stops the numbering there.
+                if (fw) {
+                    salvando->avanca(int(i));
+                    if (!fw->pausa()) {
+                        return false;
+                    }
+                }
             }
             if (noLote == 0) {
                 posse.renova();
@@ -632,7 +840,7 @@ bool renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
             ++noLote;
         }
         salvando.reset();
-        const auto gravando = aguarde(concluindo ? kAguardeConcluindo : kAguardeSalvando);
+        const auto gravando = aguarde(kAguardeSalvando);
         lote.grava();
     } catch (...) {
         // The lock's restore must not run in the batch's transaction.
@@ -654,29 +862,44 @@ void GerMovimentoContabil::inicia(FrameworkGerador& fw) {
     const Periodo& periodo = contexto.periodo;
     cabecalho_.emplace(contexto);
     bool numerado = false;
+    qint64 divididas = 0;
     comDiarioDestravado(
         dm_,
-        [this, &periodo, &fw, &numerado]() {
+        [this, &periodo, &fw, &numerado, &divididas]() {
             numerado = renumeraDiario(dm_, periodo, tamanhoLote_, &fw, forma_);
+            // Another user may have changed rows already numbered; the rows up to the lock date
+            // only while it is lifted, so the numbering is looked at as the entries now stand
+            // before the lock comes back.
+            if (numerado && !fw.cancelado()) {
+                const AguardeGeracao aguarde(fw.visao(), legendaPodeDemorar());
+                divididas = entradasDivididas(dm_, periodo);
+            }
         },
         &fw.visao());
-    if (!numerado) {
+    // A Cancel ends the run without the count: nothing counted, the run does not lock the journal.
+    // A Cancel during the count interrupts it, to the same end.
+    if (!numerado || fw.cancelado()) {
         return;
     }
-
     SemNumero faltam;
     {
-        // The count is the numbering's: a Cancel is seen after it.
-        const SemInterrupcao ateOFim;
         // The first reading of the rows just numbered cleans up the earlier versions the last
         // batches left: on a large period it may take a moment.
         const AguardeGeracao aguarde(fw.visao(), legendaPodeDemorar());
         faltam = semNumero(dm_, periodo, contexto.entidade.toLongLong());
     }
-    // Counted also after a cancel: a cancelled run still locks a whole numbering.
-    fw.contexto().semNumeroNoDiario = faltam.noDiario;
+    fw.contexto().semNumeroNoDiario = faltam.noDiario + divididas;
     if (fw.cancelado()) {
         return;
+    }
+    if (divididas > 0) {
+        fw.LOG(TipoProblema::Impeditivo,
+               QStringLiteral("%1 lançamento(s) do diário do período foram alterados por outro "
+                              "usuário durante a numeração e ficaram com o número de lançamento "
+                              "de outro lançamento!!!")
+                   .arg(divididas),
+               QStringLiteral("Gere os arquivos novamente: a nova geração numera esses "
+                              "lançamentos outra vez."));
     }
     if (faltam.noArquivo > 0) {
         fw.LOG(TipoProblema::Impeditivo,

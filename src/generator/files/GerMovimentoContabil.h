@@ -27,25 +27,34 @@ inline constexpr GravacaoNumeros kGravacaoNumeros = GravacaoNumeros::Motor;
 // sequence GEN_CONPLA_SAGRES_ID, one number per entry: rows of equal class (from IE), date, event
 // and key, of every entity, share one; each compares as the database compares it: event and key
 // with trailing blanks ignored, the date to the ten-thousandth of a second. A bimester clears and
-// renumbers all its rows; the 7th remittance clears only the closing entries and numbers every row
-// of the year still without a number, the rows of an entry that already has a number elsewhere
-// taking that number. The caller lifts the journal lock around it.
+// renumbers all its rows; the 7th remittance clears only the closing entries and the entries of
+// the year numbered apart from that rule (see entradasDivididas), and numbers every row of the
+// year still without a number, the rows of an entry that already has a number elsewhere taking
+// that number. The caller lifts the journal lock around it.
 //
 // The numbers go back to the database in batches of `tamanhoLote` rows or more, each closed at the
-// end of the entry in hand, each in the data module's transaction slot. A batch the database
-// refuses, even in part, is rolled back and ends the renumbering with an error, as does any other
-// error; the batches committed before it keep their numbers, every entry whole. So does another
-// run that holds the journal or takes numbers from the sequence meanwhile ("Outra geração está
-// em andamento nesta base de dados."), and another user's change of the parameter row: the
-// message then names that change, as it names a journal row another user holds.
+// end of the entry in hand, each in the data module's transaction slot. Each row is written only
+// as it was read (its entity and its entry's values unchanged): a batch that misses a row another
+// user deleted or changed meanwhile, or that the database refuses, even in part, is rolled back
+// and ends the renumbering with an error, as does any other error; the batches committed before
+// it keep their numbers, every entry whole. So does another run that holds the journal or takes
+// numbers from the sequence meanwhile ("Outra geração está em andamento nesta base de dados."),
+// and another user's change of the parameter row: the message then names that change, as it
+// names a journal row another user holds.
 //
 // With a run's framework the steps show their wait windows and the window handles its events
 // between batches. A Cancel while the rows are read (the clearing done, not yet committed) stops
 // the renumbering with the journal as it was: the read interrupted throws ComandoInterrompido,
-// and a read that ended before the Cancel was seen gives false. From the first batch on a cancel
-// lets the numbering run to its end, the wait window saying so.
+// and a read that ended before the Cancel was seen gives false. From the first batch on a Cancel
+// stops the numbering once the batch in hand is written, every entry numbered whole or not at
+// all, and gives false: the next run numbers the rest.
 bool renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote = kLoteRenumeracao,
                     FrameworkGerador* fw = nullptr, GravacaoNumeros forma = kGravacaoNumeros);
+
+// The entries of the period, as they now stand, that have two numbers or share their number with
+// another entry: what another user's change of rows already numbered leaves (see
+// renumeraDiario). The journal is locked over a period only when there are none.
+qint64 entradasDivididas(TDM& dm, const Periodo& periodo);
 
 // MovimentoContabil.xml: every debit and every credit of the journal in the period, each with
 // its row's number and its entry's number. Renumbers the period's entries first, with the
@@ -59,9 +68,9 @@ class GerMovimentoContabil : public GeradorArquivo {
     const Layout& layout() const override;
 
     // Renumbers the period's entries, counts the rows left without a number for the run and
-    // tells of those of the file. A cancel during the numbering stops the file (no file written,
-    // the journal renumbered and counted all the same); one while its rows are read stops it with
-    // the journal untouched and nothing counted.
+    // tells of those of the file and of entries another user's change left with another entry's
+    // number. A Cancel stops the file (no file written) and nothing is counted: while the rows
+    // are read, with the journal untouched; during the numbering, after the batch in hand.
     void inicia(FrameworkGerador& fw) override;
     std::vector<ConsultaGerador> consultas(const ContextoGeracao& contexto) const override;
     void preenche(const MemTable& linha, MemTable& registro, FrameworkGerador& fw) override;
