@@ -324,6 +324,82 @@ std::optional<std::pair<qint64, qint64>> reserva(const QString& saida) {
     return std::nullopt;
 }
 
+// Two workstations on one database under a private server: the seed database (or a copy of
+// TCETO_SERVIDOR_BANCO), the data folder they share, the program folders of the first (as the
+// database's user), of the second as the same user and as another one, who is neither the owner
+// nor an administrator and so sees no connection of the first; and the test's own connection, as
+// the first user. After `prepara` the test may have been skipped or failed: the caller checks.
+struct DuasEstacoes {
+    const QString ferramenta =
+        qEnvironmentVariable("TCETO_BUILD_DIR") + QStringLiteral("/tests/tools/gerador_teste");
+    const QString usuario = QStringLiteral("XQTZORV8");
+    const QString senha = senhaAleatoria();
+    const QString outroUsuario = QStringLiteral("TESTE_OUTRA_ESTACAO");
+    const QString outraSenha = senhaAleatoria();
+    ServidorPrivado s;
+    test::InstalacaoTeste inst;
+    QString raiz;
+    // The first workstation, the second as the same user, and as the other one.
+    QString programas[3];
+    std::shared_ptr<ClienteFirebird> cliente;
+    std::optional<Conexao> conexao;
+
+    void prepara() {
+        if (!QFileInfo(ferramenta).isExecutable()) {
+            GTEST_SKIP() << "the run tool is not built beside the tests: "
+                         << ferramenta.toStdString();
+        }
+        s.inicia(usuario, senha, {outroUsuario, outraSenha});
+        if (parou()) {
+            return;
+        }
+        inst = test::criaInstalacaoTeste(true);
+        const QString bancoGrande = qEnvironmentVariable("TCETO_SERVIDOR_BANCO");
+        if (!bancoGrande.isEmpty()) {
+            QFile::remove(inst.banco);
+            ASSERT_TRUE(QFile::copy(bancoGrande, inst.banco));
+            QFile(inst.banco).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        const QString demo = QFileInfo(inst.pastaDados).absolutePath();
+        raiz = test::pastaTemporaria() + QStringLiteral("/duas-estacoes");
+        programas[0] = raiz + QStringLiteral("/estacao-a");
+        programas[1] = raiz + QStringLiteral("/estacao-b");
+        programas[2] = raiz + QStringLiteral("/estacao-b-outro-usuario");
+        for (int i = 0; i < 3; ++i) {
+            escreveProgramaServidor(programas[i], demo, i < 2 ? usuario : outroUsuario,
+                                    i < 2 ? senha : outraSenha);
+            if (parou()) {
+                return;
+            }
+        }
+        test::garanteFirebirdLock();
+        QString erro;
+        cliente = ClienteFirebird::carrega(ClienteFirebird::bibliotecaPadrao(), &erro);
+        ASSERT_TRUE(cliente) << erro.toStdString();
+        conexao.emplace(cliente);
+        s.conecta(*conexao, {QStringLiteral("127.0.0.1:") + inst.banco, usuario, senha, {}});
+    }
+};
+
+// The journal's lock as a date.
+QString travaDoDiario(Conexao& conexao) {
+    return um(conexao, QStringLiteral("SELECT CAST(CAST(TRAVADIARIO AS DATE) AS VARCHAR(10)) FROM "
+                                      "CADCLI"));
+}
+
+// Whether every entry of the journal has one number: the rows of an entry (class, date, event and
+// key, as the numbering groups them) are all numbered alike or all left without a number.
+bool diarioInteiro(Conexao& conexao) {
+    return um(conexao,
+              QStringLiteral(
+                  "SELECT COUNT(*) FROM (SELECT 1 AS X FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P "
+                  "ON "
+                  "P.BALCO = A.BALCO GROUP BY CASE WHEN A.IE < 4 THEN '1' WHEN A.IE < 32 THEN "
+                  "'2' WHEN A.IE >= 32 THEN '3' ELSE '0' END, A.DATAE, A.EVENTO, A.CHAVE "
+                  "HAVING COUNT(DISTINCT A.SEQ_SAGRES) > 1 OR (COUNT(A.SEQ_SAGRES) > 0 AND "
+                  "COUNT(A.SEQ_SAGRES) < COUNT(*)))")) == QLatin1String("0");
+}
+
 // Two workstations (two program folders sharing the data folder) start runs on one database
 // under a server, the second once the first holds the database: one run goes on and ends as it
 // would alone; the other stops at once with its message and changes nothing (no folder, no
@@ -341,50 +417,16 @@ std::optional<std::pair<qint64, qint64>> reserva(const QString& saida) {
 // TCETO_SERVIDOR_BANCO=FILE runs them on a copy of FILE (a large database, whose runs last long
 // enough for the later starts) instead of the seed database.
 TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
-    const QString ferramenta =
-        qEnvironmentVariable("TCETO_BUILD_DIR") + QStringLiteral("/tests/tools/gerador_teste");
-    if (!QFileInfo(ferramenta).isExecutable()) {
-        GTEST_SKIP() << "the run tool is not built beside the tests: " << ferramenta.toStdString();
-    }
-    const QString usuario = QStringLiteral("XQTZORV8");
-    const QString senha = senhaAleatoria();
-    const QString outroUsuario = QStringLiteral("TESTE_OUTRA_ESTACAO");
-    const QString outraSenha = senhaAleatoria();
-    ServidorPrivado s;
-    s.inicia(usuario, senha, {outroUsuario, outraSenha});
+    DuasEstacoes e;
+    e.prepara();
     if (parou()) {
         return;
     }
-    const test::InstalacaoTeste inst = test::criaInstalacaoTeste(true);
-    const QString bancoGrande = qEnvironmentVariable("TCETO_SERVIDOR_BANCO");
-    if (!bancoGrande.isEmpty()) {
-        QFile::remove(inst.banco);
-        ASSERT_TRUE(QFile::copy(bancoGrande, inst.banco));
-        QFile(inst.banco).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    const QString demo = QFileInfo(inst.pastaDados).absolutePath();
-    const QString raiz = test::pastaTemporaria() + QStringLiteral("/duas-estacoes");
-    // The second workstation as the same user, and as the other one.
-    const QString programas[3] = {raiz + QStringLiteral("/estacao-a"),
-                                  raiz + QStringLiteral("/estacao-b"),
-                                  raiz + QStringLiteral("/estacao-b-outro-usuario")};
-    for (int i = 0; i < 3; ++i) {
-        escreveProgramaServidor(programas[i], demo, i < 2 ? usuario : outroUsuario,
-                                i < 2 ? senha : outraSenha);
-        if (parou()) {
-            return;
-        }
-    }
-
-    test::garanteFirebirdLock();
-    QString erro;
-    auto cliente = ClienteFirebird::carrega(ClienteFirebird::bibliotecaPadrao(), &erro);
-    ASSERT_TRUE(cliente) << erro.toStdString();
-    Conexao conexao(cliente);
-    s.conecta(conexao, {QStringLiteral("127.0.0.1:") + inst.banco, usuario, senha, {}});
-    if (parou()) {
-        return;
-    }
+    const QString& ferramenta = e.ferramenta;
+    const test::InstalacaoTeste& inst = e.inst;
+    const QString& raiz = e.raiz;
+    const QString(&programas)[3] = e.programas;
+    Conexao& conexao = *e.conexao;
 
     struct Tentativa {
         Pedido primeiro;
@@ -501,21 +543,8 @@ TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
         EXPECT_TRUE(QDir(saidas[parado]).isEmpty());
         EXPECT_FALSE(QFileInfo::exists(programas[parado] + QStringLiteral("/LOG_TCEAL.XML")));
         EXPECT_EQ(IniFile(parametros).readString(u"PCETO", u"CAMINHO"), saidas[vencedor]);
-        EXPECT_EQ(um(conexao, QStringLiteral("SELECT CAST(CAST(TRAVADIARIO AS DATE) AS "
-                                             "VARCHAR(10)) FROM CADCLI")),
-                  fimDoPeriodo(pedido.periodo));
-        // One number per entry: the rows of an entry (class, date, event and key, as the
-        // numbering groups them) are all numbered alike or all left without a number.
-        EXPECT_EQ(
-            um(conexao,
-               QStringLiteral(
-                   "SELECT COUNT(*) FROM (SELECT 1 AS X FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P "
-                   "ON "
-                   "P.BALCO = A.BALCO GROUP BY CASE WHEN A.IE < 4 THEN '1' WHEN A.IE < 32 THEN "
-                   "'2' WHEN A.IE >= 32 THEN '3' ELSE '0' END, A.DATAE, A.EVENTO, A.CHAVE "
-                   "HAVING COUNT(DISTINCT A.SEQ_SAGRES) > 1 OR (COUNT(A.SEQ_SAGRES) > 0 AND "
-                   "COUNT(A.SEQ_SAGRES) < COUNT(*)))")),
-            QStringLiteral("0"));
+        EXPECT_EQ(travaDoDiario(conexao), fimDoPeriodo(pedido.periodo));
+        EXPECT_TRUE(diarioInteiro(conexao));
         EXPECT_FALSE(ParametrosGerador(inst.pastaDados + QLatin1Char('/')).travaSuspensa());
     }
     // A trial whose runs did not meet tested nothing of two runs at once.
@@ -525,6 +554,94 @@ TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
               << emSequencia
               << " of runs one after the other (counted apart); the longest stop took "
               << maiorParada << " ms" << std::endl;
+}
+
+// Once a run has numbered the journal, another workstation's user changes the parameter row from a
+// process of its own: saves another column at once; holds the row until the run waits to advance
+// the lock, then lets it go; or holds it to set a later lock, saved once the run waits. Each time
+// the run ends as it does alone, the lock is exact (the period's end, or the later one; never left
+// empty), the other user's column stays as that user left it, and every entry of the journal has
+// one number.
+TEST(ServidorFirebird, AnotherUsersChangeOfTheParameterRowDuringARunLeavesTheLockExact) {
+    DuasEstacoes e;
+    e.prepara();
+    if (parou()) {
+        return;
+    }
+    Conexao& conexao = *e.conexao;
+    Conexao outra(e.cliente);
+    e.s.conecta(outra,
+                {QStringLiteral("127.0.0.1:") + e.inst.banco, e.outroUsuario, e.outraSenha, {}});
+    if (parou()) {
+        return;
+    }
+    const Pedido pedido{QStringLiteral("07"), 1};
+    const QString saida = e.raiz + QStringLiteral("/saida-a");
+    RunFerramenta sozinho;
+    sozinho.inicia(e.ferramenta, e.programas[0], pedido, saida);
+    ASSERT_TRUE(sozinho.espera());
+    ASSERT_EQ(sozinho.processo.exitCode(), 0) << sozinho.saida.toStdString();
+    const QString nome = um(conexao, QStringLiteral("SELECT CLNT1 FROM CADCLI"));
+    const QString outroNome = QStringLiteral("Prefeitura salva por outra estação");
+
+    enum class Fim { Salva, DesfazQuandoEspera, SalvaQuandoEspera };
+    const struct {
+        const char* caso;
+        QString sql;
+        Value valor;
+        Fim fim;
+        QString trava;
+        QString nome;
+    } casos[] = {
+        {"another column saved", QStringLiteral("UPDATE CADCLI SET CLNT1 = ?"), Value(outroNome),
+         Fim::Salva, fimDoPeriodo(pedido.periodo), outroNome},
+        {"the row held until the run waits for it, then let go",
+         QStringLiteral("UPDATE CADCLI SET CLNT1 = ?"), Value(outroNome), Fim::DesfazQuandoEspera,
+         fimDoPeriodo(pedido.periodo), nome},
+        {"a later lock saved while the run waits for the row",
+         QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = CAST(? AS TIMESTAMP)"),
+         Value(QStringLiteral("2014-01-31")), Fim::SalvaQuandoEspera, QStringLiteral("2014-01-31"),
+         nome},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Comando volta(conexao, QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = CAST(? AS "
+                                              "TIMESTAMP), CLNT1 = ?"));
+        volta.defineTodos({Value(QStringLiteral("2013-02-28")), Value(nome)});
+        volta.executa();
+
+        RunFerramenta run;
+        run.inicia(e.ferramenta, e.programas[0], pedido, saida);
+        // Once the journal is numbered and its lock put back: a row held while the numbering
+        // reads the parameters stops the numbering (and the run) with its own message.
+        ASSERT_TRUE(run.esperaLinha("MovimentoContabil.xml | ")) << run.lido.toStdString();
+        {
+            Transacao transacao = outra.iniciaTransacao();
+            Comando mudanca(outra, c.sql);
+            mudanca.defineTodos({c.valor});
+            mudanca.executa(&transacao);
+            if (c.fim != Fim::Salva) {
+                // The end's advance of the lock meets the row held.
+                ASSERT_TRUE(run.esperaLinha(
+                    QStringLiteral("aguarde: Aguarde Parâmetros em uso por outro usuário:")
+                        .toUtf8()))
+                    << run.lido.toStdString();
+            }
+            if (c.fim == Fim::DesfazQuandoEspera) {
+                transacao.rollback();
+            } else {
+                transacao.commit();
+            }
+        }
+        ASSERT_TRUE(run.espera());
+        EXPECT_EQ(run.processo.exitCode(), 0) << run.saida.toStdString();
+        EXPECT_EQ(semTempos(run.saida).join(QLatin1Char('\n')).toStdString(),
+                  semTempos(sozinho.saida).join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(travaDoDiario(conexao), c.trava);
+        EXPECT_EQ(um(conexao, QStringLiteral("SELECT CLNT1 FROM CADCLI")), c.nome);
+        EXPECT_TRUE(diarioInteiro(conexao));
+        EXPECT_FALSE(ParametrosGerador(e.inst.pastaDados + QLatin1Char('/')).travaSuspensa());
+    }
 }
 
 }  // namespace
