@@ -161,6 +161,17 @@ void TfrmAguardeVista::restauraCursor() {
 
 AguardeVista::AguardeVista(QWidget* dono) : janela_(new TfrmAguardeVista(dono)) {}
 
+AguardeVista::AguardeVista(QWidget* dono, const QString& legenda, std::optional<int> passos)
+    : AguardeVista(dono) {
+    janela_->setLegenda(QString(legenda).replace(u'\r', u'\n'));
+    if (passos) {
+        janela_->setModoProgresso(true);
+        janela_->setMaximo(*passos);
+        janela_->setPosicao(0);
+    }
+    janela_->mostra();
+}
+
 AguardeVista::~AguardeVista() {
     delete janela_.data();
 }

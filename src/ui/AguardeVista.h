@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -60,6 +61,9 @@ TfrmAguardeVista* frmAguardeVista();
 class AguardeVista {
   public:
     explicit AguardeVista(QWidget* dono = nullptr);
+    // Shown as a run's waits are: the caption's line breaks kept, a bar of `passos` steps when
+    // given, and the window already drawn when the work goes on.
+    AguardeVista(QWidget* dono, const QString& legenda, std::optional<int> passos);
     ~AguardeVista();
     AguardeVista(const AguardeVista&) = delete;
     AguardeVista& operator=(const AguardeVista&) = delete;

@@ -149,15 +149,7 @@ class VisaoTexto : public VisaoExecucao {
         anotaFora();
         aguardeAberto_ = true;
         // Shown as the generator window shows it: its wait to be mapped handles no input.
-        aguarde_ = std::make_unique<AguardeVista>();
-        TfrmAguardeVista& janela = aguarde_->janela();
-        janela.setLegenda(QString(legenda).replace(u'\r', u'\n'));
-        if (passos) {
-            janela.setModoProgresso(true);
-            janela.setMaximo(*passos);
-            janela.setPosicao(0);
-        }
-        janela.mostra();
+        aguarde_ = std::make_unique<AguardeVista>(nullptr, legenda, passos);
         // The journal file's wait windows are its renumbering's.
         if (arquivo_ == QLatin1String("MovimentoContabil.xml")) {
             renumerando_ = true;

@@ -515,15 +515,7 @@ void TFrmGerador::imprimeLog(const MemTable& log) {
 }
 
 void TFrmGerador::abreAguarde(const QString& legenda, std::optional<int> passos) {
-    aguarde_ = std::make_unique<AguardeVista>(this);
-    TfrmAguardeVista& janela = aguarde_->janela();
-    janela.setLegenda(QString(legenda).replace(u'\r', u'\n'));
-    if (passos) {
-        janela.setModoProgresso(true);
-        janela.setMaximo(*passos);
-        janela.setPosicao(0);
-    }
-    janela.mostra();
+    aguarde_ = std::make_unique<AguardeVista>(this, legenda, passos);
     repaint();
 }
 
