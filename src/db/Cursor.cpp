@@ -24,6 +24,8 @@ struct LoteAdiante {
     bool fim = false;
     std::exception_ptr falha;
     std::optional<ErroBanco> cancelamento;
+    // The span's count of Cancels as the fetch began.
+    std::uint64_t cancelamentosAntes = 0;
     // Set while its call may still run: whoever waits for it first resets it.
     std::shared_ptr<TrabalhadorConexao> trabalhador;
     std::function<void()> tarefa;
@@ -282,6 +284,7 @@ void Cursor::preparaLote() {
         voo_ = std::make_unique<detalhe::LoteAdiante>();
     }
     voo_->linhas.resize(linhasPorLote(buffer_.size()) * buffer_.size());
+    voo_->cancelamentosAntes = detalhe::cancelamentosNoPeriodo();
 }
 
 void Cursor::leAdiante() {
@@ -353,6 +356,12 @@ void Cursor::tomaLote() {
         linhasAdiante_ = 0;
         falhaAdiante_ = std::make_exception_ptr(
             ComandoInterrompido(lote.cancelamento->texto(), lote.cancelamento->codigos()));
+    } else if (lote.cancelamentosAntes != detalhe::cancelamentosNoPeriodo() &&
+               leiturasInterrompiveis() && !falhaAdiante_) {
+        // A Cancel met the batch's fetch as it ended, too late for the engine to act on it.
+        linhasAdiante_ = 0;
+        fimAdiante_ = false;
+        falhaAdiante_ = std::make_exception_ptr(detalhe::leituraCancelada());
     }
 }
 

@@ -34,8 +34,9 @@ int semInterrupcao = 0;
 // that precedes each statement: the next read that may be interrupted is stopped before it runs,
 // or a long read begun right after the click would go on to its end. The span's end forgets it.
 bool cancelamentoPendente = false;
-// Whether a Cancel was handled since the span began.
+// Whether a Cancel was handled since the span began, and how many times.
 bool cancelado = false;
+std::uint64_t cancelamentos = 0;
 Relogio::time_point ultimosEventos;
 // Statements run that may change what a read sees (anything but a plain read), on any connection.
 std::uint64_t escritas = 0;
@@ -125,8 +126,7 @@ bool naThreadDaConexao() {
 void atendeCancelamentoPendente(EstadoComando& e) {
     if (cancelamentoPendente && semInterrupcao == 0 && e.conexao->anexo && eLeitura(e)) {
         cancelamentoPendente = false;
-        throw ComandoInterrompido(QStringLiteral("Leitura interrompida pelo cancelamento."),
-                                  {isc_cancelled});
+        throw leituraCancelada();
     }
 }
 
@@ -193,6 +193,15 @@ bool canceladoNoPeriodo() {
     return cancelado;
 }
 
+std::uint64_t cancelamentosNoPeriodo() {
+    return cancelamentos;
+}
+
+ComandoInterrompido leituraCancelada() {
+    return ComandoInterrompido(QStringLiteral("Leitura interrompida pelo cancelamento."),
+                               {isc_cancelled});
+}
+
 void aoFimDaChamada(std::function<void()> funcao) {
     funcaoAoFimDaChamada() = std::move(funcao);
 }
@@ -226,6 +235,9 @@ void duranteComandos(std::function<void()> funcao) {
 
 void interrompeLeitura() {
     cancelado = cancelado || funcaoDuranteComandos();
+    if (funcaoDuranteComandos()) {
+        ++cancelamentos;
+    }
     ChamadaEmCurso* const c = chamadaEmCurso;
     if (!c || !c->interrompivel || !detalhe::eLeitura(*c->comando)) {
         // Nothing in the engine that may be stopped: the next read that may is.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/Value.h"
+#include "db/ErroBanco.h"
 #include "db/EstadoComando.h"
 #include "db/Trabalhador.h"
 
@@ -108,6 +109,14 @@ void aguardaChamada(EstadoConexao& conexao, EstadoComando* e, Relogio::time_poin
 // Cancel's, whichever call it comes with: a server may act on it in a fetch the client had asked
 // for ahead, and the call that meets it is then a later one, whose own wait saw no Cancel.
 bool canceladoNoPeriodo();
+
+// How many times a Cancel was handled in this span of statements. A batch fetched while it
+// grew stops its read even when the engine refused the Cancel: the fetch had just ended, and
+// the click would otherwise be lost to every batch whose end it meets.
+std::uint64_t cancelamentosNoPeriodo();
+
+// What a read stopped by a Cancel before the engine could act on it throws.
+ComandoInterrompido leituraCancelada();
 
 // Makes one engine call of a statement begun at `inicio`. While a function is set for the span of
 // statements, the call runs on its connection's thread and this thread handles events meanwhile

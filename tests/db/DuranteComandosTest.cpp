@@ -281,6 +281,31 @@ TEST_F(DuranteComandos, ACancelAfterTheEngineEndedTheReadStopsNothing) {
     EXPECT_FALSE(cursor.proximo());
 }
 
+// A Cancel clicked as a batch's fetch ends comes too late for the engine, which hands the batch
+// over whole; the read stops at the batch's first row all the same, or a click that met the end
+// of every batch would never stop it.
+TEST_F(DuranteComandos, ACancelAsABatchsFetchEndsStopsTheReadAtItsNextRow) {
+    duranteComandos([] {});
+    Comando comando(*conexao, "SELECT N FROM SERIE(100000)");
+    Cursor cursor = comando.abre();
+    ASSERT_TRUE(cursor.proximo());
+    bool clicou = false;
+    detalhe::aoFimDaChamada([&] {
+        if (!std::exchange(clicou, true)) {
+            interrompeLeitura();
+        }
+    });
+    qint64 lidas = 0;
+    EXPECT_THROW(
+        while (cursor.proximo()) { ++lidas; }, ComandoInterrompido);
+    EXPECT_TRUE(clicou);
+    EXPECT_EQ(lidas, 0);
+    detalhe::aoFimDaChamada({});
+    cursor.fecha();
+    duranteComandos({});
+    EXPECT_EQ(um(*conexao, "SELECT 1 FROM RDB$DATABASE"), 1);
+}
+
 // A Cancel clicked as a call ends may come back from the engine only with a later call: a server
 // acts on it in the fetch the client had already asked for. The read stops as cancelled all the
 // same, not as failed, whether the cancellation comes with a row fetched alone or with a batch.
