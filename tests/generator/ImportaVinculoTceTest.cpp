@@ -135,6 +135,20 @@ Mensagem erro(const QString& texto) {
     return m;
 }
 
+// The other program's import of one link with its group and subgroup, written in `aberta` and
+// left for the caller to commit.
+void escreveImportacaoDoOutro(TDM& outro, Transacao& aberta) {
+    for (const char* insercao :
+         {"INSERT INTO TCEAL_GRUPO (GRUPO, DESCRICAO, TCE, DESDOBRA) "
+          "VALUES ('0001', 'Educação', 'S', 'S')",
+          "INSERT INTO TCEAL_SUBGRUPO (GRUPO, SUBGRUPO, DESCRICAO, TCE, DESDOBRA) "
+          "VALUES ('0001', '01', 'Educação', 'S', 'S')",
+          "INSERT INTO TCEAL_VINCULO (GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, TCE) "
+          "VALUES ('0001', '01', '001', 'Manutenção - Exercício', 'S')"}) {
+        Comando(outro.conexaoAberta(), QString::fromUtf8(insercao), &aberta).executa();
+    }
+}
+
 }  // namespace
 
 TEST_F(ImportaVinculo, TheThreeFilesFillTheEmptyTablesWithTheirAccents) {
@@ -281,15 +295,7 @@ TEST_F(ImportaVinculo, AnImportCommittedWhileThisOneWaitsOnItsRowsLeavesNothingT
     TDM outro;
     outro.conecta();
     Transacao aberta = outro.conexaoAberta().iniciaTransacao();
-    for (const char* insercao :
-         {"INSERT INTO TCEAL_GRUPO (GRUPO, DESCRICAO, TCE, DESDOBRA) "
-          "VALUES ('0001', 'Educação', 'S', 'S')",
-          "INSERT INTO TCEAL_SUBGRUPO (GRUPO, SUBGRUPO, DESCRICAO, TCE, DESDOBRA) "
-          "VALUES ('0001', '01', 'Educação', 'S', 'S')",
-          "INSERT INTO TCEAL_VINCULO (GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, TCE) "
-          "VALUES ('0001', '01', '001', 'Manutenção - Exercício', 'S')"}) {
-        Comando(outro.conexaoAberta(), QString::fromUtf8(insercao), &aberta).executa();
-    }
+    escreveImportacaoDoOutro(outro, aberta);
     qint64 conexao = 0;
     {
         Cursor c = Comando(dm_.conexaoAberta(),
@@ -331,15 +337,7 @@ TEST_F(ImportaVinculo, AnImportCommittedBetweenTheReadsOfTheKeysThereLeavesNothi
     TDM outro;
     outro.conecta();
     Transacao aberta = outro.conexaoAberta().iniciaTransacao();
-    for (const char* insercao :
-         {"INSERT INTO TCEAL_GRUPO (GRUPO, DESCRICAO, TCE, DESDOBRA) "
-          "VALUES ('0001', 'Educação', 'S', 'S')",
-          "INSERT INTO TCEAL_SUBGRUPO (GRUPO, SUBGRUPO, DESCRICAO, TCE, DESDOBRA) "
-          "VALUES ('0001', '01', 'Educação', 'S', 'S')",
-          "INSERT INTO TCEAL_VINCULO (GRUPO, SUBGRUPO, DESDOBRO, DESCRICAO, TCE) "
-          "VALUES ('0001', '01', '001', 'Manutenção - Exercício', 'S')"}) {
-        Comando(outro.conexaoAberta(), QString::fromUtf8(insercao), &aberta).executa();
-    }
+    escreveImportacaoDoOutro(outro, aberta);
     bool cometida = false;
     observaComandos([&](const ExecucaoComando& c) {
         if (!cometida && c.sql.startsWith(u"SELECT GRUPO, SUBGRUPO FROM TCEAL_SUBGRUPO")) {
