@@ -52,6 +52,10 @@ void EstadoConexao::encerraTransacao(std::uint64_t id, bool commit) {
     });
 }
 
+ErroBanco conexaoFechada() {
+    return ErroBanco(QStringLiteral("A conexão com a base de dados não está aberta."));
+}
+
 void EstadoConexao::descartaTodas() noexcept {
     while (!transacoes.empty()) {
         try {
@@ -210,7 +214,7 @@ bool Conexao::conectada() const {
 
 Firebird::IAttachment* Conexao::anexo() const {
     if (!conectada()) {
-        throw ErroBanco(QStringLiteral("A conexão com a base de dados não está aberta."));
+        throw detalhe::conexaoFechada();
     }
     return estado_->anexo;
 }

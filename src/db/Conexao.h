@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "db/ClienteFirebird.h"
+#include "db/ErroBanco.h"
 
 namespace tceto {
 
@@ -138,6 +139,9 @@ struct EstadoConexao {
     void encerraTransacao(std::uint64_t id, bool commit);
     void descartaTodas() noexcept;
 };
+
+// What a use of a closed connection, or of what was opened on it, throws.
+ErroBanco conexaoFechada();
 
 // Makes an engine call of the connection's own (a transaction's start, commit or rollback) as a
 // statement's calls are made: on the connection's thread while the caller handles its events,

@@ -222,6 +222,12 @@ bool Cursor::proximo() {
         temLinha_ = false;
         return false;
     }
+    if (!comando_->conexao->anexo) {
+        // Its connection was closed under it: the handles are gone (see fecha), and so are the
+        // rows it still held, whose transaction ended with the connection.
+        fecha();
+        throw detalhe::conexaoFechada();
+    }
     if (!status_) {
         status_ = std::make_unique<StatusFb>(*comando_->conexao->cliente);
     }

@@ -38,4 +38,25 @@ void BancoTemporario::executa(const QString& sql) const {
     Comando(*c, sql).executa();
 }
 
+namespace {
+
+qint64 umInteiro(Comando& comando) {
+    Cursor cursor = comando.abre();
+    return cursor.proximo() ? cursor.inteiro(0).value_or(-1) : -1;
+}
+
+}  // namespace
+
+qint64 anexoDe(Conexao& conexao) {
+    Comando c(conexao, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    return umInteiro(c);
+}
+
+qint64 transacoesAbertas(Conexao& observador, qint64 anexo) {
+    Comando c(observador,
+              QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = ?"));
+    c.define(0, Value(anexo));
+    return umInteiro(c);
+}
+
 }  // namespace tceto::teste

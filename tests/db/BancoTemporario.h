@@ -30,4 +30,10 @@ class BancoTemporario {
     std::shared_ptr<ClienteFirebird> cliente_;
 };
 
+// The id of the connection's attachment, as the engine knows it.
+qint64 anexoDe(Conexao& conexao);
+// The transactions the engine holds open for an attachment, idle or running a statement, as
+// another connection sees them.
+qint64 transacoesAbertas(Conexao& observador, qint64 anexo);
+
 }  // namespace tceto::teste

@@ -19,8 +19,9 @@ class CamadaFirebird : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         auto& b = BancoTemporario::instancia();
+        // Made anew: a repeated run finds it made by the run before.
         b.executa(
-            "CREATE TABLE VALORES (ID INTEGER NOT NULL PRIMARY KEY, TEXTO VARCHAR(300), "
+            "RECREATE TABLE VALORES (ID INTEGER NOT NULL PRIMARY KEY, TEXTO VARCHAR(300), "
             "CODIGO CHAR(6), VALOR NUMERIC(15,2), QTD INTEGER, DIA DATE, MOMENTO TIMESTAMP, "
             "MEMO BLOB SUB_TYPE TEXT, CONSTRAINT UQ_VALORES_CODIGO UNIQUE (CODIGO))");
     }

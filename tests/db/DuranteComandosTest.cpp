@@ -12,7 +12,9 @@
 #include "db/ErroBanco.h"
 
 using namespace tceto;
+using tceto::teste::anexoDe;
 using tceto::teste::BancoTemporario;
+using tceto::teste::transacoesAbertas;
 
 namespace {
 
@@ -812,29 +814,49 @@ TEST_F(DuranteComandos, ARefusedCommitReachesTheCallerAndLeavesItsRollback) {
     EXPECT_EQ(naThread->codigos(), aqui->codigos());
 }
 
-// An event that fails while a commit is being made reaches the caller, and the commit, made all
-// the same, leaves nothing behind to roll back.
-TEST_F(DuranteComandos, AFailingEventDuringACommitLeavesItMade) {
-    Transacao t = conexao->iniciaTransacao();
-    Comando(*conexao, "INSERT INTO SAIDA_SINAL (N) VALUES (1)").executa();
-    marca("ESPERA", Value("COMMIT"));
-    int eventos = 0;
-    duranteComandos([&] {
-        if (++eventos == 3) {
-            sinaliza();
-            throw ErroBanco(QStringLiteral("falha no evento"));
+// An event that fails while a transaction begins or commits reaches the caller and leaves no
+// transaction open in the engine: one begun meanwhile is rolled back, a commit is made all the
+// same.
+TEST_F(DuranteComandos, AFailingEventDuringATransactionsStartOrCommitLeavesNoneOpen) {
+    const qint64 anexo = anexoDe(*conexao);
+    const struct {
+        const char* evento;
+        qint64 gravadas;
+    } casos[] = {{"START", 0}, {"COMMIT", 1}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.evento);
+        Comando(*outra, "DELETE FROM SINAL").executa();
+        Comando(*outra, "DELETE FROM SAIDA_SINAL").executa();
+        const bool noInicio = QLatin1String(caso.evento) == QLatin1String("START");
+        Transacao t;
+        if (!noInicio) {
+            t = conexao->iniciaTransacao();
+            Comando(*conexao, "INSERT INTO SAIDA_SINAL (N) VALUES (1)").executa();
         }
-    });
-    try {
-        t.commit();
-        ADD_FAILURE() << "the event's failure was lost";
-    } catch (const ErroBanco& erro) {
-        EXPECT_EQ(erro.texto(), u"falha no evento");
+        marca("ESPERA", Value(caso.evento));
+        int eventos = 0;
+        duranteComandos([&] {
+            if (++eventos == 3) {
+                sinaliza();
+                throw ErroBanco(QStringLiteral("falha no evento"));
+            }
+        });
+        try {
+            if (noInicio) {
+                t = conexao->iniciaTransacao();
+            } else {
+                t.commit();
+            }
+            ADD_FAILURE() << "the event's failure was lost";
+        } catch (const ErroBanco& erro) {
+            EXPECT_EQ(erro.texto(), u"falha no evento");
+        }
+        duranteComandos({});
+        EXPECT_FALSE(t.ativa());
+        EXPECT_FALSE(conexao->emTransacao());
+        EXPECT_EQ(transacoesAbertas(*outra, anexo), 0);
+        EXPECT_EQ(um(*outra, "SELECT COUNT(*) FROM SAIDA_SINAL"), caso.gravadas);
     }
-    duranteComandos({});
-    EXPECT_FALSE(t.ativa());
-    EXPECT_FALSE(conexao->emTransacao());
-    EXPECT_EQ(um(*outra, "SELECT COUNT(*) FROM SAIDA_SINAL"), 1);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "support/TestDatabase.h"
 
 using namespace tceto;
+using tceto::teste::anexoDe;
 using tceto::teste::BancoTemporario;
+using tceto::teste::transacoesAbertas;
 
 namespace {
 
@@ -20,20 +22,18 @@ namespace {
 const QString kLeituraLonga = QStringLiteral(
     "SELECT COUNT(*) FROM RDB$TYPES A CROSS JOIN RDB$TYPES B CROSS JOIN RDB$TYPES C");
 
-// The transactions the engine holds open for an attachment, as another attachment sees them.
-qint64 transacoesAbertas(Conexao& observador, qint64 anexo) {
+// Rows that each take the engine a moment: a batch fetched ahead lasts.
+const QString kLinhasLentas = QStringLiteral(
+    "SELECT A.RDB$TYPE, (SELECT COUNT(*) FROM RDB$TYPES B CROSS JOIN RDB$TYPES C "
+    "WHERE B.RDB$TYPE + C.RDB$TYPE <> A.RDB$TYPE) FROM RDB$TYPES A");
+
+// Whether the engine still holds the attachment, as another connection sees it.
+bool anexoAberto(Conexao& observador, qint64 anexo) {
     Comando c(observador,
-              QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = ? "
-                             "AND MON$STATE = 1"));
+              QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"));
     c.define(0, Value(anexo));
     Cursor cursor = c.abre();
-    return cursor.proximo() ? cursor.inteiro(0).value_or(-1) : -1;
-}
-
-qint64 anexoDe(Conexao& conexao) {
-    Comando c(conexao, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
-    Cursor cursor = c.abre();
-    return cursor.proximo() ? cursor.inteiro(0).value_or(-1) : -1;
+    return cursor.proximo() && cursor.inteiro(0) != 0;
 }
 
 // Runs `abre` with a Cancel clicked as soon as the read has lasted a moment; true when the read
@@ -113,9 +113,37 @@ TEST_F(Fechamento, WhatOutlivesItsConnectionClosesWithoutTheEngine) {
     conexao->desconecta();
     EXPECT_FALSE(transacao.ativa());
     EXPECT_THROW(transacao.commit(), ErroBanco);
+    // The read left open refuses its next row, and says why: not an error from the engine.
+    try {
+        lida.proximo();
+        ADD_FAILURE() << "a row read without a connection";
+    } catch (const ErroBanco& erro) {
+        EXPECT_TRUE(erro.codigos().empty()) << erro.texto().toStdString();
+    }
+    EXPECT_FALSE(lida.aberto());
     lida.fecha();
     EXPECT_FALSE(lida.aberto());
     comando.reset();
+}
+
+// A connection closed while its thread still fetches a read's next batch waits for that batch
+// before anything is closed under it: the detach is made, and the read refuses its next row.
+TEST_F(Fechamento, AConnectionClosedWhileABatchIsFetchedWaitsForTheBatch) {
+    std::unique_ptr<Conexao> conexao = BancoTemporario::instancia().conecta();
+    std::unique_ptr<Conexao> observador = BancoTemporario::instancia().conecta();
+    const qint64 anexo = anexoDe(*conexao);
+    duranteComandos([] {});
+    Comando comando(*conexao, kLinhasLentas);
+    Cursor cursor = comando.abre();
+    cursor.leEmSequencia();
+    ASSERT_TRUE(cursor.proximo());
+    // From the second row on, the next batch is fetched meanwhile.
+    ASSERT_TRUE(cursor.proximo());
+    // The span of statements ends with the batch in flight, as a run that stops may leave it.
+    duranteComandos({});
+    conexao->desconecta();
+    EXPECT_FALSE(anexoAberto(*observador, anexo));
+    EXPECT_THROW(cursor.proximo(), ErroBanco);
 }
 
 // The data module closes its queries, a read a Cancel stopped among them, before it closes the
