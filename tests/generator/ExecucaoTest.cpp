@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -23,6 +24,7 @@
 #include "core/TravaArquivo.h"
 #include "data/Pacote.h"
 #include "db/Comando.h"
+#include "db/DuranteComandos.h"
 #include "db/ErroBanco.h"
 #include "db/TDM.h"
 #include "generator/AcertosBanco.h"
@@ -961,45 +963,30 @@ TEST_F(ExecucaoTeste, ACancelInterruptsALongReadAndTheRunEndsAsCancelled) {
     EXPECT_EQ(falsos.chamados.size(), 27);
 }
 
-// A Cancel clicked as a read was ending in the engine has nothing there to stop, and leaves
-// nothing pending: the reads that follow in the run are interrupted all the same as soon as one
-// lasts long enough to let the window handle its events.
+// A Cancel clicked as a read's call was ending in the engine has nothing there to stop, and
+// leaves nothing pending: the reads that follow in the run are interrupted all the same as soon
+// as one lasts long enough to let the window handle its events.
 TEST_F(ExecucaoTeste, ACancelThatCameAsAReadEndedStopsTheReadsThatFollow) {
     criaEsperaSinal([this](const QString& s) { sql(s); });
-    const QString anexo = um(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
-    TDM outra;
-    outra.conecta();
-    bool naPrimeira = false;
     bool clicado = false;
-    visao.m.aoProcessarEventos = [&] {
-        if (!naPrimeira || clicado) {
-            return;
-        }
-        clicado = true;
-        Comando(outra.conexaoAberta(), QStringLiteral("INSERT INTO SINAL (ID) VALUES (1)"))
-            .executa();
-        // The engine is done with the read before the click comes.
-        Comando ativas(outra.conexaoAberta(),
-                       QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE "
-                                      "MON$ATTACHMENT_ID = ? AND MON$STATE = 1"));
-        ativas.define(0, Value(anexo.toLongLong()));
-        for (;;) {
-            Cursor c = ativas.abre();
-            if (c.proximo() && c.inteiro(0) == 0) {
-                break;
-            }
-        }
-        execucao->cancela();
-    };
     bool interrompida = false;
     falsos.extra = [&](FrameworkGerador& fw, const QString& nome) {
         if (nome != QLatin1String("Funcao")) {
             return;
         }
+        // Within a transaction begun before, the reads' first calls are their own.
+        Transacao transacao = dm->conexaoAberta().iniciaTransacao();
+        // The click, handled as the engine has just ended the first read's opening: too late
+        // for the engine, and the read ends as it would have.
+        const auto semClique = qScopeGuard([] { detalhe::aoFimDaChamada({}); });
+        detalhe::aoFimDaChamada([&] {
+            if (!std::exchange(clicado, true)) {
+                execucao->cancela();
+            }
+        });
+        fw.SQL(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), false);
+        detalhe::aoFimDaChamada({});
         try {
-            naPrimeira = true;
-            fw.SQL(QStringLiteral("SELECT N FROM ESPERA_SINAL"), false);
-            naPrimeira = false;
             fw.SQL(QStringLiteral("SELECT MAX(N) FROM CONTA_ATE(30000000)"), false);
         } catch (const ComandoInterrompido&) {
             interrompida = true;
@@ -1007,7 +994,6 @@ TEST_F(ExecucaoTeste, ACancelThatCameAsAReadEndedStopsTheReadsThatFollow) {
         }
     };
     EXPECT_EQ(executa("02 - BIMESTRE"), FimExecucao::Cancelada);
-    visao.m.aoProcessarEventos = {};
     EXPECT_TRUE(clicado);
     EXPECT_TRUE(interrompida);
     EXPECT_EQ(falsos.chamados.last(), QStringLiteral("Funcao"));
