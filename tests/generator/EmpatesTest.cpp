@@ -5,6 +5,9 @@
 #include <ostream>
 
 #include "generator/GerTeste.h"
+#include "generator/files/GerAlteracaoOrcamentaria.h"
+#include "generator/files/GerBemAtivo.h"
+#include "generator/files/GerExtraTransferencia.h"
 #include "generator/files/GerLiquidacao.h"
 
 using namespace tceto;
@@ -77,6 +80,51 @@ QStringList liquidado(const char* data) {
             "INSERT INTO DESLIQ VALUES (%2, 1, '2013-03-05', %2, 'Medição', 'RECIBO')"};
 }
 
+// The engine breaks a tie by comparing the rest of what it sorts as unsigned machine words: a
+// negative amount after a positive one, a short text by its second letter before its first. Each
+// pair below differs in one such column alone, so that only the file's own order puts the pair's
+// rows the way the file must.
+
+// A liquidation supported by an invoice, and its two invoice rows under one number, one amount
+// and one series, their authorisations alone telling them apart.
+QStringList liquidadoComNota() {
+    return {empenho("2013-01-15"),
+            "INSERT INTO DESLIQ VALUES (%2, 1, '2013-03-05', %2, 'Compra', 'NOTA FISCAL')",
+            "INSERT INTO NOTA VALUES (%2, 1, '55', '19', '1', 100)"};
+}
+const QStringList kOutraAutorizacao = {
+    "INSERT INTO NOTA VALUES (1000 + %1, 1, '55', '91', '1', 100)"};
+
+// Two changes of one allocation in one entry of one decree, a reduction and an addition.
+const QStringList kReducao = {
+    "INSERT INTO CADDECRETO VALUES ('D%1', '20/2013', '2013-03-10', '2013-03-11', '2013-03-12')",
+    "INSERT INTO DESALD VALUES (1, 'D%1', '2013-03-12', %1, 3, -5)"};
+const QStringList kAdicao = {"INSERT INTO DESALD VALUES (1, 'D%1', '2013-03-12', %1, 3, 1)"};
+
+// An asset moved twice in one day, alike but for the ledger account each movement names.
+const QStringList kSetor =
+    kCadastros + QStringList{
+                     "INSERT INTO PT_CADPATD VALUES (1, 10, '01', '02', '01')",
+                     "INSERT INTO PT_CADPATS VALUES (1, 1, 'GARAGEM')",
+                 };
+QStringList movimento(const char* conta) {
+    return {"INSERT INTO PT_MOVBEM VALUES (%1, 1, 'R', NULL, '2013-03-05', 300, 10, '" +
+            QString::fromLatin1(conta) + "')"};
+}
+
+// One transfer's two debits of one account on one day, alike but for their descriptions.
+const QStringList kConta =
+    kCadastros +
+    QStringList{
+        "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, BALCO, BALCO_TCE, CONTA_XML, "
+        "VINGRUPO, "
+        "VINCODIGO) VALUES ('B1', 10, '1', '1234-5', '11120', '11111', '12345-6', '001', '001')",
+    };
+QStringList debito(const char* nome) {
+    return {"INSERT INTO ORDCAI VALUES (%1, 'B1', '2013-03-05', 300, 0, '" +
+            QString::fromLatin1(nome) + "')"};
+}
+
 const Empate kEmpates[] = {
     {"LiquidationsOfOneNumberInTwoYears", novo<GerLiquidacao>, kCadastros,
      linha(1, liquidado("2013-01-15")), linha(2, liquidado("2012-11-10")), "numeroEmpenho",
@@ -84,6 +132,17 @@ const Empate kEmpates[] = {
     {"DocumentsOfOneNumberInTwoYears", novo<GerComprovanteLiquidacao>, kCadastros,
      linha(1, liquidado("2013-01-15")), linha(2, liquidado("2012-11-10")), "numeroEmpenho",
      "2013010000101"},
+    {"InvoicesOfOneNumber", novo<GerComprovanteLiquidacao>, kCadastros,
+     linha(1, liquidadoComNota()), linha(2, kOutraAutorizacao), "autorizacaoNotaFiscal", "19"},
+    {"ChangesOfOneEntry", novo<GerDecretoAlteracaoOrcamentaria>, kCadastros, linha(1, kReducao),
+     linha(2, kAdicao), "valorAlteracao", "5.00"},
+    {"MovementsOfOneAssetInADay", novo<GerBemAtivo>, kSetor,
+     linha(1, QStringList{"INSERT INTO PT_CADPAT VALUES (%1, '103', '1%1', 'CAMINHONETE')"} +
+                  movimento("12381010000000000")),
+     linha(2, movimento("21381010000000000")), "contaContabil", "12381010000000000"},
+    {"DebitsOfOneTransfer", novo<GerTransferencia>, kConta,
+     linha(1, QStringList{"INSERT INTO TRANSFERENCIA VALUES (%1)"} + debito("AB")),
+     linha(2, debito("BA")), "descricao", "AB"},
 };
 
 class Empates : public ::testing::TestWithParam<Empate> {
