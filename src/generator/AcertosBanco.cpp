@@ -59,37 +59,22 @@ struct EscritaTrava {
     std::optional<ErroBanco> erro;
 };
 
-// Runs a write of the lock, committed on its own, in a transaction that does not wait on locks:
-// while another user holds the parameter row it is tried again, for `espera` at most, the window
-// handling its events meanwhile in a wait window that says so.
+// Runs a write of the lock, committed on its own, in a transaction that does not wait on locks,
+// tried again while another user holds the parameter row (see aguardaParametros).
 EscritaTrava escreveTrava(TDM& dm, VisaoGeracao* visao, const QString& legenda,
                           std::chrono::milliseconds espera, const QString& sql,
                           const std::vector<Value>& valores) {
-    QElapsedTimer relogio;
-    relogio.start();
-    std::optional<AguardeGeracao> aguarde;
-    for (;;) {
-        try {
-            Conexao& conexao = dm.conexaoAberta();
-            Comando comando(conexao, sql);
-            comando.defineTodos(valores);
-            Transacao transacao = conexao.iniciaTransacaoSemEspera();
-            const std::uint64_t linhas = comando.executa(&transacao);
-            transacao.commit();
-            return {linhas, std::nullopt};
-        } catch (const ErroBanco& erro) {
-            if (!erro.conflitoDeTrava() || relogio.hasExpired(espera.count())) {
-                return {0, erro};
-            }
-        }
-        if (visao) {
-            if (!aguarde) {
-                aguarde.emplace(*visao, legenda);
-            }
-            visao->processaEventos();
-        }
-        QThread::msleep(50);
-    }
+    EscritaTrava escrita;
+    escrita.erro = aguardaParametros(visao, legenda, espera, [&] {
+        Conexao& conexao = dm.conexaoAberta();
+        Comando comando(conexao, sql);
+        comando.defineTodos(valores);
+        Transacao transacao = conexao.iniciaTransacaoSemEspera();
+        const std::uint64_t linhas = comando.executa(&transacao);
+        transacao.commit();
+        escrita.linhas = linhas;
+    });
+    return escrita;
 }
 
 // Moves the lock forward to an exact instant (a later one stays).
@@ -236,8 +221,12 @@ QString textoOutraGeracao() {
     return QStringLiteral("Outra geração está em andamento nesta base de dados.");
 }
 
+bool outraGeracaoVisivel(Conexao& conexao) {
+    return !marcasDeOutras(conexao).empty();
+}
+
 QString textoParametrosPresos(Conexao& conexao, const ErroBanco& erro) {
-    if (!marcasDeOutras(conexao).empty()) {
+    if (outraGeracaoVisivel(conexao)) {
         return textoOutraGeracao();
     }
     return erro.textoPara(QStringLiteral("A numeração do diário foi interrompida"),
@@ -246,6 +235,35 @@ QString textoParametrosPresos(Conexao& conexao, const ErroBanco& erro) {
 
 void defineEsperaRestauroTrava(std::chrono::milliseconds espera) {
     esperaRestauroTrava = espera;
+}
+
+std::chrono::milliseconds esperaParametros(const VisaoGeracao* visao) {
+    return visao ? esperaRestauroTrava : std::chrono::seconds(kEsperaTravaSegundos);
+}
+
+std::optional<ErroBanco> aguardaParametros(VisaoGeracao* visao, const QString& legenda,
+                                           std::chrono::milliseconds espera,
+                                           const std::function<void()>& tentativa) {
+    QElapsedTimer relogio;
+    relogio.start();
+    std::optional<AguardeGeracao> aguarde;
+    for (;;) {
+        try {
+            tentativa();
+            return std::nullopt;
+        } catch (const ErroBanco& erro) {
+            if (!erro.conflitoDeTrava() || relogio.hasExpired(espera.count())) {
+                return erro;
+            }
+        }
+        if (visao) {
+            if (!aguarde) {
+                aguarde.emplace(*visao, legenda);
+            }
+            visao->processaEventos();
+        }
+        QThread::msleep(50);
+    }
 }
 
 ReservaGeracao::ReservaGeracao(TDM& dm) : dm_(dm) {
@@ -429,9 +447,8 @@ std::optional<Mensagem> restauraTravaInterrompida(TDM& dm, const ReservaGeracao*
         return incerta;
     }
     // Without a window to handle its events, no longer than a save waits.
-    const EscritaTrava volta = avancaTrava(
-        dm, visao, kAguardeRestauro,
-        visao ? esperaRestauroTrava : std::chrono::seconds(kEsperaTravaSegundos), *suspensa);
+    const EscritaTrava volta =
+        avancaTrava(dm, visao, kAguardeRestauro, esperaParametros(visao), *suspensa);
     releCliente(dm);
     if (volta.erro) {
         // The note stays for the next attempt.

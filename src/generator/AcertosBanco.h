@@ -10,6 +10,7 @@
 
 #include "core/Mensagem.h"
 #include "core/TravaArquivo.h"
+#include "db/ErroBanco.h"
 
 namespace tceto {
 
@@ -33,6 +34,9 @@ class ErroTravaDiario : public std::runtime_error {
 // Why a run stops when another run is in progress on the same database.
 QString textoOutraGeracao();
 
+// Whether this connection sees another connection marked by a run (see ReservaGeracao).
+bool outraGeracaoVisivel(Conexao& conexao);
+
 // Why a run stops when it finds the parameter row (CADCLI) held: another run's, when this
 // connection sees one marked (see ReservaGeracao), else another user's change of the row, with the
 // engine's text (`erro`).
@@ -43,6 +47,19 @@ QString textoParametrosPresos(Conexao& conexao, const ErroBanco& erro);
 // of periods already sent until the lock is back. Tests shorten it.
 inline constexpr std::chrono::milliseconds kEsperaRestauroTrava = std::chrono::seconds(60);
 void defineEsperaRestauroTrava(std::chrono::milliseconds espera);
+
+// How long a step of the run waits for the parameter row another user is changing: with a window
+// that handles its events meanwhile, as long as the lock's restore (kEsperaRestauroTrava);
+// without one, as long as a save waits.
+std::chrono::milliseconds esperaParametros(const VisaoGeracao* visao);
+
+// Runs `tentativa`, and again while it fails because another user holds the parameter row, for
+// `espera` at most, the window handling its events meanwhile in a wait window (`legenda`) that
+// says so. Returns the database's refusal that ended it, nothing once `tentativa` went through;
+// any other exception is passed on.
+std::optional<ErroBanco> aguardaParametros(VisaoGeracao* visao, const QString& legenda,
+                                           std::chrono::milliseconds espera,
+                                           const std::function<void()>& tentativa);
 
 // The database for one run at a time, whichever workstation or server process each runs from.
 // A run marks its connection with a session context variable, which the engine drops with the

@@ -79,6 +79,10 @@ bool travaAnotada() {
     return ParametrosGerador(PegaCaminho(QStringLiteral("D"))).travaSuspensa().has_value();
 }
 
+// The wait for a parameter row that another user is changing, in the middle of the numbering.
+const QString kAguardeNumeracao =
+    QStringLiteral("Aguarde Parâmetros em uso por outro usuário: numerando o diário...");
+
 class MovimentoContabil : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -262,6 +266,9 @@ TEST_F(MovimentoContabil, ASecondRunOnTheSameDatabaseStopsAtOnceAndChangesNothin
         }
     }
     esperaOutraGeracao();
+    // At once: another run's hold is not waited for as another user's change is.
+    EXPECT_EQ(std::find(a.visao.aguardes.begin(), a.visao.aguardes.end(), kAguardeNumeracao),
+              a.visao.aguardes.end());
     EXPECT_EQ(numeros(), antes);
     EXPECT_EQ(a.coluna(QStringLiteral("SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 0) FROM RDB$DATABASE")),
               gerador);
@@ -655,6 +662,25 @@ TEST_P(MovimentoContabilFormas, RowsChangedByAnotherUserMeanwhileNeverLeaveANumb
                          "SEQUENCIA - 1000 AS I FROM CONDIA_TCE WHERE SEQUENCIA < 1050) R")},
          "SEQUENCIA >= 1150",
          nullptr},
+        {"rows still to number given another class",
+         1,
+         {QStringLiteral("UPDATE CONDIA_TCE SET IE = 2 WHERE SEQUENCIA >= 1100 AND "
+                         "MOD(SEQUENCIA, 2) = 0")},
+         "SEQUENCIA >= 1100",
+         nullptr},
+        {"events of rows still to number changed",
+         1,
+         {QStringLiteral("UPDATE CONDIA_TCE SET EVENTO = 'LIQ' WHERE SEQUENCIA >= 1100 AND "
+                         "MOD(SEQUENCIA, 2) = 1")},
+         "SEQUENCIA >= 1100",
+         nullptr},
+        // Still one entry (the entity is no part of its key), but no longer the row that was read.
+        {"rows still to number moved to another entity",
+         1,
+         {QStringLiteral("UPDATE CONDIA_TCE SET UG = 2 WHERE SEQUENCIA >= 1100 AND "
+                         "MOD(SEQUENCIA, 2) = 0")},
+         "SEQUENCIA >= 1100",
+         nullptr},
         // Rows 1000 and 1002 keep the numbers of entries K000 and K001 in entry K090.
         {"rows numbered already moved into an entry still to number",
          3,
@@ -720,6 +746,45 @@ TEST_P(MovimentoContabilFormas, RowsChangedByAnotherUserMeanwhileNeverLeaveANumb
 
         ASSERT_TRUE(gera("07", "1", 20));
         EXPECT_EQ(inteireza(), "0 0 0");
+    }
+}
+
+// What another user's change of rows already numbered leaves, as a 7th remittance finds it: an
+// entry with two numbers that no other entry has, and a number that two entries have, each entry
+// with one number. Either counts, every row of such an entry numbered or not, and the 7th
+// remittance numbers those entries anew, one number each.
+TEST_F(MovimentoContabil, EntriesWithTwoNumbersOrSharingOneAreCountedAndNumberedAnew) {
+    const struct {
+        const char* nome;
+        QStringList numeros;
+        qint64 divididas;
+    } casos[] = {
+        {"an entry with two numbers of its own",
+         {QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = 40 WHERE SEQUENCIA = 1"),
+          QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = 41 WHERE SEQUENCIA = 2")},
+         1},
+        {"two entries with one number",
+         {QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = 40 WHERE SEQUENCIA IN (1, 2, 5)")},
+         2},
+        {"every entry its own number", {}, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        a.sql({QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE SEQUENCIA <> 8"),
+               QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = SEQUENCIA + 100 WHERE "
+                              "SEQUENCIA IN (3, 4, 6, 7, 9, 10, 11)"),
+               QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = 103 WHERE SEQUENCIA = 4"),
+               QStringLiteral("ALTER SEQUENCE GEN_CONPLA_SAGRES_ID RESTART WITH 200")});
+        a.sql(c.numeros);
+        a.periodo("07", "1");
+        EXPECT_EQ(entradasDivididas(a.dm, a.contexto.periodo), c.divididas);
+        ASSERT_TRUE(gera("07", "1"));
+        EXPECT_EQ(inteireza(), "0 0 0");
+        // The entries numbered apart keep no number of before.
+        EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQ_SAGRES IN "
+                                            "(40, 41)"))),
+                  "0");
+        EXPECT_EQ(entradasDivididas(a.dm, a.contexto.periodo), 0);
     }
 }
 
@@ -804,23 +869,36 @@ const QString kAguardeRestauro =
     QStringLiteral("Aguarde Parâmetros em uso por outro usuário: restaurando a trava do diário...");
 
 // Another user changes the parameter row (which holds the journal lock) in the middle of a 7th
-// remittance's numbering, and no other run is there: the run stops naming that change, and puts
-// the lock back once the row is free, waiting for it far longer than a save would, in a wait
-// window that says so. A row still held at the end of that wait leaves the journal unlocked until
-// the program's next start, and the message says so too.
-TEST_F(MovimentoContabil, AParameterRowHeldByAnotherUserStopsTheNumberingAndTheLockComesBack) {
+// remittance's numbering, and no other run is there: the numbering waits for the row as the lock's
+// restore waits for it, in a wait window that says so, and goes on once that user saves or gives
+// up the change; the journal is numbered whole and the lock comes back. A row still held at the end
+// of that wait stops the numbering naming the change; the restore's wait then ends alike, the
+// journal left unlocked until the program's next start, and the message says so too.
+TEST_F(MovimentoContabil, AParameterRowHeldByAnotherUserDuringTheNumberingIsWaitedFor) {
     struct Restaura {
         ~Restaura() {
             defineEsperaRestauroTrava(kEsperaRestauroTrava);
             observaComandos({});
         }
     } restaura;
-    for (const bool soltaNaEspera : {true, false}) {
-        SCOPED_TRACE(soltaNaEspera ? "released during the wait" : "held to its end");
-        a.sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31 10:00'"));
+    enum class Fim { Salva, Desiste, Segura };
+    const struct {
+        const char* nome;
+        Fim fim;
+    } casos[] = {
+        {"saved during the wait", Fim::Salva},
+        {"given up during the wait", Fim::Desiste},
+        {"held to the end of the wait", Fim::Segura},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        a.sql({QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = NULL, BLOQMSG = NULL"),
+               QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE SEQUENCIA <> 8"),
+               QStringLiteral("ALTER SEQUENCE GEN_CONPLA_SAGRES_ID RESTART WITH 100"),
+               QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31 10:00'")});
         // Held to its end: a wait short enough for a test.
-        defineEsperaRestauroTrava(soltaNaEspera ? kEsperaRestauroTrava
-                                                : std::chrono::milliseconds(300));
+        defineEsperaRestauroTrava(c.fim == Fim::Segura ? std::chrono::milliseconds(300)
+                                                       : kEsperaRestauroTrava);
         std::optional<test::LinhaPresa> outroUsuario;
         // The other user's change comes between two batches, once the run has let the row go
         // and before it holds it again.
@@ -834,43 +912,53 @@ TEST_F(MovimentoContabil, AParameterRowHeldByAnotherUserStopsTheNumberingAndTheL
         });
         a.visao.aguardes.clear();
         a.visao.aoProcessarEventos = [&] {
-            if (soltaNaEspera && a.visao.aguardeAberto &&
-                a.visao.aguardes.back() == kAguardeRestauro) {
-                outroUsuario.reset();
+            if (c.fim == Fim::Segura || !outroUsuario || !a.visao.aguardeAberto ||
+                a.visao.aguardes.back() != kAguardeNumeracao) {
+                return;
             }
+            if (c.fim == Fim::Salva) {
+                outroUsuario->confirma();
+            }
+            outroUsuario.reset();
         };
         a.periodo("07", "1");
+        QString erro;
         try {
-            GerMovimentoContabil(a.dm, 2).executa(a.fw);
-            ADD_FAILURE() << "the numbering went on under a held parameter row";
-        } catch (const std::exception& erro) {
-            const QString texto = QString::fromUtf8(erro.what());
-            EXPECT_TRUE(texto.startsWith(kParametrosEmUso)) << erro.what();
-            EXPECT_EQ(texto.contains(QStringLiteral(
-                          "\r\rA data de travamento do diário (31/12/2013 10:00:00) não pôde ser "
-                          "restaurada: o registro de parâmetros da base de dados (CADCLI) continua "
-                          "sendo alterado por outro usuário. O diário fica destravado até o "
-                          "próximo início do programa, que restaura a data.")),
-                      !soltaNaEspera)
-                << erro.what();
+            EXPECT_TRUE(GerMovimentoContabil(a.dm, 2).executa(a.fw));
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
         }
         a.visao.aoProcessarEventos = {};
         observaComandos({});
-        EXPECT_NE(std::find(a.visao.aguardes.begin(), a.visao.aguardes.end(), kAguardeRestauro),
+        EXPECT_GE(posses, 2);
+        EXPECT_NE(std::find(a.visao.aguardes.begin(), a.visao.aguardes.end(), kAguardeNumeracao),
                   a.visao.aguardes.end());
-        EXPECT_EQ(soltaNaEspera, !outroUsuario.has_value());
-        outroUsuario.reset();
-        EXPECT_EQ(travaAnotada(), !soltaNaEspera);
-        EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))),
-                  soltaNaEspera ? "31/12/2013 10:00:00" : "");
         EXPECT_FALSE(a.dm.Conexao.emTransacao());
-        if (!soltaNaEspera) {
-            // The program's next start puts it back.
-            EXPECT_TRUE(restauraTravaInterrompida(a.dm).has_value());
+        if (c.fim != Fim::Segura) {
+            EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+            EXPECT_EQ(inteireza(), "0 0 0");
+            EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT COALESCE(BLOQMSG, '-') FROM CADCLI"))),
+                      c.fim == Fim::Salva ? "em uso" : "-");
+            EXPECT_FALSE(travaAnotada());
             EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))),
                       "31/12/2013 10:00:00");
-            EXPECT_FALSE(travaAnotada());
+            continue;
         }
+        EXPECT_TRUE(erro.startsWith(kParametrosEmUso)) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QStringLiteral(
+            "\r\rA data de travamento do diário (31/12/2013 10:00:00) não pôde ser restaurada: o "
+            "registro de parâmetros da base de dados (CADCLI) continua sendo alterado por outro "
+            "usuário. O diário fica destravado até o próximo início do programa, que restaura a "
+            "data.")))
+            << erro.toStdString();
+        outroUsuario.reset();
+        EXPECT_TRUE(travaAnotada());
+        EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "");
+        // The program's next start puts it back.
+        EXPECT_TRUE(restauraTravaInterrompida(a.dm).has_value());
+        EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))),
+                  "31/12/2013 10:00:00");
+        EXPECT_FALSE(travaAnotada());
     }
 }
 
@@ -878,6 +966,11 @@ TEST_F(MovimentoContabil, AParameterRowHeldByAnotherUserStopsTheNumberingAndTheL
 // tells the user) and stays where it was, so there is nothing to wait for to put it back; the
 // run stops naming the change.
 TEST_F(MovimentoContabil, AParameterRowHeldBeforeTheNumberingLeavesTheLockWhereItWas) {
+    struct Restaura {
+        ~Restaura() { defineEsperaRestauroTrava(kEsperaRestauroTrava); }
+    } restaura;
+    // The numbering's wait for the row, short enough for a test.
+    defineEsperaRestauroTrava(std::chrono::milliseconds(300));
     a.sql(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31 10:00'"));
     {
         const test::LinhaPresa outroUsuario(a.dm.Conexao.clienteCompartilhado(),

@@ -88,6 +88,8 @@ QString sqlEntradasPartidas() {
 
 const QString kAguardePreparando = QStringLiteral("Aguarde\rPreparando Movimento...");
 const QString kAguardeSalvando = QStringLiteral("Aguarde\rSalvando Registros...");
+const QString kAguardeParametros =
+    QStringLiteral("Aguarde\rParâmetros em uso por outro usuário:\rnumerando o diário...");
 
 const QString kProximoNumero = QStringLiteral(
     "SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, 1)AS INTEGER) AS COD FROM RDB$DATABASE");
@@ -458,7 +460,10 @@ ConsultaGerador consultaSaida(const Periodo& periodo) {
 // (another workstation, a server engine) would clear and take the same entries' numbers, each
 // waiting on the other's rows. The parameter row is held, without waiting, in a transaction of
 // its own; a second run finds it held and stops before it changes anything. A row held where no
-// other run is seen is another user's change of the parameters, and the message says so.
+// other run is seen is another user's change of the parameters: it is waited for as the lock's
+// restore waits for it, and a row still held then stops the numbering with a message that says
+// so. Waiting cannot let a run in unseen: whatever run gets the row first, the other finds the
+// sequence moved once it holds the row again, and stops.
 //
 // The hold is taken anew before each batch: a transaction that stays open keeps the engine from
 // cleaning up any row version written after it began, so the old versions of the clearing and of
@@ -468,21 +473,37 @@ ConsultaGerador consultaSaida(const Periodo& periodo) {
 // run's, its values follow one another and nothing else moves it.
 class PosseDoDiario {
   public:
-    explicit PosseDoDiario(Conexao& conexao)
+    // `visao`: where a wait for the row shows, if anywhere.
+    PosseDoDiario(Conexao& conexao, VisaoGeracao* visao)
         : conexao_(conexao),
           trava_(conexao, QStringLiteral("SELECT EMPRESA FROM CADCLI WITH LOCK")),
           sequencia_(conexao, QStringLiteral("SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 0) FROM "
                                              "RDB$DATABASE")) {
-        toma();
+        aguarda(visao);
         ultimo_ = valorAtual();
     }
     // The hold's transaction, still open, is rolled back as it goes.
     PosseDoDiario(const PosseDoDiario&) = delete;
     PosseDoDiario& operator=(const PosseDoDiario&) = delete;
 
-    void renova() {
+    // Holds the row anew at once; false while another user is changing it (see aguardaRenovar).
+    bool renova() {
         transacao_.rollback();
-        toma();
+        try {
+            toma();
+        } catch (const ErroBanco& erro) {
+            if (!erro.conflitoDeTrava()) {
+                throw;
+            }
+            return false;
+        }
+        confere(valorAtual() == ultimo_);
+        return true;
+    }
+
+    // Holds it anew once the other user lets it go, showing the wait in `visao`.
+    void aguardaRenovar(VisaoGeracao* visao) {
+        aguarda(visao);
         confere(valorAtual() == ultimo_);
     }
 
@@ -494,6 +515,8 @@ class PosseDoDiario {
     }
 
   private:
+    // Holds the row without waiting. Refused: the engine's conflict when another user is changing
+    // it, or why another run has it.
     void toma() {
         transacao_ = conexao_.iniciaTransacaoSemEspera();
         try {
@@ -502,10 +525,21 @@ class PosseDoDiario {
             }
         } catch (const ErroBanco& erro) {
             transacao_.rollback();
-            if (erro.conflitoDeTrava()) {
-                throw ErroBanco(textoParametrosPresos(conexao_, erro), erro.codigos());
+            if (erro.conflitoDeTrava() && outraGeracaoVisivel(conexao_)) {
+                throw ErroBanco(textoOutraGeracao());
             }
             throw;
+        }
+    }
+
+    void aguarda(VisaoGeracao* visao) {
+        const std::optional<ErroBanco> recusa = aguardaParametros(
+            visao, kAguardeParametros, esperaParametros(visao), [this] { toma(); });
+        if (recusa && recusa->conflitoDeTrava()) {
+            throw ErroBanco(textoParametrosPresos(conexao_, *recusa), recusa->codigos());
+        }
+        if (recusa) {
+            throw *recusa;
         }
     }
 
@@ -768,7 +802,7 @@ bool renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
     const auto aguarde = [fw](const QString& legenda, std::optional<int> passos = std::nullopt) {
         return fw ? std::make_optional<AguardeGeracao>(fw->visao(), legenda, passos) : std::nullopt;
     };
-    PosseDoDiario posse(dm.conexaoAberta());
+    PosseDoDiario posse(dm.conexaoAberta(), fw ? &fw->visao() : nullptr);
     std::optional<LinhasANumerar> linhas;
     // Set from the first batch on: a batch's write is never interrupted (the batch would be rolled
     // back whole all the same, but the engine's interruption of a write is no stop the numbering
@@ -830,8 +864,17 @@ bool renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
                     }
                 }
             }
+            if (noLote == 0 && !posse.renova()) {
+                // Another user is changing the parameter row: the wait's own window takes the
+                // bar's place meanwhile.
+                salvando.reset();
+                posse.aguardaRenovar(fw ? &fw->visao() : nullptr);
+                if (fw) {
+                    salvando.emplace(fw->visao(), kAguardeSalvando, total);
+                    salvando->avanca(int(i));
+                }
+            }
             if (noLote == 0) {
-                posse.renova();
                 // A batch takes its numbers in the transaction that writes them: each number
                 // taken in a transaction of its own would cost a commit of its own.
                 dm.Transacao.iniciaSeInativa();
@@ -933,11 +976,19 @@ void GerMovimentoContabil::preenche(const MemTable& linha, MemTable& registro,
     preencheCampos(registro, linha, kCampos);
 }
 
+namespace {
+int loteDaExecucao = kLoteRenumeracao;
+}  // namespace
+
+void defineLoteRenumeracao(int linhas) {
+    loteDaExecucao = linhas;
+}
+
 void geraMovimentoContabil(FrameworkGerador& fw, RecursosGerador& recursos) {
     if (recursos.dm == nullptr) {
         throw std::logic_error("the journal file needs the data module");
     }
-    GerMovimentoContabil(*recursos.dm).executa(fw);
+    GerMovimentoContabil(*recursos.dm, loteDaExecucao).executa(fw);
 }
 
 }  // namespace tceto

@@ -38,9 +38,10 @@ inline constexpr GravacaoNumeros kGravacaoNumeros = GravacaoNumeros::Motor;
 // user deleted or changed meanwhile, or that the database refuses, even in part, is rolled back
 // and ends the renumbering with an error, as does any other error; the batches committed before
 // it keep their numbers, every entry whole. So does another run that holds the journal or takes
-// numbers from the sequence meanwhile ("Outra geração está em andamento nesta base de dados."),
-// and another user's change of the parameter row: the message then names that change, as it
-// names a journal row another user holds.
+// numbers from the sequence meanwhile ("Outra geração está em andamento nesta base de dados.").
+// Another user's change of the parameter row is waited for, as the journal lock's restore waits
+// for it (see aguardaParametros), in a wait window of its own; a row still held then ends the
+// renumbering too, the message naming that change as it names a journal row another user holds.
 //
 // With a run's framework the steps show their wait windows and the window handles its events
 // between batches. A Cancel while the rows are read (the clearing done, not yet committed) stops
@@ -84,5 +85,9 @@ class GerMovimentoContabil : public GeradorArquivo {
 
 // The run's entry: the generator over the run's data module.
 void geraMovimentoContabil(FrameworkGerador& fw, RecursosGerador& recursos);
+
+// The batch size of the run's entry (kLoteRenumeracao). Tests shorten it, so that a small journal
+// is numbered in several batches.
+void defineLoteRenumeracao(int linhas);
 
 }  // namespace tceto
