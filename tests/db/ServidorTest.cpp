@@ -8,15 +8,18 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "core/Ini.h"
 #include "core/ParametrosGerador.h"
 #include "db/Comando.h"
 #include "db/ErroBanco.h"
+#include "support/LinhaPresa.h"
 #include "support/TestDatabase.h"
 
 using namespace tceto;
@@ -227,16 +230,19 @@ struct RunFerramenta {
     qint64 duracaoMs = -1;
     QString saida;
 
+    // `extras`: further arguments of the tool.
     void inicia(const QString& ferramenta, const QString& programa, const Pedido& pedido,
-                const QString& pastaSaida) {
+                const QString& pastaSaida, const QStringList& extras = {}) {
         QDir(pastaSaida).removeRecursively();
         QDir().mkpath(pastaSaida);
         processo.setProcessChannelMode(QProcess::MergedChannels);
         relogio.start();
-        processo.start(ferramenta, {QStringLiteral("--dir"), programa, QStringLiteral("--periodo"),
-                                    pedido.periodo, QStringLiteral("--entidade"),
-                                    QString::number(pedido.entidade), QStringLiteral("--saida"),
-                                    pastaSaida, QStringLiteral("--responder-sim")});
+        processo.start(ferramenta,
+                       QStringList{QStringLiteral("--dir"), programa, QStringLiteral("--periodo"),
+                                   pedido.periodo, QStringLiteral("--entidade"),
+                                   QString::number(pedido.entidade), QStringLiteral("--saida"),
+                                   pastaSaida, QStringLiteral("--responder-sim")} +
+                           extras);
     }
     // Waits for the end; false when it did not come.
     bool espera() { return esperaTodos(this, 1); }
@@ -387,17 +393,24 @@ QString travaDoDiario(Conexao& conexao) {
                                       "CADCLI"));
 }
 
-// Whether every entry of the journal has one number: the rows of an entry (class, date, event and
-// key, as the numbering groups them) are all numbered alike or all left without a number.
+// Whether every entry of the journal has one number and no number is two entries': the rows of an
+// entry (class, date, event and key, as the numbering groups them) are all numbered alike or all
+// left without a number, and the rows of a number are one entry's.
 bool diarioInteiro(Conexao& conexao) {
+    const QString tipo = QStringLiteral(
+        "CASE WHEN A.IE < 4 THEN '1' WHEN A.IE < 32 THEN '2' WHEN A.IE >= 32 THEN '3' ELSE '0' "
+        "END");
     return um(conexao,
               QStringLiteral(
-                  "SELECT COUNT(*) FROM (SELECT 1 AS X FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P "
-                  "ON "
-                  "P.BALCO = A.BALCO GROUP BY CASE WHEN A.IE < 4 THEN '1' WHEN A.IE < 32 THEN "
-                  "'2' WHEN A.IE >= 32 THEN '3' ELSE '0' END, A.DATAE, A.EVENTO, A.CHAVE "
+                  "SELECT (SELECT COUNT(*) FROM (SELECT 1 AS X FROM CONDIA_TCE A INNER JOIN "
+                  "CONPLA_TCE P ON P.BALCO = A.BALCO GROUP BY %1, A.DATAE, A.EVENTO, A.CHAVE "
                   "HAVING COUNT(DISTINCT A.SEQ_SAGRES) > 1 OR (COUNT(A.SEQ_SAGRES) > 0 AND "
-                  "COUNT(A.SEQ_SAGRES) < COUNT(*)))")) == QLatin1String("0");
+                  "COUNT(A.SEQ_SAGRES) < COUNT(*)))) + (SELECT COUNT(*) FROM (SELECT 1 AS X "
+                  "FROM (SELECT DISTINCT %1 AS TIPO, A.DATAE, A.EVENTO, A.CHAVE, A.SEQ_SAGRES "
+                  "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO WHERE "
+                  "A.SEQ_SAGRES IS NOT NULL) GROUP BY SEQ_SAGRES HAVING COUNT(*) > 1)) FROM "
+                  "RDB$DATABASE")
+                  .arg(tipo)) == QLatin1String("0");
 }
 
 // Two workstations (two program folders sharing the data folder) start runs on one database
@@ -639,6 +652,155 @@ TEST(ServidorFirebird, AnotherUsersChangeOfTheParameterRowDuringARunLeavesTheLoc
                   semTempos(sozinho.saida).join(QLatin1Char('\n')).toStdString());
         EXPECT_EQ(travaDoDiario(conexao), c.trava);
         EXPECT_EQ(um(conexao, QStringLiteral("SELECT CLNT1 FROM CADCLI")), c.nome);
+        EXPECT_TRUE(diarioInteiro(conexao));
+        EXPECT_FALSE(ParametrosGerador(e.inst.pastaDados + QLatin1Char('/')).travaSuspensa());
+    }
+}
+
+// Another workstation's user, from a process of its own under the server, works while a 7th
+// remittance numbers the journal in batches, once the first is committed (the run held there until
+// the change is made): moves a row of every entry a second earlier, or changes its key, and
+// commits; or changes the parameter row, which the run holds between its batches, and saves the
+// change or gives it up while the run waits for the row. A run over moved rows stops or says the
+// lock was not advanced, and leaves the lock date as it was; the next 7th remittance gives every
+// entry one number and no number to two entries. A run over the parameter row's change waits for
+// it and ends as it does alone, the lock exact.
+TEST(ServidorFirebird, AnotherUsersChangesDuringTheNumberingLeaveTheJournalWholeAndTheLockExact) {
+    DuasEstacoes e;
+    e.prepara();
+    if (parou()) {
+        return;
+    }
+    Conexao& conexao = *e.conexao;
+    Conexao outra(e.cliente);
+    const QString banco = QStringLiteral("127.0.0.1:") + e.inst.banco;
+    e.s.conecta(outra, {banco, e.outroUsuario, e.outraSenha, {}});
+    if (parou()) {
+        return;
+    }
+    const Pedido pedido{QStringLiteral("07"), 1};
+    const QString saida = e.raiz + QStringLiteral("/saida-a");
+    // The seed's year in batches of 100 rows, the run held after the first.
+    const QStringList emLotes = {QStringLiteral("--lote-diario"), QStringLiteral("100"),
+                                 QStringLiteral("--pausa-apos-lote"), QStringLiteral("1")};
+    const auto limpa = [&] {
+        for (const char* sql :
+             {"UPDATE CADCLI SET TRAVADIARIO = NULL", "UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL",
+              "UPDATE CADCLI SET TRAVADIARIO = '2013-02-28', CLNT1 = 'Prefeitura'"}) {
+            Comando(conexao, QString::fromLatin1(sql)).executa();
+        }
+    };
+    limpa();
+    RunFerramenta sozinho;
+    sozinho.inicia(e.ferramenta, e.programas[0], pedido, saida,
+                   {QStringLiteral("--lote-diario"), QStringLiteral("100")});
+    ASSERT_TRUE(sozinho.espera());
+    ASSERT_EQ(sozinho.processo.exitCode(), 0) << sozinho.saida.toStdString();
+    ASSERT_TRUE(sozinho.saida.contains(QStringLiteral("aguarde: avanço ")))
+        << "the year took one batch: " << sozinho.saida.toStdString();
+
+    // One row of every entry of the year, moved within it.
+    const QString umaDeCada = QStringLiteral(
+        " WHERE SEQUENCIA IN (SELECT MIN(SEQUENCIA) FROM CONDIA_TCE WHERE DATAE >= '2013-01-02' "
+        "AND DATAE < '2014-01-01' GROUP BY IE, DATAE, EVENTO, CHAVE)");
+    const struct {
+        const char* caso;
+        QString sql;
+        // Whether the row changed is the parameter row, which the other user holds until the run
+        // waits for it, then saves or lets go.
+        bool parametros;
+        bool salva;
+    } casos[] = {
+        {"a row of every entry moved a second earlier",
+         QStringLiteral("UPDATE CONDIA_TCE SET DATAE = DATEADD(-1 SECOND TO DATAE)") + umaDeCada,
+         false, true},
+        {"the key of a row of every entry changed",
+         QStringLiteral("UPDATE CONDIA_TCE SET CHAVE = 'X' || SUBSTRING(COALESCE(CHAVE, '') "
+                        "FROM 1 FOR 19)") +
+             umaDeCada,
+         false, true},
+        {"the parameter row saved while the run waits for it",
+         QStringLiteral("UPDATE CADCLI SET CLNT1 = 'Prefeitura salva por outra estação'"), true,
+         true},
+        {"the parameter row let go while the run waits for it",
+         QStringLiteral("UPDATE CADCLI SET CLNT1 = 'Prefeitura salva por outra estação'"), true,
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        limpa();
+        RunFerramenta run;
+        run.inicia(e.ferramenta, e.programas[0], pedido, saida, emLotes);
+        ASSERT_TRUE(run.esperaLinha("aguarde: avanço ")) << run.lido.toStdString();
+        if (!c.parametros) {
+            Transacao transacao = outra.iniciaTransacao();
+            Comando(outra, c.sql, &transacao).executa(&transacao);
+            transacao.commit();
+            run.processo.write("\n");
+            ASSERT_TRUE(run.espera());
+            // Stopped by a row it missed, or told of a row numbered already, without the lock.
+            EXPECT_TRUE(run.saida.contains(QStringLiteral("alterado"))) << run.saida.toStdString();
+            EXPECT_EQ(travaDoDiario(conexao), QStringLiteral("2013-02-28"));
+            EXPECT_FALSE(ParametrosGerador(e.inst.pastaDados + QLatin1Char('/')).travaSuspensa());
+            RunFerramenta proxima;
+            proxima.inicia(e.ferramenta, e.programas[0], pedido, saida);
+            ASSERT_TRUE(proxima.espera());
+            EXPECT_EQ(proxima.processo.exitCode(), 0) << proxima.saida.toStdString();
+            EXPECT_EQ(travaDoDiario(conexao), fimDoPeriodo(pedido.periodo));
+            EXPECT_TRUE(diarioInteiro(conexao));
+            continue;
+        }
+        // The run holds the parameter row while it is held after its batch: the other user's
+        // change waits for it, on a connection of its own (the run's database user's, whose
+        // statements the test's connection sees), until the run lets it go before its next batch.
+        std::optional<test::LinhaPresa> outroUsuario;
+        QString recusa;
+        std::atomic<bool> recusada{false};
+        std::thread mudanca([&] {
+            try {
+                outroUsuario.emplace(e.cliente, ParametrosConexao{banco, e.usuario, e.senha, {}},
+                                     c.sql);
+            } catch (const std::exception& erro) {
+                recusa = QString::fromUtf8(erro.what());
+                recusada = true;
+            }
+        });
+        bool esperando = false;
+        QElapsedTimer limite;
+        limite.start();
+        while (!esperando && !recusada && !limite.hasExpired(60000)) {
+            Transacao olhar = conexao.iniciaTransacao();
+            Comando espera(conexao,
+                           QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 "
+                                          "AND MON$SQL_TEXT CONTAINING 'UPDATE CADCLI' AND "
+                                          "MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
+                           &olhar);
+            Cursor cursor = espera.abre(&olhar);
+            esperando = cursor.proximo() && cursor.inteiro(0).value_or(0) > 0;
+            cursor.fecha();
+            olhar.rollback();
+        }
+        run.processo.write("\n");
+        const bool aguardou = run.esperaLinha(
+            QStringLiteral("aguarde: Aguarde Parâmetros em uso por outro usuário: numerando")
+                .toUtf8());
+        mudanca.join();
+        ASSERT_TRUE(esperando) << "the other user's change never waited for the run's hold: "
+                               << recusa.toStdString();
+        ASSERT_TRUE(aguardou) << run.lido.toStdString();
+        ASSERT_TRUE(outroUsuario.has_value());
+        if (c.salva) {
+            outroUsuario->confirma();
+        }
+        outroUsuario.reset();
+        ASSERT_TRUE(run.espera());
+        EXPECT_EQ(run.processo.exitCode(), 0) << run.saida.toStdString();
+        EXPECT_EQ(semTempos(run.saida).join(QLatin1Char('\n')).toStdString(),
+                  semTempos(sozinho.saida).join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(travaDoDiario(conexao), fimDoPeriodo(pedido.periodo));
+        EXPECT_EQ(um(conexao, QStringLiteral("SELECT CLNT1 FROM CADCLI")),
+                  c.salva ? QStringLiteral("Prefeitura salva por outra estação")
+                          : QStringLiteral("Prefeitura"));
         EXPECT_TRUE(diarioInteiro(conexao));
         EXPECT_FALSE(ParametrosGerador(e.inst.pastaDados + QLatin1Char('/')).travaSuspensa());
     }

@@ -3,6 +3,7 @@
 //
 // gerador_teste --dir DIR --periodo NN --entidade N --saida OUT [--responder-sim]
 //               [--cancela-apos MS] [--grava-consultas ARQ] [--geradores NOME,NOME...]
+//               [--lote-diario N] [--pausa-apos-lote N]
 //   DIR holds ZORV.INI and TCETO.INI (it stands for the executable's folder; LOG_TCEAL.XML is
 //   written there). Exit status: 0 when the run reached its end (also after a cancel), 1 when it
 //   stopped, 2 on bad arguments.
@@ -29,6 +30,10 @@
 //   calls the named generators, as the period's run would call them, instead of a run (for the
 //   files no run writes); a generator that fails is reported as the run reports it, the next one is
 //   called, and the exit status is 1.
+//   --lote-diario numbers the journal in batches of N rows (the run's are larger), so that a small
+//   journal takes several. --pausa-apos-lote holds the run once its N-th batch is committed, at
+//   its "aguarde: avanço" line, until a line comes on standard input: another process may then
+//   change the database between two batches.
 //
 // gerador_teste --dir DIR --segura-trava
 //   Takes the lock file that a run holds on DIR's data folder, prints "trava: obtida" (or
@@ -61,6 +66,7 @@
 #include "generator/Execucao.h"
 #include "generator/FrameworkLayouts.h"
 #include "generator/Layouts.h"
+#include "generator/files/GerMovimentoContabil.h"
 #include "ui/AguardeVista.h"
 
 using namespace tceto;
@@ -162,7 +168,12 @@ class VisaoTexto : public VisaoExecucao {
         if (aguarde_) {
             aguarde_->janela().setPosicao(feitos);
         }
+        if (++avancos_ == pausaAposAvanco_) {
+            QTextStream(stdin).readLine();
+        }
     }
+    // At the `avanco`-th bar move the run waits for a line on standard input.
+    void pausaApos(int avanco) { pausaAposAvanco_ = avanco; }
     void fechaAguarde() override {
         aguarde_.reset();
         aguardeAberto_ = false;
@@ -314,6 +325,8 @@ class VisaoTexto : public VisaoExecucao {
     bool renumerando_ = false;
     qint64 inicioRenumeracao_ = 0;
     std::unique_ptr<AguardeVista> aguarde_;
+    int avancos_ = 0;
+    int pausaAposAvanco_ = 0;
 };
 
 // Calls the named generators as a run of the period would, without the run around them. Each
@@ -374,7 +387,7 @@ int uso(const QString& motivo) {
     return bench::uso(motivo,
                       "gerador_teste --dir DIR --periodo NN --entidade N --saida OUT "
                       "[--responder-sim] [--cancela-apos MS] [--grava-consultas ARQ] "
-                      "[--geradores NOME,NOME...]");
+                      "[--geradores NOME,NOME...] [--lote-diario N] [--pausa-apos-lote N]");
 }
 
 }  // namespace
@@ -400,6 +413,7 @@ int main(int argc, char* argv[]) {
     bool responderSim = false;
     bool seguraTrava = false;
     std::optional<int> cancelaApos;
+    int pausaAposLote = 0;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -439,6 +453,17 @@ int main(int argc, char* argv[]) {
             arquivoConsultas = valor;
         } else if (a == QLatin1String("--geradores")) {
             geradores = valor.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        } else if (a == QLatin1String("--lote-diario") || a == QLatin1String("--pausa-apos-lote")) {
+            bool ok = false;
+            const int n = valor.toInt(&ok);
+            if (!ok || n < 1) {
+                return uso(QStringLiteral("número inválido: ") + valor);
+            }
+            if (a == QLatin1String("--lote-diario")) {
+                defineLoteRenumeracao(n);
+            } else {
+                pausaAposLote = n;
+            }
         } else {
             return uso(QStringLiteral("argumento desconhecido: ") + a);
         }
@@ -492,6 +517,7 @@ int main(int argc, char* argv[]) {
     }
 
     VisaoTexto visao(apresentador);
+    visao.pausaApos(pausaAposLote);
     QFile consultas(arquivoConsultas);
     if (!arquivoConsultas.isEmpty() &&
         !consultas.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
