@@ -226,32 +226,33 @@ std::vector<int> ConsultaTabela::camposChave() {
     return campos;
 }
 
-std::vector<int> ConsultaTabela::camposLocalizacao(bool* unico) {
+ConsultaTabela::Localizacao ConsultaTabela::localizacao() {
     const QString& tabela = tabelaAtualizacao();
     const std::vector<int> chave = camposChave();
+    Localizacao l;
     if (modo_ == ModoAtualizacao::SoChave) {
         if (!chaveDada_.isEmpty()) {
-            std::vector<int> campos;
             for (const QString& nome : chaveDada_) {
-                campos.push_back(fieldIndexOrThrow(nome));
+                l.campos.push_back(fieldIndexOrThrow(nome));
             }
-            *unico = contemChave(campos, chave);
-            return campos;
+            l.unico = contemChave(l.campos, chave);
+            return l;
         }
         if (!chave.empty()) {
-            *unico = true;
-            return chave;
+            l.campos = chave;
+            l.unico = true;
+            return l;
         }
     }
-    std::vector<int> campos;
     for (size_t i = 0; i < colunas_.size(); ++i) {
         const Coluna& c = colunas_[i];
         if (c.tabela == tabela && !c.campo.isEmpty() && comparavel(c)) {
-            campos.push_back(int(i));
+            l.campos.push_back(int(i));
         }
     }
-    *unico = contemChave(campos, chave);
-    return campos;
+    l.unico = contemChave(l.campos, chave);
+    l.porValoresLidos = true;
+    return l;
 }
 
 Comando& ConsultaTabela::comando(const QString& sql) {
@@ -281,8 +282,11 @@ int ConsultaTabela::aplicaAlteracoes() {
             e.gravaveis.push_back(int(i));
         }
     }
-    e.localiza = camposLocalizacao(&e.unico);
-    if (modo_ == ModoAtualizacao::TodosCampos) {
+    const Localizacao l = localizacao();
+    e.localiza = l.campos;
+    e.unico = l.unico;
+    // A row located by its values, whatever the mode, must hold all of them as read.
+    if (l.porValoresLidos) {
         for (int f : e.gravaveis) {
             if (std::find(e.localiza.begin(), e.localiza.end(), f) == e.localiza.end()) {
                 e.relidos.push_back(f);
@@ -454,8 +458,7 @@ bool ConsultaTabela::releRegistro() {
     // what the record lacks.
     std::vector<int> chave = camposChave();
     if (chave.empty()) {
-        bool unico = false;
-        chave = camposLocalizacao(&unico);
+        chave = localizacao().campos;
     }
     std::vector<Value> atuais;
     for (int f : chave) {

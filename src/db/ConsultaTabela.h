@@ -18,7 +18,7 @@ class ErroBanco;
 // How a pending change finds its row in the database.
 enum class ModoAtualizacao {
     // By the key: the given key fields, else the table's primary key. A table without one is
-    // located by every value read that the database compares exactly, the others unchecked.
+    // located as in TodosCampos.
     SoChave,
     // By every value read that the database compares exactly; the others (blobs, floating
     // point, times and timestamps) are read again and compared as read before the write, so that
@@ -98,7 +98,14 @@ class ConsultaTabela : public MemTable {
     QString recusaDoBanco(const ErroBanco& erro);
     const QString& tabelaAtualizacao() const;
     std::vector<int> camposChave();
-    std::vector<int> camposLocalizacao(bool* unico);
+    struct Localizacao {
+        std::vector<int> campos;
+        // The fields hold the whole primary key: they find one row at most.
+        bool unico = false;
+        // By every value read that the database compares exactly (no key to locate it by).
+        bool porValoresLidos = false;
+    };
+    Localizacao localizacao();
     Comando& comando(const QString& sql);
     Conexao& conexao();
 

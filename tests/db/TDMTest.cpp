@@ -316,9 +316,11 @@ TEST_F(DataModule, AWriteOnARowAnotherUserHoldsGivesUpWithAReason) {
         std::thread observa([&] {
             Conexao monitor(dm.Conexao.clienteCompartilhado());
             monitor.conecta(dm.config().parametros());
+            // The write waits at its locking read of the row, or at the update itself.
             Comando esperando(monitor, QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE "
                                                       "MON$ATTACHMENT_ID = ? AND MON$STATE = 1 AND "
-                                                      "MON$SQL_TEXT CONTAINING 'UPDATE'"));
+                                                      "(MON$SQL_TEXT CONTAINING 'UPDATE' OR "
+                                                      "MON$SQL_TEXT CONTAINING 'WITH LOCK')"));
             esperando.defineTodos({Value(conexao)});
             while (!fim && !vistaEsperando) {
                 Transacao t = monitor.iniciaTransacaoInterna();

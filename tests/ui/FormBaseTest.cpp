@@ -26,13 +26,14 @@ namespace {
 // TIMESTAMP, a TIME and a memo column.
 class TFrmTeste : public TFormBase {
   public:
-    TFrmTeste(TDM& dm, ApresentadorMensagens& apresentador, FamiliaRegistro familia)
+    TFrmTeste(TDM& dm, ApresentadorMensagens& apresentador, FamiliaRegistro familia,
+              ModoAtualizacao modo = ModoAtualizacao::TodosCampos)
         : TFormBase(dm, apresentador, familia), Cds(conexaoDe(dm)) {
         defineTitulo(QStringLiteral("   Registro de Teste"));
         Cds.defineSql(QStringLiteral(
             "SELECT NOME, CODIGO, QTD, VALOR, MOMENTO, HORA, NOTA FROM TESTE_REGISTRO ORDER BY "
             "NOME"));
-        Cds.defineModoAtualizacao(ModoAtualizacao::TodosCampos);
+        Cds.defineModoAtualizacao(modo);
         if (familia == FamiliaRegistro::Tabela) {
             busca = new QLineEdit(this);
             edNome = new QLineEdit(this);
@@ -395,42 +396,47 @@ TEST_F(FormBaseTest, AChangeByAnotherUserOfAnyColumnReadRefusesTheSave) {
         {"HORA", "UPDATE TESTE_REGISTRO SET HORA = '09:00'"},
         {"NOTA", "UPDATE TESTE_REGISTRO SET NOTA = 'outra nota'"},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.campo);
-        executa("DELETE FROM TESTE_REGISTRO");
-        executa(
-            "INSERT INTO TESTE_REGISTRO (NOME, CODIGO, VALOR, MOMENTO, HORA, NOTA) VALUES "
-            "('ANA', '1', CAST(0.1 AS DOUBLE PRECISION) + CAST(0.2 AS DOUBLE PRECISION), "
-            "'2013-05-06 10:11:12.3456', '08:30:00.1234', 'memo')");
-        ap.caixas.clear();
-        TFrmTeste j(dm, ap, FamiliaRegistro::Mapeamento);
-        j.FormShow();
-        const QString campo = QString::fromLatin1(c.campo);
-        const QString consulta = QStringLiteral("SELECT CODIGO, %1 FROM TESTE_REGISTRO").arg(campo);
-        const QStringList lidos = linhas(consulta);
-        const Value lido = j.Cds.value(campo);
-        j.BtnAlterarClick();
-        editaCodigo(j, 0, QStringLiteral("2"));
-        executa(c.outroUsuario);
-        const QStringList deles = linhas(consulta);
-        ASSERT_NE(deles, lidos);
+    // The key-located mode locates a row of a table without a key as the other mode does.
+    for (const ModoAtualizacao modo : {ModoAtualizacao::TodosCampos, ModoAtualizacao::SoChave}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.campo);
+            SCOPED_TRACE(modo == ModoAtualizacao::SoChave ? "SoChave" : "TodosCampos");
+            executa("DELETE FROM TESTE_REGISTRO");
+            executa(
+                "INSERT INTO TESTE_REGISTRO (NOME, CODIGO, VALOR, MOMENTO, HORA, NOTA) VALUES "
+                "('ANA', '1', CAST(0.1 AS DOUBLE PRECISION) + CAST(0.2 AS DOUBLE PRECISION), "
+                "'2013-05-06 10:11:12.3456', '08:30:00.1234', 'memo')");
+            ap.caixas.clear();
+            TFrmTeste j(dm, ap, FamiliaRegistro::Mapeamento, modo);
+            j.FormShow();
+            const QString campo = QString::fromLatin1(c.campo);
+            const QString consulta =
+                QStringLiteral("SELECT CODIGO, %1 FROM TESTE_REGISTRO").arg(campo);
+            const QStringList lidos = linhas(consulta);
+            const Value lido = j.Cds.value(campo);
+            j.BtnAlterarClick();
+            editaCodigo(j, 0, QStringLiteral("2"));
+            executa(c.outroUsuario);
+            const QStringList deles = linhas(consulta);
+            ASSERT_NE(deles, lidos);
 
-        j.BtnOkClick();
-        ASSERT_EQ(ap.caixas.size(), 1);
-        EXPECT_TRUE(ap.caixas[0].texto.contains(textoAlteradoPorOutroUsuario()))
-            << qPrintable(ap.caixas[0].texto);
-        EXPECT_TRUE(j.emEdicao());
-        EXPECT_EQ(linhas(consulta), deles);
-        EXPECT_FALSE(transacaoAberta());
+            j.BtnOkClick();
+            ASSERT_EQ(ap.caixas.size(), 1);
+            EXPECT_TRUE(ap.caixas[0].texto.contains(textoAlteradoPorOutroUsuario()))
+                << qPrintable(ap.caixas[0].texto);
+            EXPECT_TRUE(j.emEdicao());
+            EXPECT_EQ(linhas(consulta), deles);
+            EXPECT_FALSE(transacaoAberta());
 
-        j.BtnCancelClick();
-        EXPECT_NE(j.Cds.value(campo), lido);
-        j.BtnAlterarClick();
-        editaCodigo(j, 0, QStringLiteral("2"));
-        j.BtnOkClick();
-        EXPECT_EQ(ap.caixas.size(), 1);
-        EXPECT_FALSE(j.emEdicao());
-        EXPECT_EQ(linhas(consulta), QStringList(QStringLiteral("2") + deles.value(0).mid(1)));
+            j.BtnCancelClick();
+            EXPECT_NE(j.Cds.value(campo), lido);
+            j.BtnAlterarClick();
+            editaCodigo(j, 0, QStringLiteral("2"));
+            j.BtnOkClick();
+            EXPECT_EQ(ap.caixas.size(), 1);
+            EXPECT_FALSE(j.emEdicao());
+            EXPECT_EQ(linhas(consulta), QStringList(QStringLiteral("2") + deles.value(0).mid(1)));
+        }
     }
 }
 
