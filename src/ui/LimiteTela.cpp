@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace tceto {
@@ -41,18 +44,99 @@ class LimiteTela : public QObject {
         if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
             auto* janela = static_cast<QWidget*>(objeto);
             const Qt::WindowType tipo = janela->windowType();
-            // A message box sizes itself only in its own show handling, which comes after
-            // this, and keeps itself within the screen's width.
             if (janela->isWindow() && tipo != Qt::Popup && tipo != Qt::ToolTip &&
-                tipo != Qt::Desktop && !qobject_cast<QMessageBox*>(janela) &&
+                tipo != Qt::Desktop &&
                 (janela->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
-                encaixa(*janela);
+                if (auto* caixa = qobject_cast<QMessageBox*>(janela)) {
+                    // Its place is chosen in its own show handling, after this, over its owner
+                    // and within the screen, once its size is known: a place set here would
+                    // stand instead.
+                    limitaAltura(*caixa);
+                } else {
+                    encaixa(*janela);
+                }
+            }
+        }
+        // A box whose details open grows downwards from where it was placed: it moves up as far
+        // as the screen's bottom asks.
+        if (evento->type() == QEvent::Resize) {
+            auto* caixa = qobject_cast<QMessageBox*>(objeto);
+            if (const QWidget* d = caixa ? detalhes(*caixa) : nullptr; d && d->isVisible()) {
+                const QRect area = areaParaJanela(*caixa);
+                if (!area.isEmpty() && !area.contains(caixa->geometry())) {
+                    caixa->move(dentro(caixa->geometry(), area).topLeft());
+                }
             }
         }
         return QObject::eventFilter(objeto, evento);
     }
 
   private:
+    // A message box sets its own fixed size from its text, as wide as the screen at most but as
+    // tall as the text. A text that would take it past the screen's bottom is cut where the box
+    // still fits with its details open, and the whole text goes to the details, which scroll.
+    static void limitaAltura(QMessageBox& caixa) {
+        // A rich text cut anywhere would lose its markup.
+        if (caixa.textFormat() != Qt::PlainText) {
+            return;
+        }
+        const int altura = areaParaJanela(caixa).height();
+        const QString texto = caixa.text();
+        // The box sizes itself again, while shown, as its text is set.
+        caixa.setText(texto);
+        if (caixa.height() + alturaDetalhes(caixa) <= altura) {
+            return;
+        }
+        const QString detalhes = caixa.detailedText();
+        caixa.setDetailedText(detalhes.isEmpty() ? texto
+                                                 : texto + QStringLiteral("\n\n") + detalhes);
+        const int reserva = alturaDetalhes(caixa);
+        const auto inicio = [&texto](qsizetype n) {
+            QString parte = texto.left(n);
+            if (n < texto.size()) {
+                for (qsizetype i = parte.size() - 1; i > 0; --i) {
+                    if (parte[i].isSpace()) {
+                        parte.truncate(i);
+                        break;
+                    }
+                }
+            }
+            return parte + QStringLiteral("\n...\nO texto completo está nos detalhes.");
+        };
+        // The longest start of the text that fits; the box grows with its text.
+        qsizetype cabe = 0;
+        qsizetype naoCabe = texto.size();
+        while (naoCabe - cabe > 1) {
+            const qsizetype meio = (cabe + naoCabe) / 2;
+            caixa.setText(inicio(meio));
+            if (caixa.height() + reserva <= altura) {
+                cabe = meio;
+            } else {
+                naoCabe = meio;
+            }
+        }
+        caixa.setText(inicio(cabe));
+    }
+
+    // The box's details, which the user opens and closes; none without a detailed text.
+    static const QWidget* detalhes(const QMessageBox& caixa) {
+        const auto* area = caixa.findChild<QTextEdit*>();
+        return area && !caixa.detailedText().isEmpty() ? area->parentWidget() : nullptr;
+    }
+
+    // The room the box's details take once the user opens them.
+    static int alturaDetalhes(const QMessageBox& caixa) {
+        const QWidget* d = detalhes(caixa);
+        if (!d || d->isVisible()) {
+            return 0;
+        }
+        int espaco = caixa.style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, &caixa);
+        if (const auto* grade = qobject_cast<const QGridLayout*>(caixa.layout())) {
+            espaco = std::max(espaco, grade->verticalSpacing());
+        }
+        return d->sizeHint().height() + espaco;
+    }
+
     static void encaixa(QWidget& janela) {
         const QRect area = areaParaJanela(janela);
         if (area.isEmpty() || area.contains(janela.geometry())) {
@@ -64,6 +148,10 @@ class LimiteTela : public QObject {
         QRect lugar(QPoint(),
                     janela.size().boundedTo(area.size()).expandedTo(janela.minimumSize()));
         lugar.moveCenter(janela.geometry().center());
+        janela.setGeometry(dentro(lugar, area));
+    }
+
+    static QRect dentro(QRect lugar, const QRect& area) {
         if (lugar.right() > area.right()) {
             lugar.moveRight(area.right());
         }
@@ -76,7 +164,7 @@ class LimiteTela : public QObject {
         if (lugar.top() < area.top()) {
             lugar.moveTop(area.top());
         }
-        janela.setGeometry(lugar);
+        return lugar;
     }
 };
 

@@ -67,7 +67,7 @@ void salvaTela(const QString& nome) {
 }
 
 // The window lies inside the screen's available area, frame and all, and so does every control
-// it shows that does not scroll with a list; a label that does not wrap shows its text whole.
+// it shows that does not scroll with a list; a label that does not wrap shows its lines whole.
 void confereNaTela(QWidget& janela) {
     const QRect area = janela.screen()->availableGeometry();
     EXPECT_TRUE(area.contains(janela.frameGeometry()))
@@ -99,7 +99,7 @@ void confereNaTela(QWidget& janela) {
                                                             rotulo->textFormat() != Qt::RichText &&
                                                             rotulo->pixmap().isNull()) {
             EXPECT_GE(rotulo->contentsRect().width(),
-                      rotulo->fontMetrics().horizontalAdvance(rotulo->text()))
+                      rotulo->fontMetrics().size(0, rotulo->text()).width())
                 << qPrintable(janela.objectName()) << ": " << qPrintable(rotulo->text());
         }
     }
@@ -309,4 +309,54 @@ TEST_F(Tela, QtsDialogsAndTheBoxesFitTheScreenInPortuguese) {
     });
     caixas.mostra(longa);
     EXPECT_TRUE(vista);
+}
+
+// A box whose text is taller than the screen (a long problem list, an engine's long text) keeps
+// inside it, with its details open too; the details hold the whole text, and what the box held
+// in them before.
+TEST_F(Tela, ABoxTallerThanTheScreenKeepsInsideWithTheWholeTextInItsDetails) {
+    QStringList lista;
+    for (int i = 1; i <= 80; ++i) {
+        lista << QStringLiteral("Erro ao importar o Subgrupo 0001.%1").arg(i);
+    }
+    const struct {
+        const char* nome;
+        QString texto;
+        QString detalhes;
+    } casos[] = {
+        {"lista", lista.join(u'\r'), QStringLiteral("Registros recusados: 80")},
+        {"texto-do-banco",
+         QStringLiteral("Mensagem do banco de dados:\r") +
+             QStringLiteral("lock conflict on no wait transaction ").repeated(90),
+         QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Mensagem m = mensagemErro(c.texto);
+        m.detalhes = c.detalhes;
+        QStringList vistas;
+        QString detalhes;
+        test::naProximaCaixa([&](QMessageBox& caixa) {
+            // A box that reached past the screen is also a failed check: it is answered anyway.
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&caixa));
+            QCoreApplication::processEvents();
+            confereNaTela(caixa);
+            vistas << caixa.text();
+            for (QAbstractButton* b : caixa.buttons()) {
+                if (caixa.buttonRole(b) == QMessageBox::ActionRole) {
+                    b->click();
+                }
+            }
+            QCoreApplication::processEvents();
+            confereNaTela(caixa);
+            salvaTela(QStringLiteral("caixa-alta-") + QString::fromLatin1(c.nome));
+            detalhes = caixa.detailedText();
+            caixa.accept();
+        });
+        ApresentadorCaixas().mostra(m);
+        ASSERT_EQ(vistas.size(), 1);
+        EXPECT_TRUE(vistas[0].startsWith(textoParaTela(c.texto).left(20))) << qPrintable(vistas[0]);
+        EXPECT_TRUE(detalhes.contains(textoParaTela(c.texto)));
+        EXPECT_TRUE(detalhes.contains(c.detalhes));
+    }
 }
