@@ -130,8 +130,10 @@ QStringList cortados(QAbstractItemView& vista, const QHeaderView& cabecalho) {
         if (largura < medidaTitulo.horizontalAdvance(titulo) + margem) {
             cortados << QStringLiteral("-1,%1: %2").arg(c).arg(titulo);
         }
-        for (int l = 0; l < modelo.rowCount(); ++l) {
-            const QModelIndex celula = modelo.index(l, c);
+        // The rows shown: those under the view's root (a folder list shows one folder's).
+        const QModelIndex raiz = vista.rootIndex();
+        for (int l = 0; l < modelo.rowCount(raiz); ++l) {
+            const QModelIndex celula = modelo.index(l, c, raiz);
             const QString texto = celula.data().toString();
             // An icon beside the text takes its width and a margin of its own.
             const int extra = celula.data(Qt::DecorationRole).isNull() ? 0 : icone + margem;

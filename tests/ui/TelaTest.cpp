@@ -267,6 +267,18 @@ TEST_F(Tela, QtsDialogsAndTheBoxesFitTheScreenInPortuguese) {
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("SAIDA")));
+    {
+        // A folder dialog closed earlier with its columns narrowed: Qt keeps their widths, in
+        // the user's settings, for the next one.
+        QFileDialog antes;
+        antes.setOption(QFileDialog::DontUseNativeDialog, true);
+        QHeaderView* titulos = antes.findChild<QTreeView*>(QStringLiteral("treeView"))->header();
+        titulos->setStretchLastSection(false);
+        titulos->setSectionResizeMode(QHeaderView::Interactive);
+        for (int coluna = 0; coluna < titulos->count(); ++coluna) {
+            titulos->resizeSection(coluna, 20);
+        }
+    }
     ModuloLayouts layouts;
     TFrmGerador gerador(dm, layouts, ap);
     gerador.show();

@@ -47,6 +47,16 @@ QString dialogoPasta(QWidget* dono, const QString& atual) {
     dialogo.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
     // Wide enough for the name, size, type and date of the folders side by side.
     dialogo.resize(780, 480);
+    // Qt's own widths for the size, type and date are too narrow for their Portuguese titles and
+    // the dates: each takes what its contents need, and the name the rest.
+    if (auto* lista = dialogo.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* titulos = lista->header();
+        titulos->setStretchLastSection(false);
+        titulos->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int coluna = 1; coluna < titulos->count(); ++coluna) {
+            titulos->setSectionResizeMode(coluna, QHeaderView::ResizeToContents);
+        }
+    }
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) {
         return {};
     }
