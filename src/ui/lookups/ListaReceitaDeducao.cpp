@@ -1,5 +1,6 @@
 #include "ui/lookups/ListaReceitaDeducao.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 
@@ -20,12 +21,17 @@ const QString kSintetica = QStringLiteral("S");
 TFrmListaReceitaDeducao::TFrmListaReceitaDeducao(ApresentadorMensagens& apresentador, QWidget* dono)
     : JanelaLocaliza(apresentador, dono) {
     setObjectName(QStringLiteral("FrmListaReceitaDeducao"));
-    defineTabela(CdsLista, {{QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), 18},
+    // The code's width holds it in bold, as a chosen synthetic code is painted.
+    defineTabela(CdsLista, {{QStringLiteral("CODIGO"), QStringLiteral("CODIGO"), 21},
                             {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"), 72},
                             {kTipo, kTipo, 4},
                             {QStringLiteral("NIVEL"), QStringLiteral("NIVEL"), 4}});
     defineTituloBanda(QStringLiteral("   Listagem de Receitas de Dedução"));
     grade()->setItemDelegate(new PintorReceitaDeducao(CdsLista, grade()));
+    // The description takes what the window's width leaves, rather than the level, so that on a
+    // small screen it is read whole.
+    grade()->horizontalHeader()->setStretchLastSection(false);
+    grade()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     resize(1000, 450);
 }
 
