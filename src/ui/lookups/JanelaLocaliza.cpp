@@ -126,6 +126,11 @@ void JanelaLocaliza::defineTabela(MemTable& tabela, const std::vector<ColunaLoca
     }
 }
 
+void JanelaLocaliza::estendeColuna(int coluna) {
+    grade_->horizontalHeader()->setStretchLastSection(false);
+    grade_->horizontalHeader()->setSectionResizeMode(coluna, QHeaderView::Stretch);
+}
+
 QLabel* JanelaLocaliza::rotulo(const QString& nomeObjeto) {
     if (rotulo_ == nullptr) {
         rotulo_ = new QLabel(pnConf_);

@@ -66,6 +66,9 @@ class JanelaLocaliza : public QDialog {
     // Puts the grid over the lookup's dataset, a member of the derived window (so called from
     // its constructor's body, once the member exists).
     void defineTabela(MemTable& tabela, const std::vector<ColunaLocaliza>& colunas);
+    // The column (a long text) takes the room the window's width leaves, instead of the last
+    // one, so that on a small screen it is read whole.
+    void estendeColuna(int coluna);
 
     // Reads the rows (the window is being shown); errors are thrown (ErroBanco, ErroPacote,
     // ErroCaminho, MemTableError).

@@ -1,6 +1,5 @@
 #include "ui/lookups/ListaReceitaDeducao.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 
@@ -28,10 +27,7 @@ TFrmListaReceitaDeducao::TFrmListaReceitaDeducao(ApresentadorMensagens& apresent
                             {QStringLiteral("NIVEL"), QStringLiteral("NIVEL"), 4}});
     defineTituloBanda(QStringLiteral("   Listagem de Receitas de Dedução"));
     grade()->setItemDelegate(new PintorReceitaDeducao(CdsLista, grade()));
-    // The description takes what the window's width leaves, rather than the level, so that on a
-    // small screen it is read whole.
-    grade()->horizontalHeader()->setStretchLastSection(false);
-    grade()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    estendeColuna(1);
     resize(1000, 450);
 }
 

@@ -17,6 +17,7 @@ TFrmLocSubGrupo::TFrmLocSubGrupo(TDM& dm, ApresentadorMensagens& apresentador, Q
           QStringLiteral("   Localiza SubGrupo"), true),
       dm_(dm) {
     setObjectName(QStringLiteral("FrmLocSubGrupo"));
+    estendeColuna(2);
     resize(640, 400);
     btnNovo_ = new QPushButton(QStringLiteral("&Novo"), this);
     btnNovo_->setObjectName(QStringLiteral("RzBitBtn1"));
