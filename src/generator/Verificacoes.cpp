@@ -30,6 +30,11 @@ bool cancelou(const std::function<bool()>& cancelada) {
     return cancelada && cancelada();
 }
 
+// The totals reach the entity's rows alone, whether or not the indexes have statistics: the
+// module's side starts from the entity's allocations and finds their rows through the allocation
+// index (the allocation is never looked up from a row), the journal's through its entity index.
+// The dates and the journal's accounts are tested on those rows, never looked up by their own
+// indexes, whose ranges hold every entity's rows of the period.
 struct Conferencia {
     const char* sqlModulo;
     const char* sqlDiario;
@@ -113,11 +118,11 @@ bool ConfereReceitaDiario(ConsultaSql& consulta, QDate inicio, QDate fim, qint64
                           ApresentadorMensagens& aviso, const std::function<bool()>& cancelada) {
     static const Conferencia receita{
         "SELECT CAST(SUM(VAREC) AS NUMERIC(14,2)) TOTAL FROM RECEIT INNER JOIN RECDIS ON "
-        "RECDIS.FICHA=RECEIT.FICHA WHERE RECEIT.DTLAN>=? AND RECEIT.DTLAN<? AND EXTRA='N' AND "
-        "RECDIS.EMPRESA = ?",
+        "RECDIS.FICHA + 0 = RECEIT.FICHA WHERE RECEIT.DTLAN + 0 >= ? AND RECEIT.DTLAN + 0 < ? "
+        "AND EXTRA='N' AND RECDIS.EMPRESA = ?",
         "SELECT CAST(SUM(CREDI)-SUM(DEBIT) AS NUMERIC(14,2)) TOTAL FROM CONDIA_TCE WHERE "
-        "DATAE>=? AND DATAE<? AND ((BALCO LIKE '6212%') OR (BALCO LIKE '6213%')) AND IE NOT IN "
-        "('32','33','34') AND UG = ?",
+        "DATAE + 0 >= ? AND DATAE + 0 < ? AND ((BALCO || '' LIKE '6212%') OR (BALCO || '' LIKE "
+        "'6213%')) AND IE NOT IN ('32','33','34') AND UG = ?",
         {QStringLiteral(
              "Receitas orçamentárias lançadas no periodo não estão atualizadas no diário Razão."),
          QStringLiteral("Efetue novamente no diário razão os lançamentos de rotina do periodo! "),
@@ -131,10 +136,10 @@ bool ConfereDespesaDiario(ConsultaSql& consulta, QDate inicio, QDate fim, qint64
                           ApresentadorMensagens& aviso, const std::function<bool()>& cancelada) {
     static const Conferencia despesa{
         "SELECT SUM(DESPES.VADEM) TOTAL FROM DESPES INNER JOIN DESDIS ON "
-        "DESDIS.FICHA=DESPES.FICHA WHERE DESPES.DATAE>=? AND DESPES.DATAE<? AND EXTRA='N' AND "
-        "TPEM IN ('OR','GL','ES','AD') AND VADEM>0 AND DESDIS.EMPRESA = ?",
-        "SELECT SUM(DEBIT)-SUM(CREDI) TOTAL FROM CONDIA_TCE WHERE DATAE>=? AND DATAE<? AND "
-        "BALCO LIKE '52292%' AND IE NOT IN ('32','33','34') AND UG = ?",
+        "DESDIS.FICHA + 0 = DESPES.FICHA WHERE DESPES.DATAE + 0 >= ? AND DESPES.DATAE + 0 < ? "
+        "AND EXTRA='N' AND TPEM IN ('OR','GL','ES','AD') AND VADEM>0 AND DESDIS.EMPRESA = ?",
+        "SELECT SUM(DEBIT)-SUM(CREDI) TOTAL FROM CONDIA_TCE WHERE DATAE + 0 >= ? AND DATAE + 0 < "
+        "? AND BALCO || '' LIKE '52292%' AND IE NOT IN ('32','33','34') AND UG = ?",
         {QStringLiteral("Despesas orçamentárias (OR,GL,ES,AD) lançadas no periodo não estão "
                         "atualizadas no diário Razão. "),
          QStringLiteral("Efetue novamente no diário razão os lançamentos de rotina do periodo!"),
@@ -186,9 +191,14 @@ std::vector<InconsistenciaVinculo> inconsistenciasVinculo(ConsultaSql& consulta,
     return linhas;
 }
 
-bool temLancamentosFinalizacao(ConsultaSql& consulta) {
-    consulta.defineSql(
-        QStringLiteral("SELECT COUNT(*) AS TOT FROM CONDIA_TCE WHERE CONDIA_TCE.IE IN (33,34)"));
+bool temLancamentosFinalizacao(ConsultaSql& consulta, QDate ultimoDia) {
+    // Closing entries are posted on the exercise's last day: those days' rows, found by the date
+    // index, answer at once. Only a journal without one there is read whole, for an earlier one.
+    consulta.defineSql(QStringLiteral(
+        "SELECT CASE WHEN EXISTS (SELECT 1 FROM CONDIA_TCE WHERE CONDIA_TCE.IE IN (33,34) AND "
+        "CONDIA_TCE.DATAE >= ?) OR EXISTS (SELECT 1 FROM CONDIA_TCE WHERE CONDIA_TCE.IE IN "
+        "(33,34)) THEN 1 ELSE 0 END AS TOT FROM RDB$DATABASE"));
+    consulta.defineParametros({Value(ultimoDia)});
     consulta.abre();
     const qint64 total = consulta.eof() ? 0 : consulta.inteiro(QStringLiteral("TOT")).value_or(0);
     consulta.fecha();
@@ -230,7 +240,7 @@ bool verificaAntesDaGeracao(
         return false;
     }
     if (periodo.bim == QLatin1String("07")) {
-        const bool finalizado = temLancamentosFinalizacao(consulta);
+        const bool finalizado = temLancamentosFinalizacao(consulta, periodo.fim);
         if (cancelou(cancelada)) {
             return false;
         }

@@ -53,8 +53,9 @@ bool ConfereDespesaDiario(ConsultaSql& consulta, QDate inicio, QDate fim, qint64
 // commitment number.
 std::vector<InconsistenciaVinculo> inconsistenciasVinculo(ConsultaSql& consulta, qint64 entidade);
 
-// Whether the journal holds closing entries of the year (any entity).
-bool temLancamentosFinalizacao(ConsultaSql& consulta);
+// Whether the journal holds closing entries of the year (any entity); they are looked for
+// first from `ultimoDia`, the exercise's last day, on.
+bool temLancamentosFinalizacao(ConsultaSql& consulta, QDate ultimoDia);
 
 // The stops and warnings of the checks, as the run shows them.
 Mensagem mensagemPagamentosSemRateio();

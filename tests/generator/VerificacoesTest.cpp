@@ -231,10 +231,15 @@ TEST_F(Verificacoes, TheSeventhRemittanceNeedsClosingEntries) {
     EXPECT_EQ(textos()[0],
               QStringLiteral("Geração Com Problemas!!!: Não foram encontrados Lançamentos de "
                              "Finalização!\rFinalize o Diário antes de Gerar as Remessas 7ª e 8ª"));
-    // A closing entry of another entity is enough.
-    sql("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, BALCO) "
-        "VALUES (1, 9, '2013-12-31', 34, '1')");
-    EXPECT_TRUE(verifica("07"));
+    // A closing entry of another entity is enough, on the year's last day or before it.
+    for (const char* entrada :
+         {"VALUES (1, 9, '2013-12-31 10:00', 34, '1')", "VALUES (1, 9, '2013-03-15', 33, '1')"}) {
+        SCOPED_TRACE(entrada);
+        sql("DELETE FROM CONDIA_TCE");
+        sql((QByteArray("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, BALCO) ") + entrada)
+                .constData());
+        EXPECT_TRUE(verifica("07"));
+    }
 }
 
 }  // namespace
