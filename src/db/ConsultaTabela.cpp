@@ -131,7 +131,7 @@ void ConsultaTabela::defineTabelaAtualizacao(const QString& tabela) {
 
 void ConsultaTabela::abre() {
     fecha();
-    Comando comando(conexao(), sql_);
+    Comando& comando = leituras_.obtem(conexao(), sql_);
     comando.defineTodos(parametros_);
     Cursor cursor = comando.abre();
     cursor.leEmSequencia();

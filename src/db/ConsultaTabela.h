@@ -10,6 +10,7 @@
 
 #include "data/MemTable.h"
 #include "db/ConsultaSql.h"
+#include "db/PreparadosRecentes.h"
 
 namespace tceto {
 
@@ -124,6 +125,9 @@ class ConsultaTabela : public MemTable {
     QHash<QString, QStringList> chavesPrimarias_;
     std::map<QString, Comando> preparados_;
     std::shared_ptr<detalhe::EstadoConexao> preparadosEm_;
+    // Enough for a file that reads its statements in turn, one per level (ten) and a few more,
+    // each again for every month.
+    PreparadosRecentes leituras_{16};
 };
 
 }  // namespace tceto
