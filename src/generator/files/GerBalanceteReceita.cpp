@@ -144,10 +144,12 @@ SqlMontado GerBalanceteReceita::consultaDeducao(const ContextoGeracao& contexto,
     SqlMontado s;
     s << "SELECT CADCLI.MEXER AS EXERCICIO, " << colunasEntidade(entidade)
       << ", '62131000000000000' AS BALCO_TCE, '105' AS CARACTERISTICA, '001000000' AS VINCULO, "
-      << orcado << " AS ORC_INCIAL, " << orcado << " + " << alterado << " AS ORC_ATUAL, "
-      << deducaoArrecadada(prefixo, entidade, limites.noPeriodo(data)) << " AS BIMESTRE, "
-      << deducaoArrecadada(prefixo, entidade, limites.ateOFim(data))
-      << " AS BIM_ACUMULADO FROM CADCLI";
+      << orcado << " AS ORC_INCIAL, " << orcado << " + " << alterado
+      << " AS ORC_ATUAL, D.V1 AS BIMESTRE, D.V2 AS BIM_ACUMULADO FROM CADCLI CROSS JOIN "
+      << deducoesArrecadadas(
+             prefixo, entidade,
+             {limites.filtro.condicaoNoPeriodo(data, false), limites.filtro.condicaoAteOFim(data)})
+      << " D";
     return s;
 }
 

@@ -168,12 +168,18 @@ SqlMontado deducaoOrcada(const QString& prefixo, const Value& entidade) {
     return s;
 }
 
-SqlMontado deducaoArrecadada(const QString& prefixo, const Value& entidade,
-                             const SqlMontado& limite) {
+SqlMontado deducoesArrecadadas(const QString& prefixo, const Value& entidade,
+                               const std::vector<SqlMontado>& limites) {
     SqlMontado s;
-    s << "(SELECT SUM(A.VAREC*-1) FROM RECEIT A INNER JOIN RECORC_DEDUCOES Z ON Z.FICHA = "
-         "A.FICHADEDUZ INNER JOIN RECDIS R ON R.FICHA = A.FICHADEDUZ WHERE (A.VAREC <> 0)"
-      << limite << " AND " << condicaoDeducao(prefixo, entidade) << ")";
+    s << "(SELECT ";
+    for (size_t i = 0; i < limites.size(); ++i) {
+        // A receipt outside the limit adds null, which the sum skips: the sum of none is null.
+        s << (i > 0 ? ", " : "") << "SUM(CASE WHEN " << limites[i] << " THEN A.VAREC*-1 END) AS V"
+          << QString::number(i + 1);
+    }
+    s << " FROM RECEIT A INNER JOIN RECORC_DEDUCOES Z ON Z.FICHA = A.FICHADEDUZ INNER JOIN "
+         "RECDIS R ON R.FICHA = A.FICHADEDUZ WHERE (A.VAREC <> 0) AND "
+      << condicaoDeducao(prefixo, entidade) << ")";
     return s;
 }
 

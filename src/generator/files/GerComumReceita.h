@@ -88,9 +88,12 @@ EntidadeReceita leEntidadeReceita(FrameworkGerador& fw);
 SqlMontado condicaoDeducao(const QString& prefixo, const Value& entidade);
 // Their budget, negated; 0 when none.
 SqlMontado deducaoOrcada(const QString& prefixo, const Value& entidade);
-// Their receipts within `limite` (over RECEIT A), negated; null when none.
-SqlMontado deducaoArrecadada(const QString& prefixo, const Value& entidade,
-                             const SqlMontado& limite);
+// Their receipts (RECEIT A), negated, summed within each of `limites` (conditions on the
+// receipt's columns) as the columns V1, V2, ... of one row, each null when none: a derived table
+// that reads the receipts once for all of them. No index leads to a deduction's receipts, so
+// each read is a pass over every entity's receipts.
+SqlMontado deducoesArrecadadas(const QString& prefixo, const Value& entidade,
+                               const std::vector<SqlMontado>& limites);
 
 // The fields that tell who reports a revenue account and under which codes, from a row with
 // CODUNDGESTORA and BALCO_TCE: the file's header, the entity's revenue organ and unit, the

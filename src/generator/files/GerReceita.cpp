@@ -24,11 +24,21 @@ int mesesDoPeriodo(const Periodo& periodo) {
     return std::clamp(2 * periodo.bim.toInt(), 0, 12);
 }
 
-SqlMontado doMes(const QString& coluna, int mes) {
+SqlMontado noMes(const QString& coluna, int mes) {
     SqlMontado s;
-    s << " AND (EXTRACT(MONTH FROM " << coluna << ") = ";
+    s << "(EXTRACT(MONTH FROM " << coluna << ") = ";
     s.valor(Value(qint32(mes))) << ")";
     return s;
+}
+
+SqlMontado doMes(const QString& coluna, int mes) {
+    SqlMontado s;
+    s << " AND " << noMes(coluna, mes);
+    return s;
+}
+
+QString colunaDoMes(int mes) {
+    return QStringLiteral("VALOR") + QString::number(mes);
 }
 
 // Fields 1 to 8 and 21, set when an account's record is created; later months and levels only
@@ -41,9 +51,9 @@ void preencheIdentificacao(MemTable& registro, const ContextoGeracao& contexto,
                       FormataCampo(u'I', textoColuna(linha, "CARACTERISTICA"), 3));
 }
 
-void preencheMes(MemTable& registro, int mes, const MemTable& linha) {
+void preencheMes(MemTable& registro, int mes, const MemTable& linha, const QString& coluna) {
     registro.setValue(QString::fromLatin1(kMeses[static_cast<size_t>(mes - 1)]),
-                      FormataCampo(u'V', textoColuna(linha, "VALOR"), 2));
+                      FormataCampo(u'V', linha.asText(coluna), 2));
 }
 
 }  // namespace
@@ -70,14 +80,18 @@ SqlMontado GerReceita::consultaNivel(const ContextoGeracao& contexto, int mes, i
     return s;
 }
 
-SqlMontado GerReceita::consultaDeducao(const ContextoGeracao& contexto, int mes,
+SqlMontado GerReceita::consultaDeducao(const ContextoGeracao& contexto, int meses,
                                        const QString& prefixo) {
     const Value entidade = valorEntidade(contexto);
     SqlMontado s;
     s << "SELECT " << colunasEntidade(entidade)
-      << ", '62131000000000000' AS BALCO_TCE, '105' AS CARACTERISTICA, CAST("
-      << deducaoArrecadada(prefixo, entidade, doMes(QStringLiteral("A.DTLAN"), mes))
-      << " AS NUMERIC(14,2)) AS VALOR FROM CADCLI";
+      << ", '62131000000000000' AS BALCO_TCE, '105' AS CARACTERISTICA";
+    std::vector<SqlMontado> limites;
+    for (int mes = 1; mes <= meses; ++mes) {
+        s << ", CAST(D.V" << QString::number(mes) << " AS NUMERIC(14,2)) AS " << colunaDoMes(mes);
+        limites.push_back(noMes(QStringLiteral("A.DTLAN"), mes));
+    }
+    s << " FROM CADCLI CROSS JOIN " << deducoesArrecadadas(prefixo, entidade, limites) << " D";
     return s;
 }
 
@@ -130,7 +144,7 @@ void GerReceita::escreve(const MemTable& linha, MemTable& tabela, FrameworkGerad
             FormataCampo(u'I', textoColuna(linha, "CODCONTARECEITA"), 16))) {
         preenche(linha, tabela, fw);
     }
-    preencheMes(tabela, etapa_.mes, linha);
+    preencheMes(tabela, etapa_.mes, linha, QStringLiteral("VALOR"));
     tabela.post();
 }
 
@@ -144,21 +158,23 @@ void GerReceita::conclui(MemTable& tabela, FrameworkGerador& fw) {
     const int meses = mesesDoPeriodo(contexto.periodo);
     // The months of the deduction accounts after the levels of every month: a deduction's row
     // sets only its own month, after that month's levels all the same, and the file is ordered
-    // by account, so the file is the one a month-by-month walk would write. Read once, and only
-    // when there is a month to fill.
+    // by account, so the file is the one a month-by-month walk would write. Each deduction's
+    // months come from one read of the receipts, its deductions in the list's order, so that
+    // where two share an account the later one's month stays, as month by month. The list is
+    // read once, and only when there is a month to fill.
     const std::vector<ContaDeducao> contasDeducao =
         meses > 0 ? deducoesDaEntidade(fw, pastaTabelas_) : std::vector<ContaDeducao>();
     MemTable& linha = fw.CdsGeral();
-    for (int mes = 1; mes <= meses; ++mes) {
-        for (const ContaDeducao& deducao : contasDeducao) {
-            const SqlMontado consulta = consultaDeducao(contexto, mes, deducao.prefixo);
-            fw.dados().consultaGeral(consulta.texto(), consulta.parametros());
-            for (linha.first(); !linha.eof(); linha.next()) {
-                const QString conta = FormataCampo(u'I', deducao.codigo, 16);
+    for (const ContaDeducao& deducao : contasDeducao) {
+        const SqlMontado consulta = consultaDeducao(contexto, meses, deducao.prefixo);
+        fw.dados().consultaGeral(consulta.texto(), consulta.parametros());
+        const QString conta = FormataCampo(u'I', deducao.codigo, 16);
+        for (linha.first(); !linha.eof(); linha.next()) {
+            for (int mes = 1; mes <= meses; ++mes) {
                 if (!indice_->editaOuAcrescenta(conta)) {
                     preencheIdentificacao(tabela, contexto, linha, conta);
                 }
-                preencheMes(tabela, mes, linha);
+                preencheMes(tabela, mes, linha, colunaDoMes(mes));
                 tabela.post();
             }
         }

@@ -28,8 +28,9 @@ class GerReceita : public GeradorArquivo {
     const Layout& layout() const override;
     // The receipts of month `mes` (1 to 12) by account of one level.
     static SqlMontado consultaNivel(const ContextoGeracao& contexto, int mes, int nivel);
-    // The deducted receipts of month `mes` of the court's codes that begin with `prefixo`.
-    static SqlMontado consultaDeducao(const ContextoGeracao& contexto, int mes,
+    // The deducted receipts of the court's codes that begin with `prefixo`, of each month from
+    // 1 to `meses` (the columns VALOR1, VALOR2, ...).
+    static SqlMontado consultaDeducao(const ContextoGeracao& contexto, int meses,
                                       const QString& prefixo);
     // The chosen entity's receipts of deduction items, to the end of the period, that name no
     // deducted item.
