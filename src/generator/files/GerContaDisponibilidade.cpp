@@ -9,11 +9,8 @@
 namespace tceto {
 namespace {
 
-// The court's columns of the register's accounts moved in the period. The journal only selects:
-// an account counts once it has a row in the period, found through the journal's account index
-// and no further than its first row (a join would read every row of the account in the period,
-// to be folded away again). A cash account (local chart 3111...) has no bank and no agency,
-// whatever its register says.
+// The court's columns of the register's accounts moved in the period. A cash account (local
+// chart 3111...) has no bank and no agency, whatever its register says.
 const QString kContas = QStringLiteral(
     "SELECT A.EMPRESA, B.CGC AS CODUNDGESTORA, "
     "(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, A.BALCO_TCE AS CODCONTABALANCETE, "
@@ -24,8 +21,13 @@ const QString kContas = QStringLiteral(
     "A.CLASS_AL AS CLASSIFICACAO, A.CONTA "
     "FROM DESCON A "
     "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
-    "INNER JOIN VINCODIGO C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO "
-    "WHERE EXISTS (SELECT 1 FROM CONDIA_TCE P WHERE P.CONTA = A.CONTA");
+    "INNER JOIN VINCODIGO C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO WHERE ");
+
+// The journal only selects: an account counts once it has a row in the period, found through
+// the journal's account index and no further than its first row (a join would read every row of
+// the account in the period, to be folded away again).
+const QString kMovimentada =
+    QStringLiteral("EXISTS (SELECT 1 FROM CONDIA_TCE P WHERE P.CONTA = A.CONTA");
 
 // Register accounts that the court's columns cannot tell apart (one court account number for
 // two local accounts, say) are one account for the court: one record, named by the lowest of
@@ -49,17 +51,18 @@ std::vector<ConsultaGerador> GerContaDisponibilidade::consultas(
     const bool filtrar = contexto.periodo.remessaFinal() ? contexto.filtraEntidade : true;
     SqlMontado sql(QStringLiteral("SELECT ") + kColunasDoTribunal +
                    QStringLiteral(", MIN(CONTA) AS CONTA FROM (") + kContas);
+    const Value entidade = valorEntidade(contexto);
+    if (filtrar && entidade.toInt64().value_or(0) != 0) {
+        // Inside the grouping and ahead of the journal's test, which the engine makes in the
+        // order written: the journal is asked only about the entity's accounts.
+        sql << "A.EMPRESA = ";
+        sql.valor(entidade) << " AND ";
+    }
+    sql << kMovimentada;
     // The period is the journal row's, inside the EXISTS, tested on the account's rows: the
     // journal's date index would give the period's whole range again for every account.
     FiltroPeriodo(contexto.periodo).noPeriodo(sql, semIndice(QStringLiteral("P.DATAE")), false);
-    sql << ")";
-    const Value entidade = valorEntidade(contexto);
-    if (filtrar && entidade.toInt64().value_or(0) != 0) {
-        // Inside the grouping, so that the journal is asked only about the entity's accounts.
-        sql << " AND A.EMPRESA = ";
-        sql.valor(entidade);
-    }
-    sql << " ) CONTAS GROUP BY " << kColunasDoTribunal;
+    sql << ") ) CONTAS GROUP BY " << kColunasDoTribunal;
     // By the register's lowest account, the key of one group, so that the file's bytes never
     // depend on how rows are stored.
     sql << " ORDER BY CONTA";
