@@ -114,9 +114,9 @@ const QStringList kPagamentos = {
     "(15, 10, 8, 1, 170, '2013-04-10', 800, 60, 7, '100-1', 'ABCDEFGHIJKL', '1')",
     "INSERT INTO RATEIO_PAGAMENTO VALUES "
     "(16, 10, 8, 1, 170, '2013-04-10', 800, 60, 0, '100-1', '000300', '1')",
-    // no sub-commitment row
+    // no sub-commitment row, on the bimester's last day
     "INSERT INTO RATEIO_PAGAMENTO VALUES "
-    "(17, 10, 8, 9, 170, '2013-04-11', 800, 60, 12, '100-1', '000400', '1')",
+    "(17, 10, 8, 9, 170, '2013-04-30', 800, 60, 12, '100-1', '000400', '1')",
     "INSERT INTO RATEIO_PAGAMENTO VALUES "
     "(18, 10, 8, 1, 170, '2013-04-12', 810, 61, -15, '100-1', '000500', '1')",
     "INSERT INTO RATEIO_PAGAMENTO VALUES "
@@ -178,14 +178,14 @@ TEST_F(BancoPagamentos, PaymentsAndReversalsOfTheBimesterOnePerOrderCommitmentLi
         // every cheque kind and the withholding, the zero amount left out
         c + "2013020000170|2013000000060|000000000|2013-04-10|73.00|+|Diversos|000|"
             "000000000000170",
-        // no sub-commitment row
-        c + "2013020000170|2013000000060|000000000|2013-04-11|12.00|+|Diversos|000|"
-            "000000000000170",
         // no order found for the reversal
         c + "2013020000170|2013000000000|000000000|2013-04-12|15.00|-|Estorno|000|"
             "000000000000170",
         c + "2013010000123|2013000000045|2013000000002|2013-04-20|300.00|-" + nf +
             "000000000000123",
+        // no sub-commitment row; the bimester's last day counts
+        c + "2013020000170|2013000000060|000000000|2013-04-30|12.00|+|Diversos|000|"
+            "000000000000170",
     };
     GerPagamento g;
     EXPECT_EQ(teste::AmbienteGerador::linhas(gera(g)), teste::AmbienteGerador::linhas(esperado));

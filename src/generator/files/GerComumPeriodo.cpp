@@ -2,11 +2,11 @@
 
 namespace tceto {
 
-FiltroPeriodo::FiltroPeriodo(const Periodo& periodo) : porData_(periodo.remessaFinal()) {
-    if (porData_) {
-        inicio_ = periodo.inicio;
-        diaSeguinte_ = periodo.fim.addDays(1);
-    } else {
+FiltroPeriodo::FiltroPeriodo(const Periodo& periodo)
+    : porData_(periodo.remessaFinal()),
+      inicio_(periodo.inicio),
+      diaSeguinte_(periodo.fim.addDays(1)) {
+    if (!porData_) {
         mes1_ = periodo.mes1.toInt();
         mes2_ = periodo.mes2.toInt();
     }
@@ -60,6 +60,15 @@ QString semIndice(const QString& coluna) {
 
 void FiltroPeriodo::noPeriodo(SqlMontado& sql, const QString& coluna, bool testaAno) const {
     sql << " and " << condicaoNoPeriodo(coluna, testaAno) << " ";
+}
+
+void FiltroPeriodo::noPeriodoPeloIndice(SqlMontado& sql, const QString& coluna) const {
+    if (!porData_ && inicio_.isValid() && diaSeguinte_.isValid()) {
+        sql << " and (" << coluna << " >= ";
+        sql.valor(Value(inicio_)) << " and " << coluna << " < ";
+        sql.valor(Value(diaSeguinte_)) << ")";
+    }
+    noPeriodo(sql, coluna, true);
 }
 
 void FiltroPeriodo::ateOFim(SqlMontado& sql, const QString& coluna) const {

@@ -28,12 +28,18 @@ class FiltroPeriodo {
 
     // The same conditions appended to a where clause: " and (...) ".
     void noPeriodo(SqlMontado& sql, const QString& coluna, bool testaAno) const;
+    // noPeriodo with the exercise's year tested, and in a bimester the period's dates as well,
+    // which the column's index can read: for a statement led by the column's table, whose
+    // bimester is then read among the period's rows instead of the whole year's. The dates are
+    // the run's exercise's; the month and year tests stay the judges.
+    void noPeriodoPeloIndice(SqlMontado& sql, const QString& coluna) const;
     void ateOFim(SqlMontado& sql, const QString& coluna) const;
 
   private:
     bool porData_;
     int mes1_ = 0;
     int mes2_ = 0;
+    // The period's first day and the day after its last (in a bimester too).
     QDate inicio_;
     QDate diaSeguinte_;
 };

@@ -105,11 +105,11 @@ std::vector<ConsultaGerador> GerPagamento::consultas(const ContextoGeracao& cont
     SqlMontado sql;
     sql << kColunasPagamento << "A.ORDPGSEQ AS NUMPAGAMENTO, "
         << kColunasFinais.arg(QStringLiteral("'+'"), QStringLiteral("SUM(A.VALOR)"));
-    periodo.noPeriodo(sql, QStringLiteral("A.DTLAN"), true);
+    periodo.noPeriodoPeloIndice(sql, QStringLiteral("A.DTLAN"));
     sql << "AND A.VALOR > 0 " << kGrupoPagamento << " UNION ALL " << kColunasPagamento
         << kOrdemEstornada
         << kColunasFinais.arg(QStringLiteral("'-'"), QStringLiteral("SUM(A.VALOR) * -1"));
-    periodo.noPeriodo(sql, QStringLiteral("A.DTLAN"), true);
+    periodo.noPeriodoPeloIndice(sql, QStringLiteral("A.DTLAN"));
     sql << "AND A.VALOR < 0 " << kGrupoPagamento
         << ", D.TPEM, B.NUMSUBA, D.PKEMPA, D.PKEMP "
            // Date, entity, payment, commitment and liquidation numbers, sign, the order's own
@@ -150,7 +150,7 @@ std::vector<ConsultaGerador> GerPagamentoFinanceiro::consultas(
     const ContextoGeracao& contexto) const {
     SqlMontado sql;
     sql << kFinanceiro;
-    FiltroPeriodo(contexto.periodo).noPeriodo(sql, QStringLiteral("A.DTLAN"), true);
+    FiltroPeriodo(contexto.periodo).noPeriodoPeloIndice(sql, QStringLiteral("A.DTLAN"));
     sql << kGrupoFinanceiro;
     return {sql.consulta(true)};
 }
