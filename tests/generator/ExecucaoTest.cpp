@@ -1206,13 +1206,14 @@ TEST_F(ExecucaoTeste, ACancelAtAnyStatementOfTheNumberingLeavesEntriesWholeAndTh
 // period whole and locks it.
 TEST_F(ExecucaoTeste, ARowMovedIntoAnotherEntryMeanwhileKeepsTheLockWhereItWas) {
     const QString conta = um("SELECT FIRST 1 BALCO FROM CONPLA_TCE ORDER BY BALCO");
-    // ZA, of the opening class, is numbered first; ZB, on the period's last instant, last.
+    // ZA, of the opening class and the journal's first row, is numbered and written first; ZB, on
+    // the period's last instant and its last rows, last.
     Comando linha(dm->conexaoAberta(),
                   QStringLiteral("INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, IE, EVENTO, CHAVE, "
                                  "BALCO, DEBIT, CREDI) VALUES (?, 1, ?, ?, ?, ?, ?, 1, 0)"));
-    for (const auto& [seq, data, ie, chave] : {std::tuple{900010, "2013-05-01", 1, "ZA"},
-                                               std::tuple{900011, "2013-06-30 23:59", 10, "ZB"},
-                                               std::tuple{900012, "2013-06-30 23:59", 10, "ZB"}}) {
+    for (const auto& [seq, data, ie, chave] :
+         {std::tuple{0, "2013-05-01", 1, "ZA"}, std::tuple{900011, "2013-06-30 23:59", 10, "ZB"},
+          std::tuple{900012, "2013-06-30 23:59", 10, "ZB"}}) {
         linha.defineTodos({Value(qint64(seq)), Value(QString::fromLatin1(data)), Value(qint32(ie)),
                            Value(QString::fromLatin1(chave)), Value(QString::fromLatin1(chave)),
                            Value(conta)});
@@ -1223,7 +1224,7 @@ TEST_F(ExecucaoTeste, ARowMovedIntoAnotherEntryMeanwhileKeepsTheLockWhereItWas) 
     const auto moveZA = [&outra] {
         Comando(outra.conexaoAberta(),
                 QStringLiteral("UPDATE CONDIA_TCE SET IE = 10, DATAE = '2013-06-30 23:59', "
-                               "EVENTO = 'ZB', CHAVE = 'ZB' WHERE SEQUENCIA = 900010"))
+                               "EVENTO = 'ZB', CHAVE = 'ZB' WHERE SEQUENCIA = 0"))
             .executa();
     };
     const QString estado = inteireza("2013-05-01", "2013-07-01");
@@ -1231,7 +1232,7 @@ TEST_F(ExecucaoTeste, ARowMovedIntoAnotherEntryMeanwhileKeepsTheLockWhereItWas) 
         SCOPED_TRACE(naNumeracao ? "during the numbering" : "after the journal's file");
         sql("UPDATE CADCLI SET TRAVADIARIO = '2013-02-28 10:00'");
         sql("UPDATE CONDIA_TCE SET IE = 1, DATAE = '2013-05-01', EVENTO = 'ZA', CHAVE = 'ZA' "
-            "WHERE SEQUENCIA = 900010");
+            "WHERE SEQUENCIA = 0");
         int lotes = 0;
         if (naNumeracao) {
             falsos.registro.registra(QStringLiteral("MovimentoContabil"),

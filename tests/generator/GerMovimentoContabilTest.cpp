@@ -222,10 +222,10 @@ TEST_P(MovimentoContabilFormas, ARefusedNumberEndsTheRenumberingWithItsBatchRoll
     a.sql({QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31'"),
            QStringLiteral("CREATE EXCEPTION E_RECUSA 'recusado'"),
            QStringLiteral("CREATE TRIGGER T_RECUSA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
-                          "IF (NEW.SEQUENCIA = 1 AND NEW.SEQ_SAGRES IS NOT NULL) THEN "
+                          "IF (NEW.SEQUENCIA = 5 AND NEW.SEQ_SAGRES IS NOT NULL) THEN "
                           "EXCEPTION E_RECUSA; END")});
-    // Batches of two rows or more, closed where an entry ends, in numbering order: (6, 3, 4) is
-    // written, (1, 2) is refused.
+    // Batches of two rows or more, whole entries in the order their rows lie: (1, 2) and (3, 4)
+    // are written with their numbers, (5, 6) is refused.
     try {
         gera("03", "1");
         FAIL() << "the refused number did not end the renumbering";
@@ -233,7 +233,7 @@ TEST_P(MovimentoContabilFormas, ARefusedNumberEndsTheRenumberingWithItsBatchRoll
         EXPECT_TRUE(QString::fromUtf8(erro.what()).contains(QStringLiteral("recusado")))
             << erro.what();
     }
-    EXPECT_EQ(numeros(7), "1=- 2=- 3=2 4=2 5=- 6=1 7=-");
+    EXPECT_EQ(numeros(7), "1=3 2=3 3=2 4=2 5=- 6=- 7=-");
     EXPECT_FALSE(a.dm.Conexao.emTransacao());
     EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
     EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))), "31/12/2013");
@@ -315,9 +315,9 @@ TEST_F(MovimentoContabil, TheJournalStaysHeldWithoutKeepingOldRowVersionsAlive) 
     EXPECT_EQ(numeros(7), "1=3 2=3 3=2 4=2 5=7 6=1 7=4");
     EXPECT_GT(turnos, 0);
     EXPECT_EQ(recusas, turnos);
-    // Four batches, each closed where an entry ends; the last one sees the first one's
-    // transaction as cleanable.
-    EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT COUNT(DISTINCT TRANSACAO) FROM LOTE_VISTO"))), "4");
+    // Five batches of whole entries, in the order their rows lie: (1, 2), (3, 4), (5, 6),
+    // (7, 9), (10); the last one sees the first one's transaction as cleanable.
+    EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT COUNT(DISTINCT TRANSACAO) FROM LOTE_VISTO"))), "5");
     EXPECT_EQ(
         L(a.coluna(QStringLiteral("SELECT IIF(MAX(MAIS_ANTIGA) > MIN(TRANSACAO), 'livre', 'presa') "
                                   "FROM LOTE_VISTO"))),
@@ -336,9 +336,9 @@ TEST_F(MovimentoContabil, NumbersTakenByAnotherRunMeanwhileStopTheRenumbering) {
         int linhaDoOutro;
         const char* depois;
     } casos[] = {
-        // Batches of two or more in numbering order: (6, 3, 4) is written, then the sequence
+        // Batches of two or more in the order the rows lie: (1, 2) is written, then the sequence
         // has moved.
-        {"the next batch takes a number", "03", {}, 3, "1=- 2=- 3=2 4=2 5=- 6=1 7=-"},
+        {"the next batch takes a number", "03", {}, 1, "1=3 2=3 3=- 4=- 5=- 6=- 7=-"},
         // (31, 32) is written; the next batch is row 34, whose entry has number 60 in row 33.
         {"the next batch takes none",
          "07",
@@ -348,7 +348,7 @@ TEST_F(MovimentoContabil, NumbersTakenByAnotherRunMeanwhileStopTheRenumbering) {
           linhaDiario(33, 1, "2013-05-11", 10, "EMP", "K2", "521", "1", "0", "60"),
           linhaDiario(34, 1, "2013-05-11", 10, "EMP", "K2", "711", "0", "1")},
          32,
-         "31=4 32=4 33=60 34=-"},
+         "31=9 32=9 33=60 34=-"},
     };
     a.sql({QStringLiteral("CREATE TABLE OUTRA_LINHA (SEQUENCIA BIGINT)"),
            QStringLiteral("CREATE TRIGGER T_OUTRA FOR CONDIA_TCE AFTER UPDATE AS "
@@ -417,8 +417,9 @@ TEST_P(MovimentoContabilFormas, ACancelDuringTheNumberingStopsItAfterTheBatchInH
     };
     EXPECT_FALSE(gera("03", "1"));
     a.visao.aoProcessarEventos = {};
-    // Batches of two rows or more, closed where an entry ends: (6, 3, 4) was the first.
-    EXPECT_EQ(numeros(), "1=- 2=- 3=2 4=2 5=- 6=1 7=- 8=- 9=- 10=- 11=5 12=- 13=-");
+    // Batches of two rows or more, whole entries in the order their rows lie: (1, 2) was the
+    // first, with the number the numbering's order gives it.
+    EXPECT_EQ(numeros(), "1=3 2=3 3=- 4=- 5=- 6=- 7=- 8=- 9=- 10=- 11=5 12=- 13=-");
     EXPECT_FALSE(a.contexto.semNumeroNoDiario);
     EXPECT_EQ(L(QStringList(a.visao.aguardes.begin(), a.visao.aguardes.end())),
               L({"Aguarde Preparando Movimento...", "Aguarde Salvando Registros... [9]"}));
@@ -428,9 +429,10 @@ TEST_P(MovimentoContabilFormas, ACancelDuringTheNumberingStopsItAfterTheBatchInH
     EXPECT_FALSE(a.dm.Conexao.emTransacao());
     EXPECT_FALSE(a.visao.aguardeAberto);
 
+    // The numbers the first run took for the entries it left unwritten stay unused.
     a.fw.contexto().cancelado = false;
     ASSERT_TRUE(gera("03", "1"));
-    EXPECT_EQ(numeros(), "1=5 2=5 3=4 4=4 5=9 6=3 7=6 8=- 9=7 10=8 11=5 12=- 13=-");
+    EXPECT_EQ(numeros(), "1=10 2=10 3=9 4=9 5=14 6=8 7=11 8=- 9=12 10=13 11=5 12=- 13=-");
     EXPECT_EQ(a.contexto.semNumeroNoDiario, 0);
 }
 

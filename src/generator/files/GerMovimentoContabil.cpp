@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <array>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -91,8 +93,9 @@ const QString kAguardeSalvando = QStringLiteral("Aguarde\rSalvando Registros..."
 const QString kAguardeParametros =
     QStringLiteral("Aguarde\rParâmetros em uso por outro usuário:\rnumerando o diário...");
 
-const QString kProximoNumero = QStringLiteral(
-    "SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, 1)AS INTEGER) AS COD FROM RDB$DATABASE");
+const QString kReservaNumeros = QStringLiteral(
+    "SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, CAST(? AS BIGINT)) AS INTEGER) AS COD FROM "
+    "RDB$DATABASE");
 
 const QString kNaoGravado = QStringLiteral("O número de lançamento não pôde ser gravado no diário");
 
@@ -139,17 +142,6 @@ void limpaNumeros(TDM& dm, const Periodo& periodo) {
                    QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE (IE = 33 OR IE = "
                                   "34) AND SEQ_SAGRES IS NOT NULL"),
                    {});
-}
-
-qint32 proximoNumero(TDM& dm) {
-    dm.qrAux1.defineSql(kProximoNumero);
-    dm.qrAux1.abre();
-    const std::optional<qint64> cod = dm.qrAux1.inteiro(QStringLiteral("COD"));
-    dm.qrAux1.fecha();
-    if (!cod) {
-        throw std::runtime_error("GEN_CONPLA_SAGRES_ID gave no number");
-    }
-    return static_cast<qint32>(*cod);
 }
 
 // Two values of the entry's key are the same entry when the database's ORDER BY puts them
@@ -360,10 +352,11 @@ class LinhasANumerar {
             if (!partidas_.isEmpty()) {
                 const auto numero = partidas_.constFind(textoChave(chave));
                 if (numero != partidas_.constEnd()) {
-                    existentes_.emplace(sequencias_.size(), *numero);
+                    existentes_.emplace(primeiras_.size(), *numero);
                 }
             }
             inicios_.push_back(chaves_.size());
+            primeiras_.push_back(sequencias_.size());
             for (const Value& v : chave) {
                 anexaValorDaChave(chaves_, v);
             }
@@ -371,14 +364,18 @@ class LinhasANumerar {
         }
         sequencias_.push_back(*s);
         entidades_.push_back(entidade.toInt64().value_or(kSemEntidade));
-        abremEntrada_.push_back(!mesmaEntrada);
     }
 
     size_t tamanho() const { return sequencias_.size(); }
+    size_t entradas() const { return primeiras_.size(); }
+    // The rows of the `entrada`-th entry (from 0), [first, end), in the numbering's order.
+    std::pair<size_t, size_t> linhasDaEntrada(size_t entrada) const {
+        return {primeiras_[entrada],
+                entrada + 1 < primeiras_.size() ? primeiras_[entrada + 1] : sequencias_.size()};
+    }
     qint64 sequencia(size_t linha) const { return sequencias_[linha]; }
     // The row's UG, or kSemEntidade.
     qint64 entidade(size_t linha) const { return entidades_[linha]; }
-    bool abreEntrada(size_t linha) const { return abremEntrada_[linha]; }
     // The key of the `entrada`-th entry (from 0), as anexaValorDaChave writes it.
     QByteArrayView chave(size_t entrada) const {
         const qsizetype inicio = inicios_[entrada];
@@ -386,9 +383,9 @@ class LinhasANumerar {
             entrada + 1 < inicios_.size() ? inicios_[entrada + 1] : chaves_.size();
         return QByteArrayView(chaves_).sliced(inicio, fim - inicio);
     }
-    // The number the entry that row `linha` opens already has elsewhere in the journal.
-    std::optional<qint32> numeroExistente(size_t linha) const {
-        const auto it = existentes_.find(linha);
+    // The number the `entrada`-th entry already has elsewhere in the journal.
+    std::optional<qint32> numeroExistente(size_t entrada) const {
+        const auto it = existentes_.find(entrada);
         return it == existentes_.end() ? std::nullopt : std::make_optional(it->second);
     }
 
@@ -398,9 +395,9 @@ class LinhasANumerar {
     QHash<QString, qint32> partidas_;
     std::vector<qint64> sequencias_;
     std::vector<qint64> entidades_;
-    std::vector<bool> abremEntrada_;
     QByteArray chaves_;
     std::vector<qsizetype> inicios_;
+    std::vector<size_t> primeiras_;
     ChaveEntrada anterior_;
     std::unordered_map<size_t, qint32> existentes_;
 };
@@ -577,34 +574,94 @@ QString condicaoDaLinha(const std::array<QString, 6>& p) {
                .arg(p[2], p[3], p[4], p[5]);
 }
 
-// The numbers of one batch and how they reach the database, each batch one committed
-// transaction in the data module's slot. A batch the database refuses in part ends the
-// renumbering: its rows would go to the court with no entry number while the run went on as if
-// nothing had happened.
-class GravacaoLote {
+// The order the entries are written in and the number each takes. The numbers follow the
+// numbering's order: the period's new entries take the values of one reservation of the
+// sequence, one each in that order, and an entry numbered elsewhere keeps its number. The entries
+// are written in the order their rows lie, by their first row's SEQUENCIA (the journal's rows
+// are stored as they are written, and numbered so): a batch taken in the numbering's order lies
+// wherever the journal's writing put its rows, and a journal written one document kind after
+// another spreads a day's entries over hundreds of pages, every one of them written again at
+// every batch's commit; a batch taken in the order the rows lie fills a few pages, each written
+// about once.
+class PlanoDeNumeros {
   public:
-    GravacaoLote(TDM& dm, const LinhasANumerar& linhas, PosseDoDiario& posse, GravacaoNumeros forma)
-        : dm_(dm), linhas_(linhas), posse_(posse), forma_(forma) {}
-
-    // Row `linha` of the numbering joins the batch; the batch's transaction is open. The rows
-    // come in the numbering's order, each once.
-    void anota(size_t linha) {
-        if (linhas_.abreEntrada(linha)) {
-            ++entradas_;
-        }
-        if (forma_ == GravacaoNumeros::Motor) {
-            anotaNoBloco(linha);
-            return;
-        }
-        if (linhas_.abreEntrada(linha)) {
-            if (const std::optional<qint32> existente = linhas_.numeroExistente(linha)) {
-                numero_ = *existente;
+    explicit PlanoDeNumeros(const LinhasANumerar& linhas)
+        : ordem_(linhas.entradas()), posicoes_(linhas.entradas()) {
+        std::vector<qint64> primeiraSequencia(linhas.entradas());
+        for (size_t e = 0; e < linhas.entradas(); ++e) {
+            const auto [inicio, fim] = linhas.linhasDaEntrada(e);
+            qint64 menor = std::numeric_limits<qint64>::max();
+            for (size_t l = inicio; l < fim; ++l) {
+                menor = std::min(menor, linhas.sequencia(l));
+            }
+            primeiraSequencia[e] = menor;
+            if (const std::optional<qint32> existente = linhas.numeroExistente(e)) {
+                posicoes_[e] = Posicao{true, *existente};
             } else {
-                numero_ = proximoNumero(dm_);
-                posse_.anota(numero_, numero_, 1);
+                posicoes_[e] = Posicao{false, qint32(novas_++)};
             }
         }
-        pendentes_.push_back({linha, entradas_ - 1, numero_});
+        std::iota(ordem_.begin(), ordem_.end(), size_t(0));
+        std::stable_sort(ordem_.begin(), ordem_.end(), [&](size_t a, size_t b) {
+            return primeiraSequencia[a] < primeiraSequencia[b];
+        });
+    }
+
+    // The entries in the order they are written.
+    const std::vector<size_t>& ordem() const { return ordem_; }
+    // How many numbers the new entries take.
+    qint64 novas() const { return novas_; }
+    // The number of the `entrada`-th entry, the reservation's first number given.
+    qint32 numero(size_t entrada, qint32 primeiro) const {
+        const Posicao& p = posicoes_[entrada];
+        return p.existente ? p.valor : primeiro + p.valor;
+    }
+
+  private:
+    // An entry's number elsewhere, or its place among the new entries.
+    struct Posicao {
+        bool existente;
+        qint32 valor;
+    };
+    std::vector<size_t> ordem_;
+    std::vector<Posicao> posicoes_;
+    qint64 novas_ = 0;
+};
+
+// Takes `quantos` numbers from the sequence at once, in the batch's transaction, and gives the
+// first of them.
+qint32 reservaNumeros(TDM& dm, PosseDoDiario& posse, qint64 quantos) {
+    dm.qrAux1.defineSql(kReservaNumeros);
+    dm.qrAux1.defineParametros({Value(quantos)});
+    dm.qrAux1.abre();
+    const std::optional<qint64> ultimo = dm.qrAux1.inteiro(QStringLiteral("COD"));
+    dm.qrAux1.fecha();
+    if (!ultimo) {
+        throw std::runtime_error("GEN_CONPLA_SAGRES_ID gave no number");
+    }
+    posse.anota(*ultimo - quantos + 1, *ultimo, quantos);
+    return qint32(*ultimo - quantos + 1);
+}
+
+// How one batch's numbers reach the database, each batch one committed transaction in the data
+// module's slot. A batch the database refuses in part ends the renumbering: its rows would go to
+// the court with no entry number while the run went on as if nothing had happened.
+class GravacaoLote {
+  public:
+    GravacaoLote(TDM& dm, const LinhasANumerar& linhas, GravacaoNumeros forma)
+        : dm_(dm), linhas_(linhas), forma_(forma) {}
+
+    // The rows of the `entrada`-th entry join the batch with the entry's number; the batch's
+    // transaction is open.
+    void anota(size_t entrada, qint32 numero) {
+        const auto [inicio, fim] = linhas_.linhasDaEntrada(entrada);
+        for (size_t linha = inicio; linha < fim; ++linha) {
+            if (forma_ == GravacaoNumeros::Motor) {
+                anotaNoBloco(linha, entrada, numero, linha == inicio);
+            } else {
+                pendentes_.push_back({linha, entrada, numero});
+            }
+        }
     }
 
     // Writes the batch and commits it.
@@ -636,27 +693,22 @@ class GravacaoLote {
     }
 
   private:
-    // The engine's form: per row one mark ('N' a new entry, 'E' an entry with a number already,
-    // 'S' the entry of the row before, 'C' the same at a block's start), its SEQUENCIA
-    // right-aligned in 20 characters and its UG in 11 (blank: none); then for 'E' the entry's
-    // number in 10, and but for 'S' the entry's key (see anexaValorDaChave).
-    void anotaNoBloco(size_t linha) {
-        const bool abre = linhas_.abreEntrada(linha);
-        // A block that begins inside an entry is told the entry's key again.
-        const bool continua = !abre && marcas_.isEmpty();
-        const std::optional<qint32> existente =
-            abre ? linhas_.numeroExistente(linha) : std::nullopt;
-        marcas_ += continua ? 'C' : !abre ? 'S' : existente ? 'E' : 'N';
+    // The engine's form: per row one mark ('E' a row whose entry's number and key follow, 'S' a
+    // row of the entry of the row before), its SEQUENCIA right-aligned in 20 characters and its
+    // UG in 11 (blank: none); then for 'E' the entry's number right-aligned in 11 and its key
+    // (see anexaValorDaChave).
+    void anotaNoBloco(size_t linha, size_t entrada, qint32 numero, bool abre) {
+        // A block that begins inside an entry is told the entry again.
+        const bool diz = abre || marcas_.isEmpty();
+        marcas_ += diz ? 'E' : 'S';
         marcas_ += QByteArray::number(linhas_.sequencia(linha)).rightJustified(20, ' ');
         const qint64 ug = linhas_.entidade(linha);
         marcas_ += ug == LinhasANumerar::kSemEntidade
                        ? QByteArray(11, ' ')
                        : QByteArray::number(ug).rightJustified(11, ' ');
-        if (existente) {
-            marcas_ += QByteArray::number(*existente).rightJustified(10, '0');
-        }
-        if (abre || continua) {
-            marcas_ += linhas_.chave(entradas_ - 1);
+        if (diz) {
+            marcas_ += QByteArray::number(numero).rightJustified(11, ' ');
+            marcas_ += linhas_.chave(entrada);
         }
         ++linhasNoBloco_;
         // A batch larger than a block (a large entry at its end) goes on in another block, in the
@@ -674,13 +726,7 @@ class GravacaoLote {
         if (!bloco_) {
             bloco_.emplace(dm_.conexaoAberta(), textoBloco());
         }
-        Cursor cursor =
-            executa(*bloco_, {Value(deWin1252(marcas_)), Value(numero_)}, linhasNoBloco_, true);
-        const std::optional<qint64> novos = cursor.inteiro(2);
-        if (novos.value_or(0) > 0) {
-            posse_.anota(*cursor.inteiro(0), *cursor.inteiro(1), *novos);
-        }
-        numero_ = qint32(cursor.inteiro(4).value_or(numero_));
+        executa(*bloco_, {Value(deWin1252(marcas_))}, linhasNoBloco_, true);
         marcas_.clear();
         linhasNoBloco_ = 0;
     }
@@ -697,15 +743,14 @@ class GravacaoLote {
     }
 
     // Runs a statement of the batch that must reach `linhas` rows: an UPDATE of one, or the
-    // block, which tells how many it reached in its fourth column.
-    Cursor executa(Comando& comando, const std::vector<Value>& valores, qint64 linhas, bool bloco) {
+    // block, which tells how many it reached.
+    void executa(Comando& comando, const std::vector<Value>& valores, qint64 linhas, bool bloco) {
         comando.defineTodos(valores);
         qint64 alcancadas = 0;
-        Cursor cursor;
         try {
             if (bloco) {
-                cursor = comando.abre(dm_.Transacao.transacao());
-                alcancadas = cursor.proximo() ? cursor.inteiro(3).value_or(0) : 0;
+                Cursor cursor = comando.abre(dm_.Transacao.transacao());
+                alcancadas = cursor.proximo() ? cursor.inteiro(0).value_or(0) : 0;
             } else {
                 alcancadas = qint64(comando.executa(dm_.Transacao.transacao()));
             }
@@ -719,7 +764,6 @@ class GravacaoLote {
                     QStringLiteral("Registro não encontrado ou alterado por outro usuário."))
                     .toStdString());
         }
-        return cursor;
     }
 
     // One value of an entry's key, at P of the marks, into the variable `variavel`.
@@ -730,35 +774,28 @@ class GravacaoLote {
             .arg(QLatin1String(variavel));
     }
 
-    // Walks the rows of its marks in the numbering's order, takes one number from the sequence
-    // per new entry and writes each row by its SEQUENCIA, as it was read (condicaoDaLinha): a row
-    // removed or changed meanwhile is missed and counted, and a row added meanwhile, never read,
-    // is never written. Returns the first and last numbers taken, how many, the rows written and
-    // the number of the last row.
+    // Walks the rows of its marks and writes each row's entry number by its SEQUENCIA, as the row
+    // was read (condicaoDaLinha): a row removed or changed meanwhile is missed and counted, and a
+    // row added meanwhile, never read, is never written. Returns the rows written.
     static QString textoBloco() {
         return QStringLiteral(
-                   "EXECUTE BLOCK (LINHAS VARCHAR(32000) CHARACTER SET NONE = ?, "
-                   "ATUAL INTEGER = ?) "
-                   "RETURNS (PRIMEIRO INTEGER, ULTIMO INTEGER, NOVOS INTEGER, ESCRITAS INTEGER, "
-                   "NUMERO INTEGER) AS "
+                   "EXECUTE BLOCK (LINHAS VARCHAR(32000) CHARACTER SET NONE = ?) "
+                   "RETURNS (ESCRITAS INTEGER) AS "
                    "DECLARE P INTEGER = 1; DECLARE T INTEGER; DECLARE N INTEGER; "
                    "DECLARE M CHAR(1) CHARACTER SET NONE; DECLARE S BIGINT; DECLARE U INTEGER; "
-                   "DECLARE TP VARCHAR(1); DECLARE D VARCHAR(24); "
+                   "DECLARE NUMERO INTEGER; DECLARE TP VARCHAR(1); DECLARE D VARCHAR(24); "
                    "DECLARE EV TYPE OF COLUMN CONDIA_TCE.EVENTO; "
                    "DECLARE CH TYPE OF COLUMN CONDIA_TCE.CHAVE; "
                    "BEGIN "
-                   "NUMERO = ATUAL; NOVOS = 0; ESCRITAS = 0; T = CHAR_LENGTH(LINHAS); "
+                   "ESCRITAS = 0; T = CHAR_LENGTH(LINHAS); "
                    "WHILE (P < T) DO BEGIN "
                    "M = SUBSTRING(LINHAS FROM P FOR 1); "
                    "S = CAST(SUBSTRING(LINHAS FROM P + 1 FOR 20) AS BIGINT); "
                    "U = CAST(NULLIF(TRIM(SUBSTRING(LINHAS FROM P + 21 FOR 11)), '') AS INTEGER); "
                    "P = P + 32; "
-                   "IF (M = 'N') THEN BEGIN "
-                   "NUMERO = GEN_ID(GEN_CONPLA_SAGRES_ID, 1); NOVOS = NOVOS + 1; "
-                   "IF (PRIMEIRO IS NULL) THEN PRIMEIRO = NUMERO; ULTIMO = NUMERO; END "
-                   "ELSE IF (M = 'E') THEN BEGIN "
-                   "NUMERO = CAST(SUBSTRING(LINHAS FROM P FOR 10) AS INTEGER); P = P + 10; END "
-                   "IF (M <> 'S') THEN BEGIN ") +
+                   "IF (M = 'E') THEN BEGIN "
+                   "NUMERO = CAST(TRIM(SUBSTRING(LINHAS FROM P FOR 11)) AS INTEGER); P = P + "
+                   "11; ") +
                leValor("TP") + leValor("D") + leValor("EV") + leValor("CH") +
                QStringLiteral("END UPDATE CONDIA_TCE A SET A.SEQ_SAGRES = :NUMERO WHERE ") +
                condicaoDaLinha({QStringLiteral(":S"), QStringLiteral(":U"), QStringLiteral(":TP"),
@@ -766,9 +803,9 @@ class GravacaoLote {
                                 QStringLiteral(":CH")}) +
                QStringLiteral("; ESCRITAS = ESCRITAS + ROW_COUNT; END SUSPEND; END");
     }
-    // A block's marks end after the row that reaches this size: a row takes at most 32 + 10 +
+    // A block's marks end after the row that reaches this size: a row takes at most 32 + 11 +
     // 4 * 101 characters, and the parameter holds 32000.
-    static constexpr qsizetype kLimiteBloco = 32000 - 32 - 10 - 4 * 101;
+    static constexpr qsizetype kLimiteBloco = 32000 - 32 - 11 - 4 * 101;
 
     struct Pendente {
         size_t linha;
@@ -778,11 +815,7 @@ class GravacaoLote {
 
     TDM& dm_;
     const LinhasANumerar& linhas_;
-    PosseDoDiario& posse_;
     GravacaoNumeros forma_;
-    qint32 numero_ = 0;
-    // The entries the rows given so far opened.
-    size_t entradas_ = 0;
     QByteArray marcas_;
     qint64 linhasNoBloco_ = 0;
     std::vector<Pendente> pendentes_;
@@ -845,20 +878,23 @@ bool renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
         }
         ateOFim.emplace();
 
-        GravacaoLote lote(dm, *linhas, posse, forma);
+        const PlanoDeNumeros plano(*linhas);
+        GravacaoLote lote(dm, *linhas, forma);
+        std::optional<qint32> primeiro;
         int noLote = 0;
+        int feitas = 0;
         const int total = int(linhas->tamanho());
         auto salvando = aguarde(kAguardeSalvando, total);
-        for (size_t i = 0; i < linhas->tamanho(); ++i) {
-            // A batch ends only where an entry ends: a stop between two batches leaves every
-            // entry numbered whole or not at all, and the next run numbers the rest.
-            if (noLote >= tamanhoLote && linhas->abreEntrada(i)) {
+        for (const size_t entrada : plano.ordem()) {
+            // A batch holds whole entries: a stop between two batches leaves every entry
+            // numbered whole or not at all, and the next run numbers the rest.
+            if (noLote >= tamanhoLote) {
                 lote.grava();
                 noLote = 0;
                 // Between two batches the window shows how far the numbering is and handles its
                 // events; a Cancel stops the numbering there.
                 if (fw) {
-                    salvando->avanca(int(i));
+                    salvando->avanca(feitas);
                     if (!fw->pausa()) {
                         return false;
                     }
@@ -871,16 +907,24 @@ bool renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
                 posse.aguardaRenovar(fw ? &fw->visao() : nullptr);
                 if (fw) {
                     salvando.emplace(fw->visao(), kAguardeSalvando, total);
-                    salvando->avanca(int(i));
+                    salvando->avanca(feitas);
                 }
             }
             if (noLote == 0) {
-                // A batch takes its numbers in the transaction that writes them: each number
-                // taken in a transaction of its own would cost a commit of its own.
+                // A batch takes numbers in the transaction that writes them: each number taken
+                // in a transaction of its own would cost a commit of its own. The first takes
+                // every new entry's number: the entries' numbers follow the numbering's order,
+                // and the batches do not. A stop leaves the numbers of the entries not yet
+                // written unused, as a batch rolled back does.
                 dm.Transacao.iniciaSeInativa();
+                if (!primeiro && plano.novas() > 0) {
+                    primeiro = reservaNumeros(dm, posse, plano.novas());
+                }
             }
-            lote.anota(i);
-            ++noLote;
+            lote.anota(entrada, plano.numero(entrada, primeiro.value_or(0)));
+            const auto [inicio, fim] = linhas->linhasDaEntrada(entrada);
+            noLote += int(fim - inicio);
+            feitas += int(fim - inicio);
         }
         salvando.reset();
         const auto gravando = aguarde(kAguardeSalvando);

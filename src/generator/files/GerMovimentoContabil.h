@@ -16,10 +16,9 @@ inline constexpr int kLoteRenumeracao = 1500;
 
 // How a batch's numbers reach the journal, each batch one committed transaction; the journal ends
 // the same whichever is used, each row written by its SEQUENCIA. Inside the engine (the
-// renumbering's): one EXECUTE BLOCK per batch walks its rows in the numbering's order and takes
-// one number from the sequence per entry. Row by row: one query of the sequence per entry and one
-// prepared UPDATE per row, the form the engine's replaced, which bench/bench_renumeracao measures
-// beside it.
+// renumbering's): one EXECUTE BLOCK per batch walks its rows and writes each its entry's number.
+// Row by row: one prepared UPDATE per row, the form the engine's replaced, which
+// bench/bench_renumeracao measures beside it.
 enum class GravacaoNumeros { Motor, PorLinha };
 inline constexpr GravacaoNumeros kGravacaoNumeros = GravacaoNumeros::Motor;
 
@@ -32,16 +31,20 @@ inline constexpr GravacaoNumeros kGravacaoNumeros = GravacaoNumeros::Motor;
 // year still without a number, the rows of an entry that already has a number elsewhere taking
 // that number. The caller lifts the journal lock around it.
 //
-// The numbers go back to the database in batches of `tamanhoLote` rows or more, each closed at the
-// end of the entry in hand, each in the data module's transaction slot. Each row is written only
-// as it was read (its entity and its entry's values unchanged): a batch that misses a row another
-// user deleted or changed meanwhile, or that the database refuses, even in part, is rolled back
-// and ends the renumbering with an error, as does any other error; the batches committed before
-// it keep their numbers, every entry whole. So does another run that holds the journal or takes
-// numbers from the sequence meanwhile ("Outra geração está em andamento nesta base de dados.").
-// Another user's change of the parameter row is waited for, as the journal lock's restore waits
-// for it (see aguardaParametros), in a wait window of its own; a row still held then ends the
-// renumbering too, the message naming that change as it names a journal row another user holds.
+// The numbers go back to the database in batches of whole entries, `tamanhoLote` rows or more,
+// each in the data module's transaction slot. The entries are numbered in the numbering's order
+// but written in the order their rows lie in the journal, so that a batch's rows fill a few pages
+// whatever order the journal was written in: the first batch takes every new entry's number from
+// the sequence at once, and a stop leaves those of the entries not yet written unused. Each row is
+// written only as it was read (its entity and its entry's values unchanged): a batch that misses a
+// row another user deleted or changed meanwhile, or that the database refuses, even in part, is
+// rolled back and ends the renumbering with an error, as does any other error; the batches
+// committed before it keep their numbers, every entry whole. So does another run that holds the
+// journal or takes numbers from the sequence meanwhile ("Outra geração está em andamento nesta base
+// de dados."). Another user's change of the parameter row is waited for, as the journal lock's
+// restore waits for it (see aguardaParametros), in a wait window of its own; a row still held then
+// ends the renumbering too, the message naming that change as it names a journal row another user
+// holds.
 //
 // With a run's framework the steps show their wait windows and the window handles its events
 // between batches. A Cancel while the rows are read (the clearing done, not yet committed) stops
