@@ -64,7 +64,9 @@ class LimiteTela : public QObject {
             if (const QWidget* d = caixa ? detalhes(*caixa) : nullptr; d && d->isVisible()) {
                 const QRect area = areaParaJanela(*caixa);
                 if (!area.isEmpty() && !area.contains(caixa->geometry())) {
-                    caixa->move(dentro(caixa->geometry(), area).topLeft());
+                    // A window's position is its frame's; the room is its inside's.
+                    const QRect lugar = dentro(caixa->geometry(), area);
+                    caixa->move(caixa->pos() + lugar.topLeft() - caixa->geometry().topLeft());
                 }
             }
         }
