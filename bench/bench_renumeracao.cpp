@@ -1,7 +1,7 @@
 // The journal renumbering in each of the forms its write-back may take: every form clears and
-// numbers the period's entries as a run does (one sequence value per entry, batches of 1500 rows
-// or more closed where an entry ends, each one committed transaction) and differs only in how a
-// batch reaches the database. Each pass starts from the run's own starting state: a fresh copy of
+// numbers the period's entries as a run does (one sequence value per entry, batches of whole
+// entries of 1500 rows or more in the order the rows lie, each one committed transaction) and
+// differs only in how a batch reaches the database. Each pass starts from the run's own starting state: a fresh copy of
 // the database as the installation holds it (in period 07 of a journal never numbered, a fresh
 // 7th remittance), copied back before the pass, untimed.
 //
