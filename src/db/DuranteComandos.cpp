@@ -247,13 +247,15 @@ void interrompeLeitura() {
     if (c->interrompida || !c->conexao.anexo) {
         return;
     }
-    c->interrompida = true;
     try {
         // From this thread while the connection's own is in the call, as the engine allows.
         StatusFb status(*c->conexao.cliente);
         c->conexao.anexo->cancelOperation(&status, fb_cancel_raise);
+        c->interrompida = true;
     } catch (const ErroBanco&) {
-        // Nothing to interrupt any more: the call ends as it would have.
+        // Nothing in the engine to interrupt: the call has not reached it yet (the pass of events
+        // that comes at once as a call is handed over), or has just left it. The run's next pass
+        // sends it again; a call that has ended has no next pass.
     }
 }
 

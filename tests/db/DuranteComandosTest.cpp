@@ -283,6 +283,31 @@ TEST_F(DuranteComandos, ACancelAfterTheEngineEndedTheReadStopsNothing) {
     EXPECT_FALSE(cursor.proximo());
 }
 
+// A Cancel handled in the pass of events that comes at once as a later fetch of a read begun a
+// while ago is handed over, before the connection's thread has reached the engine (which then
+// refuses it, having nothing to stop), is sent again at the next pass: the fetch is stopped, not
+// left to run to its end.
+TEST_F(DuranteComandos, ACancelTheEngineRefusedBeforeTheCallReachedItIsSentAgain) {
+    duranteComandos([] {});
+    Comando comando(*conexao, "SELECT MAX(N) FROM ESPERA_SINAL");
+    Cursor cursor = comando.abre();
+    duranteComandos({});
+    // The read and the last pass of events are long past when its fetch is handed over.
+    EXPECT_EQ(um(*outra, "SELECT MAX(N) FROM CONTA_ATE(3000000)"), 3000000);
+    int eventos = 0;
+    // As the run does: every pass after the click stops the read in the engine.
+    duranteComandos([&] {
+        ++eventos;
+        interrompeLeitura();
+        // An interruption that never comes fails the test instead of holding it.
+        if (eventos == 1000) {
+            sinaliza();
+        }
+    });
+    EXPECT_THROW(cursor.proximo(), ComandoInterrompido);
+    EXPECT_LT(eventos, 1000);
+}
+
 // A Cancel clicked as a batch's fetch ends comes too late for the engine, which hands the batch
 // over whole; the read stops at the batch's first row all the same, or a click that met the end
 // of every batch would never stop it.
@@ -686,12 +711,14 @@ TEST_F(DuranteComandos, ACancelStopsAReadFetchedAhead) {
             }
         });
         Comando comando(*conexao, "SELECT N FROM SERIE(2000000000)");
-        Cursor cursor = comando.abre();
-        if (emSequencia) {
-            cursor.leEmSequencia();
-        }
+        Cursor cursor;
         qint64 lidas = 0;
         try {
+            // A click handled while the read's transaction begins stops it before it opens.
+            cursor = comando.abre();
+            if (emSequencia) {
+                cursor.leEmSequencia();
+            }
             // An interruption that never comes fails the case instead of holding the test.
             while (eventos < 1000 && cursor.proximo()) {
                 if (entreLinhas && ++lidas == 3) {

@@ -17,7 +17,7 @@ namespace {
 TEST(ObservadorComandos, RecordedStatementsReplayWithTheirValuesAndKinds) {
     auto& banco = BancoTemporario::instancia();
     banco.executa(
-        "CREATE TABLE OBSERVADA (ID INTEGER NOT NULL PRIMARY KEY, TEXTO VARCHAR(40), "
+        "RECREATE TABLE OBSERVADA (ID INTEGER NOT NULL PRIMARY KEY, TEXTO VARCHAR(40), "
         "VALOR NUMERIC(15,2), GRANDE BIGINT, DIA DATE, MOMENTO TIMESTAMP)");
     auto conexao = banco.conecta();
     const std::vector<Value> valores = {
