@@ -9,6 +9,7 @@
 #include "generator/files/GerBemAtivo.h"
 #include "generator/files/GerExtraTransferencia.h"
 #include "generator/files/GerLiquidacao.h"
+#include "generator/files/GerPagamento.h"
 
 using namespace tceto;
 
@@ -101,6 +102,22 @@ const QStringList kReducao = {
     "INSERT INTO DESALD VALUES (1, 'D%1', '2013-03-12', %1, 3, -5)"};
 const QStringList kAdicao = {"INSERT INTO DESALD VALUES (1, 'D%1', '2013-03-12', %1, 3, 1)"};
 
+// One payment order paying commitment 100 + i of 2012 and commitment 100 + i of 2013 at once,
+// each on its liquidation 1 of March: the two records differ in the commitment's year and month,
+// and in their amounts, by which the engine would otherwise settle the tie.
+QStringList pago(const char* data, int valor) {
+    return {
+        "INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, DATAE, TPEM, FICHA) VALUES (%2, NULL, "
+        "100 + %1, '" +
+            QString::fromLatin1(data) + "', 'OR', 1)",
+        "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (%2, 1, '2013-03-01', 500)",
+        "INSERT INTO DESSUB VALUES (%2, 1, 1, NULL)",
+        QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, "
+                       "DTLAN, ORDPG, ORDPGSEQ, VALOR) VALUES (%2, 10, %2, 1, 100 + %1, "
+                       "'2013-03-10', %1, %1, %3)")
+            .replace(QStringLiteral("%3"), QString::number(valor))};
+}
+
 // An asset moved twice in one day, alike but for the ledger account each movement names.
 const QStringList kSetor =
     kCadastros + QStringList{
@@ -136,6 +153,9 @@ const Empate kEmpates[] = {
      linha(1, liquidadoComNota()), linha(2, kOutraAutorizacao), "autorizacaoNotaFiscal", "19"},
     {"ChangesOfOneEntry", novo<GerDecretoAlteracaoOrcamentaria>, kCadastros, linha(1, kReducao),
      linha(2, kAdicao), "valorAlteracao", "5.00"},
+    {"PaymentsOfOneNumberInTwoYears", novo<GerPagamento>, kCadastros,
+     linha(1, pago("2012-11-10", 100)), linha(2, pago("2013-01-15", 50)), "numeroEmpenho",
+     "2012110000101"},
     {"MovementsOfOneAssetInADay", novo<GerBemAtivo>, kSetor,
      linha(1, QStringList{"INSERT INTO PT_CADPAT VALUES (%1, '103', '1%1', 'CAMINHONETE')"} +
                   movimento("12381010000000000")),
