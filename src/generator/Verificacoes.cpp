@@ -32,9 +32,9 @@ bool cancelou(const std::function<bool()>& cancelada) {
 
 // The totals reach the entity's rows alone, whether or not the indexes have statistics: the
 // module's side starts from the entity's allocations and finds their rows through the allocation
-// index (the allocation is never looked up from a row), the journal's through its entity index.
-// The dates and the journal's accounts are tested on those rows, never looked up by their own
-// indexes, whose ranges hold every entity's rows of the period.
+// index (the allocation is never looked up from a row), the journal's through its entity index,
+// met with its account index, whose entries alone are read. The dates are tested on those rows,
+// never looked up by the date index, whose range holds every entity's rows of the period.
 struct Conferencia {
     const char* sqlModulo;
     const char* sqlDiario;
@@ -121,8 +121,8 @@ bool ConfereReceitaDiario(ConsultaSql& consulta, QDate inicio, QDate fim, qint64
         "RECDIS.FICHA + 0 = RECEIT.FICHA WHERE RECEIT.DTLAN + 0 >= ? AND RECEIT.DTLAN + 0 < ? "
         "AND EXTRA='N' AND RECDIS.EMPRESA = ?",
         "SELECT CAST(SUM(CREDI)-SUM(DEBIT) AS NUMERIC(14,2)) TOTAL FROM CONDIA_TCE WHERE "
-        "DATAE + 0 >= ? AND DATAE + 0 < ? AND ((BALCO || '' LIKE '6212%') OR (BALCO || '' LIKE "
-        "'6213%')) AND IE NOT IN ('32','33','34') AND UG = ?",
+        "DATAE + 0 >= ? AND DATAE + 0 < ? AND ((BALCO LIKE '6212%') OR (BALCO LIKE '6213%')) "
+        "AND IE NOT IN ('32','33','34') AND UG = ?",
         {QStringLiteral(
              "Receitas orçamentárias lançadas no periodo não estão atualizadas no diário Razão."),
          QStringLiteral("Efetue novamente no diário razão os lançamentos de rotina do periodo! "),
@@ -139,7 +139,7 @@ bool ConfereDespesaDiario(ConsultaSql& consulta, QDate inicio, QDate fim, qint64
         "DESDIS.FICHA + 0 = DESPES.FICHA WHERE DESPES.DATAE + 0 >= ? AND DESPES.DATAE + 0 < ? "
         "AND EXTRA='N' AND TPEM IN ('OR','GL','ES','AD') AND VADEM>0 AND DESDIS.EMPRESA = ?",
         "SELECT SUM(DEBIT)-SUM(CREDI) TOTAL FROM CONDIA_TCE WHERE DATAE + 0 >= ? AND DATAE + 0 < "
-        "? AND BALCO || '' LIKE '52292%' AND IE NOT IN ('32','33','34') AND UG = ?",
+        "? AND BALCO LIKE '52292%' AND IE NOT IN ('32','33','34') AND UG = ?",
         {QStringLiteral("Despesas orçamentárias (OR,GL,ES,AD) lançadas no periodo não estão "
                         "atualizadas no diário Razão. "),
          QStringLiteral("Efetue novamente no diário razão os lançamentos de rotina do periodo!"),
