@@ -141,14 +141,19 @@ SqlMontado GerBalanceteReceita::consultaDeducao(const ContextoGeracao& contexto,
                 "(A.VALOR <> 0)"
              << limites.ateOFim(data) << " AND " << condicaoDeducao(prefixo, entidade) << ")";
 
+    const auto daDeducao = [&prefixo](const SqlMontado& limite) {
+        SqlMontado c;
+        c << limite << " AND " << codigoDeducao(prefixo);
+        return c;
+    };
+
     SqlMontado s;
     s << "SELECT CADCLI.MEXER AS EXERCICIO, " << colunasEntidade(entidade)
       << ", '62131000000000000' AS BALCO_TCE, '105' AS CARACTERISTICA, '001000000' AS VINCULO, "
       << orcado << " AS ORC_INCIAL, " << orcado << " + " << alterado
       << " AS ORC_ATUAL, D.V1 AS BIMESTRE, D.V2 AS BIM_ACUMULADO FROM CADCLI CROSS JOIN "
-      << deducoesArrecadadas(
-             prefixo, entidade,
-             {limites.filtro.condicaoNoPeriodo(data, false), limites.filtro.condicaoAteOFim(data)})
+      << deducoesArrecadadas(entidade, {daDeducao(limites.filtro.condicaoNoPeriodo(data, false)),
+                                        daDeducao(limites.filtro.condicaoAteOFim(data))})
       << " D";
     return s;
 }

@@ -152,10 +152,16 @@ EntidadeReceita leEntidadeReceita(FrameworkGerador& fw) {
             empresa.asText(QStringLiteral("TIPO")) == QLatin1String("1")};
 }
 
-SqlMontado condicaoDeducao(const QString& prefixo, const Value& entidade) {
+SqlMontado codigoDeducao(const QString& prefixo) {
     SqlMontado s;
     s << "(REPLACE(Z.COD_TCE, '.', '') LIKE ";
-    s.valor(Value(prefixo + u'%')) << ") AND (R.EMPRESA = ";
+    s.valor(Value(prefixo + u'%')) << ")";
+    return s;
+}
+
+SqlMontado condicaoDeducao(const QString& prefixo, const Value& entidade) {
+    SqlMontado s;
+    s << codigoDeducao(prefixo) << " AND (R.EMPRESA = ";
     s.valor(entidade) << ")";
     return s;
 }
@@ -168,18 +174,17 @@ SqlMontado deducaoOrcada(const QString& prefixo, const Value& entidade) {
     return s;
 }
 
-SqlMontado deducoesArrecadadas(const QString& prefixo, const Value& entidade,
-                               const std::vector<SqlMontado>& limites) {
+SqlMontado deducoesArrecadadas(const Value& entidade, const std::vector<SqlMontado>& somas) {
     SqlMontado s;
     s << "(SELECT ";
-    for (size_t i = 0; i < limites.size(); ++i) {
-        // A receipt outside the limit adds null, which the sum skips: the sum of none is null.
-        s << (i > 0 ? ", " : "") << "SUM(CASE WHEN " << limites[i] << " THEN A.VAREC*-1 END) AS V"
+    for (size_t i = 0; i < somas.size(); ++i) {
+        // A receipt outside the sum adds null, which the sum skips: the sum of none is null.
+        s << (i > 0 ? ", " : "") << "SUM(CASE WHEN " << somas[i] << " THEN A.VAREC*-1 END) AS V"
           << QString::number(i + 1);
     }
     s << " FROM RECEIT A INNER JOIN RECORC_DEDUCOES Z ON Z.FICHA = A.FICHADEDUZ INNER JOIN "
-         "RECDIS R ON R.FICHA = A.FICHADEDUZ WHERE (A.VAREC <> 0) AND "
-      << condicaoDeducao(prefixo, entidade) << ")";
+         "RECDIS R ON R.FICHA = A.FICHADEDUZ WHERE (A.VAREC <> 0) AND (R.EMPRESA = ";
+    s.valor(entidade) << "))";
     return s;
 }
 

@@ -82,18 +82,20 @@ struct EntidadeReceita {
 };
 EntidadeReceita leEntidadeReceita(FrameworkGerador& fw);
 
-// The deductions (RECORC_DEDUCOES Z, with the deducted revenue item RECDIS R) of the chosen
-// entity whose court code, without full stops, begins with `prefixo`, as conditions that follow
-// a WHERE.
+// The deductions (RECORC_DEDUCOES Z) whose court code, without full stops, begins with
+// `prefixo`, as a condition.
+SqlMontado codigoDeducao(const QString& prefixo);
+// Those of them whose deducted revenue item (RECDIS R) is the chosen entity's, as conditions
+// that follow a WHERE.
 SqlMontado condicaoDeducao(const QString& prefixo, const Value& entidade);
 // Their budget, negated; 0 when none.
 SqlMontado deducaoOrcada(const QString& prefixo, const Value& entidade);
-// Their receipts (RECEIT A), negated, summed within each of `limites` (conditions on the
-// receipt's columns) as the columns V1, V2, ... of one row, each null when none: a derived table
-// that reads the receipts once for all of them. No index leads to a deduction's receipts, so
-// each read is a pass over every entity's receipts.
-SqlMontado deducoesArrecadadas(const QString& prefixo, const Value& entidade,
-                               const std::vector<SqlMontado>& limites);
+// The receipts (RECEIT A) of the chosen entity's deductions, negated, summed over those that
+// meet each of `somas` (conditions on the receipt and its deduction Z, codigoDeducao among them)
+// as the columns V1, V2, ... of one row, each null when none: a derived table that reads the
+// receipts once for all the sums. No index leads to a deduction's receipts, so each read is a
+// pass over every entity's receipts.
+SqlMontado deducoesArrecadadas(const Value& entidade, const std::vector<SqlMontado>& somas);
 
 // The fields that tell who reports a revenue account and under which codes, from a row with
 // CODUNDGESTORA and BALCO_TCE: the file's header, the entity's revenue organ and unit, the

@@ -37,9 +37,14 @@ SqlMontado doMes(const QString& coluna, int mes) {
     return s;
 }
 
-QString colunaDoMes(int mes) {
-    return QStringLiteral("VALOR") + QString::number(mes);
+// The column of the `deducao`th deduction's month `mes` (both from 1) in a deductions' query.
+QString colunaDoMes(size_t deducao, int mes) {
+    return QStringLiteral("VALOR%1_%2").arg(deducao).arg(mes);
 }
+
+// Deductions read together, each read a pass over every entity's receipts: enough for a
+// court's list in one or two passes, few enough that a query's values stay within bounds.
+constexpr size_t kDeducoesPorLeitura = 16;
 
 // Fields 1 to 8 and 21, set when an account's record is created; later months and levels only
 // fill their own month.
@@ -81,24 +86,32 @@ SqlMontado GerReceita::consultaNivel(const ContextoGeracao& contexto, int mes, i
 }
 
 SqlMontado GerReceita::consultaDeducao(const ContextoGeracao& contexto, int meses,
-                                       const QString& prefixo) {
+                                       const std::vector<QString>& prefixos) {
     const Value entidade = valorEntidade(contexto);
     SqlMontado s;
     s << "SELECT " << colunasEntidade(entidade)
       << ", '62131000000000000' AS BALCO_TCE, '105' AS CARACTERISTICA";
-    std::vector<SqlMontado> limites;
-    for (int mes = 1; mes <= meses; ++mes) {
-        s << ", CAST(D.V" << QString::number(mes) << " AS NUMERIC(14,2)) AS " << colunaDoMes(mes);
-        limites.push_back(noMes(QStringLiteral("A.DTLAN"), mes));
+    std::vector<SqlMontado> somas;
+    for (size_t d = 1; d <= prefixos.size(); ++d) {
+        for (int mes = 1; mes <= meses; ++mes) {
+            s << ", CAST(D.V" << QString::number(somas.size() + 1) << " AS NUMERIC(14,2)) AS "
+              << colunaDoMes(d, mes);
+            SqlMontado soma;
+            soma << noMes(QStringLiteral("A.DTLAN"), mes) << " AND "
+                 << codigoDeducao(prefixos[d - 1]);
+            somas.push_back(soma);
+        }
     }
-    s << " FROM CADCLI CROSS JOIN " << deducoesArrecadadas(prefixo, entidade, limites) << " D";
+    s << " FROM CADCLI CROSS JOIN " << deducoesArrecadadas(entidade, somas) << " D";
     return s;
 }
 
 SqlMontado GerReceita::consultaProblemas(const ContextoGeracao& contexto) {
     SqlMontado s;
-    s << "SELECT A.NLANC FROM RECEIT A INNER JOIN RECDIS B ON B.FICHA = A.FICHA WHERE (B.CODRE "
-         "LIKE '95%') AND (EXTRACT(MONTH FROM A.DTLAN) <= ";
+    // The deduction items lead, their receipts read through the item index (the item is never
+    // looked up from a receipt): without index statistics every receipt was read otherwise.
+    s << "SELECT A.NLANC FROM RECEIT A INNER JOIN RECDIS B ON B.FICHA + 0 = A.FICHA WHERE "
+         "(B.CODRE LIKE '95%') AND (EXTRACT(MONTH FROM A.DTLAN) <= ";
     // No entity condition, on purpose: a receipt of any entity left without its deducted item is
     // reported in whichever entity's file is sent.
     s.valor(Value(qint32(contexto.periodo.mes2.toInt())))
@@ -158,24 +171,31 @@ void GerReceita::conclui(MemTable& tabela, FrameworkGerador& fw) {
     const int meses = mesesDoPeriodo(contexto.periodo);
     // The months of the deduction accounts after the levels of every month: a deduction's row
     // sets only its own month, after that month's levels all the same, and the file is ordered
-    // by account, so the file is the one a month-by-month walk would write. Each deduction's
-    // months come from one read of the receipts, its deductions in the list's order, so that
-    // where two share an account the later one's month stays, as month by month. The list is
-    // read once, and only when there is a month to fill.
+    // by account, so the file is the one a month-by-month walk would write. The deductions'
+    // months come from one read of the receipts for several deductions, written in the list's
+    // order, so that where two share an account the later one's month stays, as month by
+    // month. The list is read once, and only when there is a month to fill.
     const std::vector<ContaDeducao> contasDeducao =
         meses > 0 ? deducoesDaEntidade(fw, pastaTabelas_) : std::vector<ContaDeducao>();
     MemTable& linha = fw.CdsGeral();
-    for (const ContaDeducao& deducao : contasDeducao) {
-        const SqlMontado consulta = consultaDeducao(contexto, meses, deducao.prefixo);
+    for (size_t inicio = 0; inicio < contasDeducao.size(); inicio += kDeducoesPorLeitura) {
+        const size_t fim = std::min(contasDeducao.size(), inicio + kDeducoesPorLeitura);
+        std::vector<QString> prefixos;
+        for (size_t i = inicio; i < fim; ++i) {
+            prefixos.push_back(contasDeducao[i].prefixo);
+        }
+        const SqlMontado consulta = consultaDeducao(contexto, meses, prefixos);
         fw.dados().consultaGeral(consulta.texto(), consulta.parametros());
-        const QString conta = FormataCampo(u'I', deducao.codigo, 16);
         for (linha.first(); !linha.eof(); linha.next()) {
-            for (int mes = 1; mes <= meses; ++mes) {
-                if (!indice_->editaOuAcrescenta(conta)) {
-                    preencheIdentificacao(tabela, contexto, linha, conta);
+            for (size_t i = inicio; i < fim; ++i) {
+                const QString conta = FormataCampo(u'I', contasDeducao[i].codigo, 16);
+                for (int mes = 1; mes <= meses; ++mes) {
+                    if (!indice_->editaOuAcrescenta(conta)) {
+                        preencheIdentificacao(tabela, contexto, linha, conta);
+                    }
+                    preencheMes(tabela, mes, linha, colunaDoMes(i - inicio + 1, mes));
+                    tabela.post();
                 }
-                preencheMes(tabela, mes, linha, colunaDoMes(mes));
-                tabela.post();
             }
         }
     }

@@ -28,10 +28,10 @@ class GerReceita : public GeradorArquivo {
     const Layout& layout() const override;
     // The receipts of month `mes` (1 to 12) by account of one level.
     static SqlMontado consultaNivel(const ContextoGeracao& contexto, int mes, int nivel);
-    // The deducted receipts of the court's codes that begin with `prefixo`, of each month from
-    // 1 to `meses` (the columns VALOR1, VALOR2, ...).
+    // The deducted receipts of the court's codes that begin with each of `prefixos`, of each
+    // month from 1 to `meses` (the columns VALORd_m, the d-th prefix's month m).
     static SqlMontado consultaDeducao(const ContextoGeracao& contexto, int meses,
-                                      const QString& prefixo);
+                                      const std::vector<QString>& prefixos);
     // The chosen entity's receipts of deduction items, to the end of the period, that name no
     // deducted item.
     static SqlMontado consultaProblemas(const ContextoGeracao& contexto);
