@@ -883,7 +883,7 @@ TEST_F(MovimentoContabil, AParameterRowHeldByAnotherUserDuringTheNumberingIsWait
             observaComandos({});
         }
     } restaura;
-    enum class Fim { Salva, Desiste, Segura };
+    enum class Fim { Salva, Desiste, Segura, Cancela };
     const struct {
         const char* nome;
         Fim fim;
@@ -891,6 +891,7 @@ TEST_F(MovimentoContabil, AParameterRowHeldByAnotherUserDuringTheNumberingIsWait
         {"saved during the wait", Fim::Salva},
         {"given up during the wait", Fim::Desiste},
         {"held to the end of the wait", Fim::Segura},
+        {"cancelled during the wait, given up in the restore's", Fim::Cancela},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -899,8 +900,9 @@ TEST_F(MovimentoContabil, AParameterRowHeldByAnotherUserDuringTheNumberingIsWait
                QStringLiteral("ALTER SEQUENCE GEN_CONPLA_SAGRES_ID RESTART WITH 100"),
                QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = '2013-12-31 10:00'")});
         // Held to its end: a wait short enough for a test.
-        defineEsperaRestauroTrava(c.fim == Fim::Segura ? std::chrono::milliseconds(300)
-                                                       : kEsperaRestauroTrava);
+        defineEsperaRestauroTrava(c.fim == Fim::Segura || c.fim == Fim::Cancela
+                                      ? std::chrono::milliseconds(300)
+                                      : kEsperaRestauroTrava);
         std::optional<test::LinhaPresa> outroUsuario;
         // The other user's change comes between two batches, once the run has let the row go
         // and before it holds it again.
@@ -914,8 +916,20 @@ TEST_F(MovimentoContabil, AParameterRowHeldByAnotherUserDuringTheNumberingIsWait
         });
         a.visao.aguardes.clear();
         a.visao.aoProcessarEventos = [&] {
-            if (c.fim == Fim::Segura || !outroUsuario || !a.visao.aguardeAberto ||
-                a.visao.aguardes.back() != kAguardeNumeracao) {
+            if (c.fim == Fim::Segura || !outroUsuario || !a.visao.aguardeAberto) {
+                return;
+            }
+            if (c.fim == Fim::Cancela) {
+                // The Cancel ends the numbering's wait (else the short wait runs out, with an
+                // error); the row is let go only once the lock's restore waits for it.
+                if (a.visao.aguardes.back() == kAguardeNumeracao) {
+                    a.fw.contexto().cancelado = true;
+                } else if (a.visao.aguardes.back() == kAguardeRestauro) {
+                    outroUsuario.reset();
+                }
+                return;
+            }
+            if (a.visao.aguardes.back() != kAguardeNumeracao) {
                 return;
             }
             if (c.fim == Fim::Salva) {
@@ -926,16 +940,27 @@ TEST_F(MovimentoContabil, AParameterRowHeldByAnotherUserDuringTheNumberingIsWait
         a.periodo("07", "1");
         QString erro;
         try {
-            EXPECT_TRUE(GerMovimentoContabil(a.dm, 2).executa(a.fw));
+            EXPECT_EQ(GerMovimentoContabil(a.dm, 2).executa(a.fw), c.fim != Fim::Cancela);
         } catch (const std::exception& e) {
             erro = QString::fromUtf8(e.what());
         }
         a.visao.aoProcessarEventos = {};
         observaComandos({});
+        a.fw.contexto().cancelado = false;
         EXPECT_GE(posses, 2);
         EXPECT_NE(std::find(a.visao.aguardes.begin(), a.visao.aguardes.end(), kAguardeNumeracao),
                   a.visao.aguardes.end());
         EXPECT_FALSE(a.dm.Conexao.emTransacao());
+        if (c.fim == Fim::Cancela) {
+            // Stopped after its first batch: the lock back exactly, nothing else waited for.
+            EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+            EXPECT_FALSE(outroUsuario.has_value());
+            EXPECT_FALSE(travaAnotada());
+            EXPECT_EQ(L(a.coluna(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"))),
+                      "31/12/2013 10:00:00");
+            EXPECT_FALSE(a.existe(QStringLiteral("MovimentoContabil.xml")));
+            continue;
+        }
         if (c.fim != Fim::Segura) {
             EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
             EXPECT_EQ(inteireza(), "0 0 0");

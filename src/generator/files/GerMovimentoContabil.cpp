@@ -470,14 +470,16 @@ ConsultaGerador consultaSaida(const Periodo& periodo) {
 // run's, its values follow one another and nothing else moves it.
 class PosseDoDiario {
   public:
-    // `visao`: where a wait for the row shows, if anywhere.
-    PosseDoDiario(Conexao& conexao, VisaoGeracao* visao)
+    // `fw`: where a wait for the row shows and a Cancel ends it, if anywhere.
+    PosseDoDiario(Conexao& conexao, FrameworkGerador* fw)
         : conexao_(conexao),
+          fw_(fw),
           trava_(conexao, QStringLiteral("SELECT EMPRESA FROM CADCLI WITH LOCK")),
           sequencia_(conexao, QStringLiteral("SELECT GEN_ID(GEN_CONPLA_SAGRES_ID, 0) FROM "
                                              "RDB$DATABASE")) {
-        aguarda(visao);
-        ultimo_ = valorAtual();
+        if (aguarda()) {
+            ultimo_ = valorAtual();
+        }
     }
     // The hold's transaction, still open, is rolled back as it goes.
     PosseDoDiario(const PosseDoDiario&) = delete;
@@ -498,11 +500,17 @@ class PosseDoDiario {
         return true;
     }
 
-    // Holds it anew once the other user lets it go, showing the wait in `visao`.
-    void aguardaRenovar(VisaoGeracao* visao) {
-        aguarda(visao);
+    // Holds it anew once the other user lets it go; false when a Cancel ended the wait.
+    bool aguardaRenovar() {
+        if (!aguarda()) {
+            return false;
+        }
         confere(valorAtual() == ultimo_);
+        return true;
     }
+
+    // Whether a Cancel ended a wait for the row: the numbering then stops where it is.
+    bool desistiu() const { return desistiu_; }
 
     // The numbers this run has just taken from the sequence: `quantos` of them, from `primeiro`
     // to `ultimo`.
@@ -529,15 +537,26 @@ class PosseDoDiario {
         }
     }
 
-    void aguarda(VisaoGeracao* visao) {
-        const std::optional<ErroBanco> recusa = aguardaParametros(
-            visao, kAguardeParametros, esperaParametros(visao), [this] { toma(); });
+    // Holds the row, waiting while another user changes it; false when a Cancel ended the wait.
+    // The wait lasts up to a minute: the Cancel must not. Only the lock's restore, which follows,
+    // waits for the row as long as it must.
+    bool aguarda() {
+        VisaoGeracao* visao = fw_ ? &fw_->visao() : nullptr;
+        const std::optional<ErroBanco> recusa =
+            aguardaParametros(visao, kAguardeParametros, esperaParametros(visao), [this] {
+                if (fw_ && fw_->cancelado()) {
+                    desistiu_ = true;
+                    return;
+                }
+                toma();
+            });
         if (recusa && recusa->conflitoDeTrava()) {
             throw ErroBanco(textoParametrosPresos(conexao_, *recusa), recusa->codigos());
         }
         if (recusa) {
             throw *recusa;
         }
+        return !desistiu_;
     }
 
     qint64 valorAtual() {
@@ -553,10 +572,12 @@ class PosseDoDiario {
     }
 
     Conexao& conexao_;
+    FrameworkGerador* fw_;
     Comando trava_;
     Comando sequencia_;
     Transacao transacao_;
     qint64 ultimo_ = 0;
+    bool desistiu_ = false;
 };
 
 // A row is written only as it was read: its SEQUENCIA, its entity and the values its entry was
@@ -835,7 +856,10 @@ bool renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
     const auto aguarde = [fw](const QString& legenda, std::optional<int> passos = std::nullopt) {
         return fw ? std::make_optional<AguardeGeracao>(fw->visao(), legenda, passos) : std::nullopt;
     };
-    PosseDoDiario posse(dm.conexaoAberta(), fw ? &fw->visao() : nullptr);
+    PosseDoDiario posse(dm.conexaoAberta(), fw);
+    if (posse.desistiu()) {
+        return false;
+    }
     std::optional<LinhasANumerar> linhas;
     // Set from the first batch on: a batch's write is never interrupted (the batch would be rolled
     // back whole all the same, but the engine's interruption of a write is no stop the numbering
@@ -904,7 +928,11 @@ bool renumeraDiario(TDM& dm, const Periodo& periodo, int tamanhoLote, FrameworkG
                 // Another user is changing the parameter row: the wait's own window takes the
                 // bar's place meanwhile.
                 salvando.reset();
-                posse.aguardaRenovar(fw ? &fw->visao() : nullptr);
+                if (!posse.aguardaRenovar()) {
+                    // Before the first batch this undoes the clearing too.
+                    dm.Transacao.rollback();
+                    return false;
+                }
                 if (fw) {
                     salvando.emplace(fw->visao(), kAguardeSalvando, total);
                     salvando->avanca(feitas);
