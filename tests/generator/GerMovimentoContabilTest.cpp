@@ -378,6 +378,32 @@ TEST_F(MovimentoContabil, NumbersTakenByAnotherRunMeanwhileStopTheRenumbering) {
     }
 }
 
+// Another run takes a number between the hold that found the sequence where this run left it and
+// the reservation of the period's numbers: the reservation is not this run's alone, and the
+// numbering stops before its first batch is written, the journal as it was.
+TEST_F(MovimentoContabil, ANumberTakenJustBeforeTheReservationStopsTheRenumbering) {
+    const std::string antes = numeros();
+    std::optional<test::LinhaPresa> outraGeracao;
+    observaComandos([&](const ExecucaoComando& c) {
+        if (!outraGeracao && c.sql.contains(u"GEN_ID(GEN_CONPLA_SAGRES_ID, CAST(")) {
+            outraGeracao.emplace(a.dm.Conexao.clienteCompartilhado(), a.dm.config().parametros(),
+                                 QStringLiteral("EXECUTE BLOCK AS DECLARE N BIGINT; BEGIN "
+                                                "N = GEN_ID(GEN_CONPLA_SAGRES_ID, 1); END"));
+        }
+    });
+    try {
+        gera("03", "1");
+        ADD_FAILURE() << "the renumbering took numbers beside another run";
+    } catch (const ErroBanco& erro) {
+        EXPECT_EQ(erro.texto(),
+                  QStringLiteral("Outra geração está em andamento nesta base de dados."));
+    }
+    observaComandos({});
+    outraGeracao.reset();
+    EXPECT_EQ(numeros(), antes);
+    EXPECT_FALSE(a.dm.Conexao.emTransacao());
+}
+
 // The database orders 'EMP' and 'EMP  ' as one value, so the rows of one entry come mixed: by
 // system first, then whatever the storage gives. One entry, one number, whatever blanks trail,
 // whichever way the numbers are written.
