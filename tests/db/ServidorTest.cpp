@@ -383,8 +383,22 @@ struct DuasEstacoes {
         cliente = ClienteFirebird::carrega(ClienteFirebird::bibliotecaPadrao(), &erro);
         ASSERT_TRUE(cliente) << erro.toStdString();
         conexao.emplace(cliente);
-        s.conecta(*conexao, {QStringLiteral("127.0.0.1:") + inst.banco, usuario, senha, {}});
+        s.conecta(*conexao, {banco(), usuario, senha, {}});
     }
+
+    // As prepara, with a connection of the other database user's too, for that user's changes.
+    void preparaComOutroUsuario() {
+        prepara();
+        if (parou()) {
+            return;
+        }
+        outra.emplace(cliente);
+        s.conecta(*outra, {banco(), outroUsuario, outraSenha, {}});
+    }
+
+    QString banco() const { return QStringLiteral("127.0.0.1:") + inst.banco; }
+
+    std::optional<Conexao> outra;
 };
 
 // The journal's lock as a date.
@@ -577,17 +591,12 @@ TEST(ServidorFirebird, OfTwoRunsOnOneDatabaseOneGoesOnAndTheOtherStopsAtOnce) {
 // one number.
 TEST(ServidorFirebird, AnotherUsersChangeOfTheParameterRowDuringARunLeavesTheLockExact) {
     DuasEstacoes e;
-    e.prepara();
+    e.preparaComOutroUsuario();
     if (parou()) {
         return;
     }
     Conexao& conexao = *e.conexao;
-    Conexao outra(e.cliente);
-    e.s.conecta(outra,
-                {QStringLiteral("127.0.0.1:") + e.inst.banco, e.outroUsuario, e.outraSenha, {}});
-    if (parou()) {
-        return;
-    }
+    Conexao& outra = *e.outra;
     const Pedido pedido{QStringLiteral("07"), 1};
     const QString saida = e.raiz + QStringLiteral("/saida-a");
     RunFerramenta sozinho;
@@ -667,17 +676,13 @@ TEST(ServidorFirebird, AnotherUsersChangeOfTheParameterRowDuringARunLeavesTheLoc
 // it and ends as it does alone, the lock exact.
 TEST(ServidorFirebird, AnotherUsersChangesDuringTheNumberingLeaveTheJournalWholeAndTheLockExact) {
     DuasEstacoes e;
-    e.prepara();
+    e.preparaComOutroUsuario();
     if (parou()) {
         return;
     }
     Conexao& conexao = *e.conexao;
-    Conexao outra(e.cliente);
-    const QString banco = QStringLiteral("127.0.0.1:") + e.inst.banco;
-    e.s.conecta(outra, {banco, e.outroUsuario, e.outraSenha, {}});
-    if (parou()) {
-        return;
-    }
+    Conexao& outra = *e.outra;
+    const QString banco = e.banco();
     const Pedido pedido{QStringLiteral("07"), 1};
     const QString saida = e.raiz + QStringLiteral("/saida-a");
     // The seed's year in batches of 100 rows, the run held after the first.
