@@ -128,33 +128,39 @@ SqlMontado GerBalanceteReceita::consultaNivel(const ContextoGeracao& contexto, i
     return s;
 }
 
-SqlMontado GerBalanceteReceita::consultaDeducao(const ContextoGeracao& contexto,
-                                                const QString& prefixo) const {
+SqlMontado GerBalanceteReceita::consultaDeducoes(const ContextoGeracao& contexto,
+                                                 const std::vector<QString>& prefixos) const {
     const Limites limites(contexto.periodo);
     const Value entidade = valorEntidade(contexto);
     const QString data = QStringLiteral("A.DTLAN");
 
-    const SqlMontado orcado = deducaoOrcada(prefixo, entidade);
-    SqlMontado alterado;
-    alterado << "(SELECT COALESCE(SUM(A.VALOR*-1), 0) FROM RECALP A INNER JOIN RECORC_DEDUCOES Z "
-                "ON Z.FICHA = A.FICHA_DEDUZ INNER JOIN RECDIS R ON R.FICHA = A.FICHA_DEDUZ WHERE "
-                "(A.VALOR <> 0)"
-             << limites.ateOFim(data) << " AND " << condicaoDeducao(prefixo, entidade) << ")";
-
-    const auto daDeducao = [&prefixo](const SqlMontado& limite) {
-        SqlMontado c;
-        c << limite << " AND " << codigoDeducao(prefixo);
-        return c;
-    };
-
     SqlMontado s;
     s << "SELECT CADCLI.MEXER AS EXERCICIO, " << colunasEntidade(entidade)
-      << ", '62131000000000000' AS BALCO_TCE, '105' AS CARACTERISTICA, '001000000' AS VINCULO, "
-      << orcado << " AS ORC_INCIAL, " << orcado << " + " << alterado
-      << " AS ORC_ATUAL, D.V1 AS BIMESTRE, D.V2 AS BIM_ACUMULADO FROM CADCLI CROSS JOIN "
-      << deducoesArrecadadas(entidade, {daDeducao(limites.filtro.condicaoNoPeriodo(data, false)),
-                                        daDeducao(limites.filtro.condicaoAteOFim(data))})
-      << " D";
+      << ", '62131000000000000' AS BALCO_TCE, '105' AS CARACTERISTICA, '001000000' AS VINCULO";
+    // Each deduction's bimester and year to date from one read of the receipts for them all.
+    std::vector<SqlMontado> somas;
+    for (size_t d = 1; d <= prefixos.size(); ++d) {
+        const QString& prefixo = prefixos[d - 1];
+        const SqlMontado orcado = deducaoOrcada(prefixo, entidade);
+        SqlMontado alterado;
+        alterado << "(SELECT COALESCE(SUM(A.VALOR*-1), 0) FROM RECALP A INNER JOIN "
+                    "RECORC_DEDUCOES Z ON Z.FICHA = A.FICHA_DEDUZ INNER JOIN RECDIS R ON R.FICHA = "
+                    "A.FICHA_DEDUZ WHERE (A.VALOR <> 0)"
+                 << limites.ateOFim(data) << " AND " << condicaoDeducao(prefixo, entidade) << ")";
+        const auto daDeducao = [&prefixo](const SqlMontado& limite) {
+            SqlMontado c;
+            c << limite << " AND " << codigoDeducao(prefixo);
+            return c;
+        };
+        s << ", " << orcado << " AS " << colunaDaDeducao(d, "ORC_INCIAL") << ", " << orcado << " + "
+          << alterado << " AS " << colunaDaDeducao(d, "ORC_ATUAL") << ", D.V"
+          << QString::number(somas.size() + 1) << " AS " << colunaDaDeducao(d, "BIMESTRE")
+          << ", D.V" << QString::number(somas.size() + 2) << " AS "
+          << colunaDaDeducao(d, "BIM_ACUMULADO");
+        somas.push_back(daDeducao(limites.filtro.condicaoNoPeriodo(data, false)));
+        somas.push_back(daDeducao(limites.filtro.condicaoAteOFim(data)));
+    }
+    s << " FROM CADCLI CROSS JOIN " << deducoesArrecadadas(entidade, somas) << " D";
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "generator/files/GerComumReceita.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/Caminhos.h"
@@ -16,6 +17,54 @@ constexpr std::array<int, 10> kDigitos{1, 2, 3, 4, 6, 8, 10, 12, 14, 16};
 
 int daTabela(const std::array<int, 10>& tabela, int nivel) {
     return nivel >= 1 && nivel <= 10 ? tabela[static_cast<size_t>(nivel - 1)] : 0;
+}
+
+// The deduction (from 1) whose column colunaDaDeducao named `nome`, and the column's own name in
+// `resto`; 0 for a column every deduction shares.
+size_t deducaoDaColuna(const QString& nome, QString& resto) {
+    const qsizetype separador = nome.indexOf(u'_');
+    if (!nome.startsWith(u'D') || separador < 2) {
+        return 0;
+    }
+    bool ok = false;
+    const uint deducao = QStringView(nome).mid(1, separador - 1).toUInt(&ok);
+    if (!ok) {
+        return 0;
+    }
+    resto = nome.mid(separador + 1);
+    return deducao;
+}
+
+// The rows of a query of several deductions as the `deducao`th one's query alone gives them:
+// the shared columns, and its own under their plain names.
+MemTable colunasDaDeducao(const MemTable& linhas, size_t deducao) {
+    std::vector<FieldDef> campos;
+    std::vector<size_t> origem;
+    for (size_t i = 0; i < linhas.fields().size(); ++i) {
+        FieldDef campo = linhas.fields()[i];
+        QString nome;
+        const size_t dono = deducaoDaColuna(campo.name, nome);
+        if (dono == 0 || dono == deducao) {
+            if (dono != 0) {
+                campo.name = nome;
+                campo.label.clear();
+            }
+            campos.push_back(std::move(campo));
+            origem.push_back(i);
+        }
+    }
+    MemTable t;
+    t.create(std::move(campos));
+    for (int r = 0; r < linhas.rowCount(); ++r) {
+        const std::vector<Value>& valores = linhas.rowValues(r);
+        std::vector<Value> linha;
+        linha.reserve(origem.size());
+        for (const size_t i : origem) {
+            linha.push_back(valores[i]);
+        }
+        t.loadRow(std::move(linha));
+    }
+    return t;
 }
 
 }  // namespace
@@ -253,6 +302,10 @@ bool IndiceContas::editaOuAcrescenta(const QString& conta) {
     return true;
 }
 
+QString colunaDaDeducao(size_t deducao, const char* nome) {
+    return QStringLiteral("D%1_%2").arg(deducao).arg(QLatin1String(nome));
+}
+
 QString pastaTabelasAuxiliares() {
     return PegaCaminho(QStringLiteral("TD"));
 }
@@ -293,21 +346,32 @@ void GerReceitaPorNivel::preenche(const MemTable& linha, MemTable& registro, Fra
 
 void GerReceitaPorNivel::conclui(MemTable& tabela, FrameworkGerador& fw) {
     const ContextoGeracao& contexto = fw.contexto();
-    MemTable& linha = fw.CdsGeral();
-    for (const ContaDeducao& deducao : deducoesDaEntidade(fw, pastaTabelas_)) {
-        const SqlMontado consulta = consultaDeducao(contexto, deducao.prefixo);
+    const std::vector<ContaDeducao> deducoes = deducoesDaEntidade(fw, pastaTabelas_);
+    // Several deductions from one query, each then written as its own query would have written
+    // it, in the list's order: where two share an account the later one's amounts stay.
+    for (size_t inicio = 0; inicio < deducoes.size(); inicio += kDeducoesPorLeitura) {
+        const size_t fim = std::min(deducoes.size(), inicio + kDeducoesPorLeitura);
+        std::vector<QString> prefixos;
+        for (size_t i = inicio; i < fim; ++i) {
+            prefixos.push_back(deducoes[i].prefixo);
+        }
+        const SqlMontado consulta = consultaDeducoes(contexto, prefixos);
         fw.dados().consultaGeral(consulta.texto(), consulta.parametros());
-        const Conta c{deducao.descricao, deducao.tipo, deducao.nivel};
-        for (linha.first(); !linha.eof(); linha.next()) {
-            if (!temValores(linha)) {
-                continue;
+        for (size_t i = inicio; i < fim; ++i) {
+            const ContaDeducao& deducao = deducoes[i];
+            MemTable linha = colunasDaDeducao(fw.CdsGeral(), i - inicio + 1);
+            const Conta c{deducao.descricao, deducao.tipo, deducao.nivel};
+            for (linha.first(); !linha.eof(); linha.next()) {
+                if (!temValores(linha)) {
+                    continue;
+                }
+                const QString conta = FormataCampo(u'I', deducao.codigo, 16);
+                if (!indice_->editaOuAcrescenta(conta)) {
+                    preencheNova(tabela, contexto, linha, conta, c, true);
+                }
+                preencheValores(tabela, linha, c);
+                tabela.post();
             }
-            const QString conta = FormataCampo(u'I', deducao.codigo, 16);
-            if (!indice_->editaOuAcrescenta(conta)) {
-                preencheNova(tabela, contexto, linha, conta, c, true);
-            }
-            preencheValores(tabela, linha, c);
-            tabela.post();
         }
     }
     // By account, one record each.

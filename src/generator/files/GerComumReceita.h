@@ -142,6 +142,14 @@ class IndiceContas {
     QHash<QString, int> posicoes_;
 };
 
+// Deductions read together, each read of their receipts a pass over every entity's receipts:
+// enough for a court's list in one or two passes, few enough that a query's values stay within
+// bounds.
+constexpr size_t kDeducoesPorLeitura = 16;
+
+// The name of the `deducao`th (from 1) deduction's column `nome` in a query of several.
+QString colunaDaDeducao(size_t deducao, const char* nome);
+
 // The auxiliary-tables folder the settings name, where the revenue account file of a run leaves
 // the deduction codes.
 QString pastaTabelasAuxiliares();
@@ -160,9 +168,11 @@ class GerReceitaPorNivel : public GeradorArquivo {
 
     // The accounts of one level, 1 to 10, with their amounts.
     virtual SqlMontado consultaNivel(const ContextoGeracao& contexto, int nivel) const = 0;
-    // The amounts of the deductions whose court code begins with `prefixo`.
-    virtual SqlMontado consultaDeducao(const ContextoGeracao& contexto,
-                                       const QString& prefixo) const = 0;
+    // The amounts of the deductions whose court codes begin with each of `prefixos`, read by
+    // one query: the columns every deduction shares under their own names, the d-th prefix's
+    // (from 1) under colunaDaDeducao(d, name).
+    virtual SqlMontado consultaDeducoes(const ContextoGeracao& contexto,
+                                        const std::vector<QString>& prefixos) const = 0;
 
     // The shared loop's hooks (GeradorArquivo): the files that need them declare the same
     // overrides.

@@ -64,13 +64,17 @@ SqlMontado GerLoaReceita::consultaNivel(const ContextoGeracao& contexto, int niv
     return s;
 }
 
-SqlMontado GerLoaReceita::consultaDeducao(const ContextoGeracao& contexto,
-                                          const QString& prefixo) const {
+SqlMontado GerLoaReceita::consultaDeducoes(const ContextoGeracao& contexto,
+                                           const std::vector<QString>& prefixos) const {
     const Value entidade = valorEntidade(contexto);
     SqlMontado s;
     s << "SELECT " << colunasEntidade(entidade)
-      << ", '62131000000000000' AS BALCO_TCE, '001000000' AS VINCULO, "
-      << deducaoOrcada(prefixo, entidade) << " AS VALORRECEITAORCADA FROM CADCLI";
+      << ", '62131000000000000' AS BALCO_TCE, '001000000' AS VINCULO";
+    for (size_t d = 1; d <= prefixos.size(); ++d) {
+        s << ", " << deducaoOrcada(prefixos[d - 1], entidade) << " AS "
+          << colunaDaDeducao(d, "VALORRECEITAORCADA");
+    }
+    s << " FROM CADCLI";
     return s;
 }
 

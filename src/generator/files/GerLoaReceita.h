@@ -24,8 +24,8 @@ class GerLoaReceita : public GerReceitaPorNivel {
 
     const Layout& layout() const override;
     SqlMontado consultaNivel(const ContextoGeracao& contexto, int nivel) const override;
-    SqlMontado consultaDeducao(const ContextoGeracao& contexto,
-                               const QString& prefixo) const override;
+    SqlMontado consultaDeducoes(const ContextoGeracao& contexto,
+                                const std::vector<QString>& prefixos) const override;
 
   protected:
     bool temValores(const MemTable& linha) const override;

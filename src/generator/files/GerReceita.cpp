@@ -42,10 +42,6 @@ QString colunaDoMes(size_t deducao, int mes) {
     return QStringLiteral("VALOR%1_%2").arg(deducao).arg(mes);
 }
 
-// Deductions read together, each read a pass over every entity's receipts: enough for a
-// court's list in one or two passes, few enough that a query's values stay within bounds.
-constexpr size_t kDeducoesPorLeitura = 16;
-
 // Fields 1 to 8 and 21, set when an account's record is created; later months and levels only
 // fill their own month.
 void preencheIdentificacao(MemTable& registro, const ContextoGeracao& contexto,
