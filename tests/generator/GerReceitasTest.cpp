@@ -104,8 +104,9 @@ const QStringList kReceitas = {
 // The deduction codes the revenue account file leaves for the revenue files: two complete
 // accounts of the revenue table, two are new, one has no deduction. Three have no level of the
 // classification: the first of the list sums by its whole code, the others by the length of the
-// code before them.
-void gravaContasDeducao(const QString& pasta) {
+// code before them. `semDeducoes` codes without deductions, summed by their whole code, come
+// first: the list's deductions are then read in more than one query.
+void gravaContasDeducao(const QString& pasta, int semDeducoes) {
     MemTable t({FieldDef::text(QStringLiteral("CODIGO"), 30),
                 FieldDef::text(QStringLiteral("DESCRICAO"), 256),
                 FieldDef::text(QStringLiteral("TIPO"), 10),
@@ -118,6 +119,14 @@ void gravaContasDeducao(const QString& pasta) {
         {"9180000000000000", "SEM DEDUÇÕES", "S", "03"},
         {"9190000000000000", "SEM NÍVEL", "S", "XX"},
     };
+    for (int i = 0; i < semDeducoes; ++i) {
+        t.append();
+        t.setValue(0, Value(QStringLiteral("9180000000000000")));
+        t.setValue(1, Value(QStringLiteral("SEM DEDUÇÕES")));
+        t.setValue(2, Value(QStringLiteral("S")));
+        t.setValue(3, Value(QStringLiteral("00")));
+        t.post();
+    }
     for (const auto& l : linhas) {
         t.append();
         for (int c = 0; c < 4; ++c) {
@@ -134,13 +143,17 @@ class ArrecadacaoReceitas : public ::testing::Test {
         ambiente = new teste::AmbienteGerador(false);
         ambiente->executa(kReceitas);
         tabelas = new QTemporaryDir;
-        gravaContasDeducao(tabelas->path());
+        gravaContasDeducao(tabelas->path(), 0);
+        tabelasLongas = new QTemporaryDir;
+        gravaContasDeducao(tabelasLongas->path(), 16);
     }
     static void TearDownTestSuite() {
         delete ambiente;
         ambiente = nullptr;
         delete tabelas;
         tabelas = nullptr;
+        delete tabelasLongas;
+        tabelasLongas = nullptr;
     }
 
     // A run's state up to the revenue files: the period and entity, the revenue unit, and the
@@ -156,16 +169,18 @@ class ArrecadacaoReceitas : public ::testing::Test {
         return carregaContasReceita(a.fw, recursos)(GerContaReceita::consultaContas());
     }
 
-    // The folder of the deduction codes; only entities with deductions may ask for it.
-    static std::function<QString()> pastaTabelas(bool comDeducoes) {
-        return [comDeducoes] {
+    // The folder of the deduction codes, `longa` the one whose list begins with codes without
+    // deductions; only entities with deductions may ask for it.
+    static std::function<QString()> pastaTabelas(bool comDeducoes, bool longa = false) {
+        return [comDeducoes, longa] {
             EXPECT_TRUE(comDeducoes) << "the deduction codes were read";
-            return tabelas->path() + u'/';
+            return (longa ? tabelasLongas : tabelas)->path() + u'/';
         };
     }
 
     static inline teste::AmbienteGerador* ambiente = nullptr;
     static inline QTemporaryDir* tabelas = nullptr;
+    static inline QTemporaryDir* tabelasLongas = nullptr;
 };
 
 const QString k10 = QStringLiteral("01234567000195|");
@@ -253,15 +268,20 @@ TEST_F(ArrecadacaoReceitas, RevenueTrialBalanceByLevelWithTheCourtsDeductions) {
           k20 + "8|2013|04|0401|62120000000000000|1112020000000000|002000000|7000.00|7000.00|"
                 "999.00|999.00|999.00|IPTU|A|5|000"}},
     };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(std::string(caso.periodo) + " " + caso.entidade);
-        MemTable& contas = prepara(caso.periodo, caso.entidade);
-        GerBalanceteReceita g(contas, pastaTabelas(QLatin1String(caso.entidade) == u"10"));
-        ASSERT_TRUE(g.executa(ambiente->fw));
-        EXPECT_EQ(teste::AmbienteGerador::linhas(ambiente->registros("BalanceteReceita")),
-                  teste::AmbienteGerador::linhas(caso.registros));
-        EXPECT_TRUE(ambiente->problemas().isEmpty());
-        EXPECT_FALSE(ambiente->arquivo(QStringLiteral("BalanceteReceita.xml")).isEmpty());
+    // The same file whether the deductions come from one query or from several.
+    for (const bool longa : {false, true}) {
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(longa ? "deductions in two queries" : "deductions in one query");
+            SCOPED_TRACE(std::string(caso.periodo) + " " + caso.entidade);
+            MemTable& contas = prepara(caso.periodo, caso.entidade);
+            GerBalanceteReceita g(contas,
+                                  pastaTabelas(QLatin1String(caso.entidade) == u"10", longa));
+            ASSERT_TRUE(g.executa(ambiente->fw));
+            EXPECT_EQ(teste::AmbienteGerador::linhas(ambiente->registros("BalanceteReceita")),
+                      teste::AmbienteGerador::linhas(caso.registros));
+            EXPECT_TRUE(ambiente->problemas().isEmpty());
+            EXPECT_FALSE(ambiente->arquivo(QStringLiteral("BalanceteReceita.xml")).isEmpty());
+        }
     }
 }
 
@@ -334,20 +354,24 @@ TEST_F(ArrecadacaoReceitas, MonthlyRevenueByAccountWithDeductionsAndTheirProblem
          4,
          {problema(11), problema(12)}},
     };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.entidade);
-        MemTable& contas = prepara("03", caso.entidade);
-        GerReceita g(contas, pastaTabelas(QLatin1String(caso.entidade) == u"10"));
-        ASSERT_TRUE(g.executa(ambiente->fw));
-        EXPECT_EQ(teste::AmbienteGerador::linhas(ambiente->registros("Receita")),
-                  teste::AmbienteGerador::linhas(caso.registros));
-        EXPECT_EQ(teste::AmbienteGerador::linhas(ambiente->problemas()),
-                  teste::AmbienteGerador::linhas(caso.problemas));
-        // The list counts every record; the file holds those with revenue.
-        ASSERT_EQ(ambiente->visao.linhas.size(), 1u);
-        EXPECT_EQ(ambiente->visao.linhas[0].fechamento->registros, caso.registros.size());
-        EXPECT_EQ(ambiente->arquivo(QStringLiteral("Receita.xml")).count("<Receita>"),
-                  caso.escritos);
+    // The same file whether the deductions come from one query or from several.
+    for (const bool longa : {false, true}) {
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(longa ? "deductions in two queries" : "deductions in one query");
+            SCOPED_TRACE(caso.entidade);
+            MemTable& contas = prepara("03", caso.entidade);
+            GerReceita g(contas, pastaTabelas(QLatin1String(caso.entidade) == u"10", longa));
+            ASSERT_TRUE(g.executa(ambiente->fw));
+            EXPECT_EQ(teste::AmbienteGerador::linhas(ambiente->registros("Receita")),
+                      teste::AmbienteGerador::linhas(caso.registros));
+            EXPECT_EQ(teste::AmbienteGerador::linhas(ambiente->problemas()),
+                      teste::AmbienteGerador::linhas(caso.problemas));
+            // The list counts every record; the file holds those with revenue.
+            ASSERT_EQ(ambiente->visao.linhas.size(), 1u);
+            EXPECT_EQ(ambiente->visao.linhas[0].fechamento->registros, caso.registros.size());
+            EXPECT_EQ(ambiente->arquivo(QStringLiteral("Receita.xml")).count("<Receita>"),
+                      caso.escritos);
+        }
     }
 }
 
