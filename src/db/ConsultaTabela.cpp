@@ -256,16 +256,7 @@ ConsultaTabela::Localizacao ConsultaTabela::localizacao() {
 }
 
 Comando& ConsultaTabela::comando(const QString& sql) {
-    Conexao& c = conexao();
-    if (preparadosEm_ != c.estado()) {
-        preparados_.clear();
-        preparadosEm_ = c.estado();
-    }
-    auto it = preparados_.find(sql);
-    if (it == preparados_.end()) {
-        it = preparados_.emplace(sql, Comando(c, sql)).first;
-    }
-    return it->second;
+    return gravacoes_.obtem(conexao(), sql);
 }
 
 int ConsultaTabela::aplicaAlteracoes() {

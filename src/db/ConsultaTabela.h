@@ -4,7 +4,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -123,8 +122,9 @@ class ConsultaTabela : public MemTable {
     bool recusouEmUso_ = false;
     bool recusouAlterado_ = false;
     QHash<QString, QStringList> chavesPrimarias_;
-    std::map<QString, Comando> preparados_;
-    std::shared_ptr<detalhe::EstadoConexao> preparadosEm_;
+    // The saves' statements: a table's few texts (a write per kind of change, the row read
+    // again), far fewer than this.
+    PreparadosRecentes gravacoes_{64};
     // Enough for a file that reads its statements in turn, one per level (ten) and a few more,
     // each again for every month.
     PreparadosRecentes leituras_{16};
